@@ -1,0 +1,179 @@
+#include "core/ini.h"
+
+#include <iostream>
+
+#include "core/paths.h"
+#include "core/stream.h"
+
+namespace {
+
+// Hand-edited files may end lines with a lone LF or a lone CR; the searches below expect CR LF, so
+// such line ends are made CR LF on loading. CR LF files come through unchanged.
+Text NormaliseLineEnds(Text t) {
+  bool clean = true;
+  for (std::size_t i = 0; i < t.size() && clean; ++i) {
+    if (t[i] == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n')) clean = false;
+    if (t[i] == u'\n' && (i == 0 || t[i - 1] != u'\r')) clean = false;
+  }
+  if (clean) return t;
+  Text out;
+  out.reserve(t.size() + t.size() / 16);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    char16_t c = t[i];
+    if (c == u'\r') {
+      out += u"\r\n";
+      if (i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+    } else if (c == u'\n') {
+      out += u"\r\n";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// A value is one line of one section: a line break or a "[" written into it would cut the file
+// apart and lose the keys after it (a lesson name typed by the student can hold either).
+Text SafeValue(const ::Text& value) {
+  Text v = value;
+  for (char16_t& c : v) {
+    if (c == u'\r' || c == u'\n')
+      c = u' ';
+    else if (c == u'[')
+      c = u'(';
+  }
+  return v;
+}
+
+}  // namespace
+
+::Text IniClass::AppIniName() {
+  return AppTitle + u".Ini";
+}
+
+::Text IniClass::SettingsPath() {
+  return ApiClass::AppPfad() + AppTitle + u".Ini";
+}
+
+std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
+  auto entry = std::make_unique<IniClass>();
+  entry->Name = file;
+  if (Stream::CanOpen(file)) entry->Text = NormaliseLineEnds(Stream::LoadText(file));
+  return entry;
+}
+
+IniClass* IniClass::FindOrLoad(const ::Text& file) {
+  for (auto& entry : Liste)
+    if (entry->Name == file) return entry.get();
+  Liste.push_back(Load(file));
+  return Liste.back().get();
+}
+
+IniClass* IniClass::Lade(const ::Text& file) {
+  Liste.push_back(Load(file));
+  return Liste.back().get();
+}
+
+::Text IniClass::LiesSektion(const ::Text& section, const ::Text& key) const {
+  const ::Text& t = Text;
+  int p = Find(t, u"[" + section + u"]");
+  if (p < 0) return {};
+  int s = Find(t, u"]", p + 1);
+  if (s < 0) return {};
+  int e = Find(t, u"[", s);
+  if (e < 0) e = static_cast<int>(t.size());
+  std::u16string_view sec =
+      std::u16string_view(t).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s));
+  int q = Find(sec, u"\n" + key + u"=");
+  if (q < 0) return {};
+  int lf = Find(sec, u"\n", q + 1);
+  std::u16string_view line = lf < 0
+                                 ? sec.substr(static_cast<std::size_t>(q))
+                                 : sec.substr(static_cast<std::size_t>(q), static_cast<std::size_t>(lf - q));
+  std::size_t eq = line.find(u'=');
+  std::u16string_view value = line.substr(eq + 1);
+  if (lf >= 0 && !value.empty() && value.back() == u'\r') value.remove_suffix(1);
+  return ::Text(value);
+}
+
+void IniClass::SchreibeSektion(const ::Text& section, const ::Text& key, const ::Text& raw_value) {
+  ::Text& t = Text;
+  const ::Text value = SafeValue(raw_value);
+  const ::Text header = u"[" + section + u"]";
+  int a = Find(t, header);
+  if (a < 0) {
+    t += header + u"\r\n" + key + u"=" + value + u"\r\n";
+    return;
+  }
+  int b = Find(t, u"[", a + 1);
+  if (b < 0) b = static_cast<int>(t.size());
+  int c = Find(t, u"\n" + key + u"=", a);
+  if (c >= 0 && c < b) {
+    int d = Find(t, u"=", c);
+    // The old value ends at its line's CR LF, and never beyond the section: a line that runs
+    // straight into the next "[" keeps that section's header.
+    int f = Find(t, u"\r\n", d);
+    if (f < 0 || f > b) f = b;
+    t = t.substr(0, static_cast<std::size_t>(d) + 1) + value + t.substr(static_cast<std::size_t>(f));
+    return;
+  }
+  ::Text line = key + u"=" + value + u"\r\n";
+  if (b == 0 || t[static_cast<std::size_t>(b) - 1] != u'\n') line = u"\r\n" + line;
+  t.insert(static_cast<std::size_t>(b), line);
+}
+
+::Text IniClass::_Lesen(const ::Text& file, const ::Text& section, const ::Text& key) {
+  return FindOrLoad(file.empty() ? AppIniName() : file)->LiesSektion(section, key);
+}
+
+::Text IniClass::Lesen(const ::Text& file, const ::Text& section, const ::Text& key) {
+  return _Lesen(file.empty() ? SettingsPath() : file, section, key);
+}
+
+int IniClass::Value(const ::Text& file, const ::Text& section, const ::Text& key) {
+  return TextToInt(Lesen(file, section, key));
+}
+
+void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
+  if (file.empty()) return;
+  IniClass* entry = FindOrLoad(file);
+  entry->SchreibeSektion(section, key, value);
+  std::string error;
+  if (!Stream::SaveText(file, entry->Text, &error))
+    std::cerr << "Kelvo: could not save " << ToUtf8(file) << " (" << error
+              << "); the change is kept until the "
+              << "program ends" << std::endl;
+}
+
+void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
+  _Schreiben(file.empty() ? SettingsPath() : file, section, key, value);
+}
+
+void IniClass::_UpdateIniFile(const ::Text& file) {
+  for (auto it = Liste.begin(); it != Liste.end();) {
+    std::cout << "INI=" << ToUtf8((*it)->Name) << "\n";
+    if ((*it)->Name == file) {
+      std::cout << "removed=" << ToUtf8((*it)->Name) << "\n";
+      it = Liste.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::cout.flush();
+}
+
+void IniClass::UpdateIniFile(const ::Text& file) {
+  _UpdateIniFile(file.empty() ? SettingsPath() : file);
+}
+
+::Text xxxIni::Lesen(const ::Text& section, const ::Text& key) {
+  return IniClass::_Lesen(IniClass::SettingsPath(), section, key);
+}
+
+void xxxIni::Schreiben(const ::Text& section, const ::Text& key, const ::Text& value) {
+  IniClass::_Schreiben(IniClass::SettingsPath(), section, key, value);
+}
+
+int xxxIni::Value(const ::Text& section, const ::Text& key) {
+  return TextToInt(Lesen(section, key));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Cached ini files. Every settings, lesson and list value is read and written through here, on the
+// cached text by plain text search: a section runs from its "[name]" header to the next "[", a key
+// line starts with the key directly followed by "=", lines end with CR LF.
+#include <memory>
+#include <vector>
+
+#include "core/text.h"
+
+class IniClass {
+ public:
+  ::Text Name;
+  ::Text Text;  // the whole file as loaded, then as changed by writes
+
+  // Type-wide cache in order of first use.
+  static inline std::vector<std::unique_ptr<IniClass>> Liste;
+
+  static ::Text Lesen(const ::Text& file, const ::Text& section, const ::Text& key);
+  static ::Text _Lesen(const ::Text& file, const ::Text& section, const ::Text& key);
+  static int Value(const ::Text& file, const ::Text& section, const ::Text& key);
+  static void Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value);
+  static void _Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value);
+  static void UpdateIniFile(const ::Text& file);
+  static void _UpdateIniFile(const ::Text& file);
+  static IniClass* Lade(const ::Text& file);
+  static ::Text AppIniName();
+  // The settings file's full path, built anew from the title.
+  static ::Text SettingsPath();
+
+  ::Text LiesSektion(const ::Text& section, const ::Text& key) const;
+  void SchreibeSektion(const ::Text& section, const ::Text& key, const ::Text& value);
+
+ private:
+  static IniClass* FindOrLoad(const ::Text& file);
+  static std::unique_ptr<IniClass> Load(const ::Text& file);
+};
+
+struct xxxIni {
+  static Text Lesen(const Text& section, const Text& key);
+  static void Schreiben(const Text& section, const Text& key, const Text& value);
+  static int Value(const Text& section, const Text& key);
+};

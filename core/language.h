@@ -1,0 +1,41 @@
+#pragma once
+// Language files and token localisation: texts meant for translation are written with double-brace
+// tokens ("{{Next}}") that are replaced by their text in the active language.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "core/text.h"
+
+struct LanguageTable {
+  Text Name = u"Unknown Language";
+  std::unordered_map<Text, Text> Tokens;  // lower-cased token name -> text
+};
+
+// Language slots: 0 English, 1 German, 2 Czech, 3 the user's own; 4 to 8 stay empty.
+inline std::array<std::shared_ptr<LanguageTable>, 9> Language;
+// Index of the active slot; 1 until the stored language is applied.
+inline int AktSprache = 1;
+
+// Parses a language file's text; null when it is no language file.
+std::shared_ptr<LanguageTable> ParseLanguage(const Text& text);
+// Loads and parses a stream; null when it does not open or is no language file.
+std::shared_ptr<LanguageTable> LoadLanguageFile(const Text& stream_name);
+// Fills slot n from the data archive, then from a file of the same name in the user folder.
+void SprachLoader(int slot, const Text& name);
+
+void SetLocalizationMode(bool on);
+bool LocalizationOn();
+// Makes a table (or none) the active language and tells every registered listener, which
+// localises its controls again.
+void SetActiveLanguage(std::shared_ptr<LanguageTable> table);
+const std::shared_ptr<LanguageTable>& ActiveLanguage();
+// Called after every change of the active language (the GUI layer's registry of localised controls).
+int AddLanguageListener(std::function<void()> listener);
+void RemoveLanguageListener(int id);
+
+Text Localize(const Text& token_text);
+// Stores a text under a token name as a language-file line does; on no table it does nothing.
+void DefineToken(LanguageTable* table, const Text& name, const Text& text);

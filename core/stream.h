@@ -1,0 +1,55 @@
+#pragma once
+// The stream layer: every file and archive entry is opened by a stream name.
+//   a name without "::"                 a path in the file system
+//   "Incbin::" + name                    a data block packed into the program
+//   "ZIP::" + archive + "//" + entry     an entry of a ZIP archive (itself a stream name); entry names
+//                                        match with ASCII letters compared without regard to case
+//   "utf8::" + name                      the same stream, read as UTF-8 text
+// The protocol before the first "::" is compared without regard to case. File names in the user
+// folder are treated without regard to case as well: where the exact name does not exist, a file in
+// the same folder whose name differs only in ASCII case is used.
+#include <memory>
+#include <string>
+
+#include "core/text.h"
+
+namespace Stream {
+
+// Whole content as bytes; false when the stream cannot be opened.
+bool ReadBytes(const Text& name, std::string& bytes);
+// The existence test: 1 when the stream opens for reading.
+bool CanOpen(const Text& name);
+
+// Text by byte-order mark: EF BB BF UTF-8, FE FF UTF-16 BE, FF FE UTF-16 LE; without a mark UTF-8
+// when the bytes are valid UTF-8, otherwise ISO-8859-1. The mark is not part of the text.
+Text DecodeText(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
+// The whole stream decoded as above ("utf8::" streams always as UTF-8); "" when it does not open.
+Text LoadText(const Text& name);
+
+// Writes the text whole, one byte per character (ISO-8859-1), without a byte-order mark. A text
+// holding characters beyond U+00FF is written as UTF-8 instead, so nothing is lost; it reads back
+// the same through DecodeText. The file is replaced atomically: a failed save leaves the old file.
+// On failure error (when given) receives the reason.
+bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
+// Copies a file or archive entry to a file, replacing it.
+bool Copy(const Text& source, const Text& target_path);
+// Creates a folder with every missing folder above it; true when it exists afterwards.
+bool CreateFolder(const Text& path);
+
+// The file-system path that a plain name resolves to (the case-insensitive fallback applied).
+std::string ResolvePath(const Text& path);
+
+// Reads a stream line by line: a line ends at LF, CR characters are dropped.
+class LineReader {
+ public:
+  bool Open(const Text& name);
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  Text ReadLine();
+
+ private:
+  Text text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace Stream

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+
+namespace {
+
+TEST(Text, FindAndInstr) {
+  EXPECT_EQ(Find(u"abc", u"["), -1);
+  EXPECT_EQ(Find(u"abcb", u"b", 2), 3);
+  EXPECT_EQ(Find(u"abcb", u"b", -5), 1);
+  EXPECT_EQ(Find(u"abc", u"", 3), 3);
+  EXPECT_EQ(Find(u"abc", u"", 4), -1);
+  EXPECT_EQ(Contains(u"abc", u""), 1);
+  EXPECT_EQ(Instr(u"abcb", u"b"), 2);
+  EXPECT_EQ(Instr(u"abcb", u"b", 3), 4);
+  EXPECT_EQ(Instr(u"abcb", u"x"), 0);
+}
+
+struct CutCase {
+  const char16_t* what;
+  Text got;
+  Text want;
+};
+
+TEST(Text, CutsAtTheEdges) {
+  const CutCase cases[] = {
+      {u"Mid from 1 for 3", Mid(u"Lektion", 1, 3), u"Lek"},
+      {u"Mid from 7", Mid(u"Lektion", 7), u"n"},
+      {u"Mid beyond the end", Mid(u"Lektion", 8), u""},
+      {u"Mid negative count", Mid(u"Lektion", 3, -4), u"ktion"},
+      {u"Mid count past the end", Mid(u"abc", 2, 10), u"bc"},
+      {u"Left too many", Left(u"abc", 5), u"abc"},
+      {u"Left zero", Left(u"abc", 0), u""},
+      {u"Left negative", Left(u"abc", -2), u""},
+      {u"Right two", Right(u"abc", 2), u"bc"},
+      {u"Right zero", Right(u"abc", 0), u""},
+      {u"Right too many", Right(u"abc", 9), u"abc"},
+      {u"slice past the end pads", Slice(u"abc", 1, 5), u"bc  "},
+      {u"slice before the start pads", Slice(u"abc", -1, 2), u" ab"},
+      {u"slice reversed", Slice(u"abc", 2, 1), u""},
+      {u"Trim controls", Trim(u"\tx\r\n"), u"x"},
+      {u"Trim only blanks", Trim(u" \t\r\n"), u""},
+      {u"Upper umlauts", Upper(u"größe čau"), u"GRÖßE ČAU"},
+      {u"Lower Czech", Lower(u"ŘÍJEN Ärger"), u"říjen ärger"},
+      {u"Lower leaves signs", Lower(u"{{A_1}}"), u"{{a_1}}"},
+      {u"IntToText negative", IntToText(-42), u"-42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << ToUtf8(c.what);
+}
+
+TEST(Text, SplitKeepsEmptyFields) {
+  EXPECT_EQ(Split(u"0|2|4|5|7|9|11", u"|").size(), 7u);
+  EXPECT_EQ(Split(u"|1|2|", u"|"), (std::vector<Text>{u"", u"1", u"2", u""}));
+  EXPECT_EQ(Split(u"|a||b|", u"|"), (std::vector<Text>{u"", u"a", u"", u"b", u""}));
+  EXPECT_EQ(Split(u"", u"|"), (std::vector<Text>{u""}));
+  EXPECT_EQ(Split(u"aXYXYb", u"XY"), (std::vector<Text>{u"a", u"", u"b"}));
+  EXPECT_EQ(Split(u"aaa", u"aa"), (std::vector<Text>{u"", u"a"}));
+}
+
+TEST(Text, TextToInteger) {
+  const std::pair<Text, int32_t> cases[] = {
+      {u"03", 3},         {u"+5", 5},
+      {u"-", 0},          {u"$ff", 255},
+      {u"$FF", 255},      {u"$", 0},
+      {u"-$10", -16},     {u"%101", 5},
+      {u"%102", 2},       {u"12abc", 12},
+      {u"0|2|4", 0},      {u" 7", 7},
+      {u"\t\r\n-3", -3},  {u"", 0},
+      {u"abc", 0},        {u"- 5", 0},
+      {u"4294967297", 1}, {u"2147483648", INT32_MIN},
+      {u"$100000001", 1}, {u"-2147483648", INT32_MIN},
+      {u"+-1", 0},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(TextToInt(text), value) << ToUtf8(text);
+}
+
+TEST(Text, Utf8RoundTripAndRepair) {
+  Text t = u"Gehörbildung 𝄞 ř";
+  EXPECT_EQ(FromUtf8(ToUtf8(t)), t);
+  // Broken sequences become one replacement character each and never swallow what follows.
+  EXPECT_EQ(FromUtf8("a\xC3"), u"a\uFFFD");
+  EXPECT_EQ(FromUtf8("\xE2\x82x"), u"\uFFFD\uFFFDx");
+  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+  EXPECT_EQ(ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+}  // namespace

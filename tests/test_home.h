@@ -1,0 +1,30 @@
+#pragma once
+// A private folder per test, removed afterwards; FreshHome also points HOME at it so the program's
+// user folder lands inside.
+#include <string>
+
+#include "core/text.h"
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  Text Path(const std::string& name = "") const { return FromUtf8(path_ + "/" + name); }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// HOME at a new folder, XDG_DATA_HOME unset, the ini cache empty, folders computed anew.
+class FreshHome : public TempFolder {
+ public:
+  FreshHome();
+  std::string UserFolder() const;  // ~/.local/share/Veltrasson/Kelvo/
+};
