@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -92,13 +96,26 @@ TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {
 }
 
 TEST(Streams, FailedSaveKeepsTheOldFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder dir;
-  dir.Write("keep/s.ini", "old contents");
-  chmod((dir.path() + "/keep").c_str(), 0555);
-  EXPECT_FALSE(Stream::SaveText(dir.Path("keep/s.ini"), u"new"));
-  chmod((dir.path() + "/keep").c_str(), 0755);
-  EXPECT_EQ(dir.Read("keep/s.ini"), "old contents");
+  dir.Write("s.ini", "old contents");
+  // A file-size limit makes the write fail half-way, as a full disk would (and works for root too).
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old_limit;
+  tiny.rlim_cur = 4;
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  std::string error;
+  bool saved = Stream::SaveText(dir.Path("s.ini"), u"new contents that do not fit", &error);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(dir.Read("s.ini"), "old contents");
+  // No half-written temporary file is left beside it.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 TEST(Streams, UserFileNamesIgnoreCaseWhenTheExactNameIsMissing) {
