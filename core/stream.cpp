@@ -78,34 +78,29 @@ const ZipArchive* ProgramArchive(const Text& archive_name) {
   return result;
 }
 
-bool ReadZipEntry(const Text& rest, std::string& out) {
+// Resolves "archive//entry" and hands the open archive and the entry name to use.
+template <typename Use>
+bool WithZipEntry(const Text& rest, Use use) {
   int sep = Find(rest, u"//");
   if (sep < 0) return false;
   Text archive_name = Left(rest, sep);
   std::string entry = ToUtf8(rest.substr(static_cast<std::size_t>(sep) + 2));
   if (Parse(archive_name).kind == Kind::Incbin) {
     const ZipArchive* zip = ProgramArchive(archive_name);
-    return zip && zip->Read(entry, out);
+    return zip && use(*zip, entry);
   }
   std::string bytes;
   if (!ReadBytes(archive_name, bytes)) return false;
   auto zip = ZipArchive::OpenCopy(std::move(bytes));
-  return zip && zip->Read(entry, out);
+  return zip && use(*zip, entry);
+}
+
+bool ReadZipEntry(const Text& rest, std::string& out) {
+  return WithZipEntry(rest, [&](const ZipArchive& zip, const std::string& entry) { return zip.Read(entry, out); });
 }
 
 bool ZipEntryExists(const Text& rest) {
-  int sep = Find(rest, u"//");
-  if (sep < 0) return false;
-  Text archive_name = Left(rest, sep);
-  std::string entry = ToUtf8(rest.substr(static_cast<std::size_t>(sep) + 2));
-  if (Parse(archive_name).kind == Kind::Incbin) {
-    const ZipArchive* zip = ProgramArchive(archive_name);
-    return zip && zip->Contains(entry);
-  }
-  std::string bytes;
-  if (!ReadBytes(archive_name, bytes)) return false;
-  auto zip = ZipArchive::OpenCopy(std::move(bytes));
-  return zip && zip->Contains(entry);
+  return WithZipEntry(rest, [](const ZipArchive& zip, const std::string& entry) { return zip.Contains(entry); });
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
