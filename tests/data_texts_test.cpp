@@ -1,0 +1,922 @@
+// The text files of the data archive: language files, lists file, lesson sets, pages and copy list.
+// Everything is read the way the program reads it: from the packed archive, through the stream
+// layer, the ini reader and the language parser.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ini.h"
+#include "core/language.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "core/text.h"
+#include "platform/daten.h"
+
+namespace {
+
+Text T(std::string_view utf8) {
+  return FromUtf8(utf8);
+}
+
+const Text kDaten = kDatenArchivPfad;
+
+std::string EntryBytes(const std::string& entry) {
+  std::string bytes;
+  EXPECT_TRUE(Stream::ReadBytes(kDaten + T(entry), bytes)) << entry;
+  return bytes;
+}
+
+bool HasBom(const std::string& bytes) {
+  return bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+}
+
+// Every LF is preceded by a CR.
+bool AllLinesEndCrLf(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  return true;
+}
+
+// The integers of a bar list as the lesson loaders read them: empty fields skipped, the rest
+// through text-to-integer.
+std::set<int> BarList(const Text& list) {
+  std::set<int> values;
+  for (const Text& field : Split(list, u"|"))
+    if (!field.empty()) values.insert(TextToInt(field));
+  return values;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language files
+// ---------------------------------------------------------------------------------------------
+
+enum Lang { kEn, kDe, kCz };
+const char* const kLangFiles[] = {"English.ini", "deutsch.ini", "Czech.Ini"};
+
+// Which files define a token: the English file only the phrases, answer labels and note names;
+// the German file everything but the settings labels that no file defines; the Czech file lacks
+// a few settings labels more.
+enum Where { kAll, kDeCz, kDeOnly, kNone };
+
+std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
+  std::vector<std::pair<Text, Where>> rules;
+  for (const char* name : {"File",
+                           "Open",
+                           "Create exercise",
+                           "Exit",
+                           "Theme",
+                           "Intervalls",
+                           "Listening",
+                           "Dictation",
+                           "Chords",
+                           "Melody",
+                           "Options",
+                           "Info about",
+                           "Parameter",
+                           "Help",
+                           "Ear training",
+                           "Informations",
+                           "OK",
+                           "Author",
+                           "Contact",
+                           "Next",
+                           "Repeat",
+                           "Time",
+                           "Right",
+                           "Wrong",
+                           "Credits",
+                           "Probability in %",
+                           "Posibilities",
+                           "Practice/ Adjust",
+                           "Upwards",
+                           "Downwards",
+                           "Simultan- iously",
+                           "Up-and Downwards",
+                           "Random",
+                           "Notes",
+                           "Change exercise...",
+                           "All",
+                           "Beginners",
+                           "Moderates",
+                           "Experts",
+                           "Exercise",
+                           "Description",
+                           "Create lesson",
+                           "Continue",
+                           "Back",
+                           "EXERCISE CREATION WIZZARD",
+                           "Step",
+                           "Ready",
+                           "Up- and Downwards",
+                           "Simultaniously",
+                           "for absolut beginners",
+                           "for intermediate learner",
+                           "for avarage musician",
+                           "for experienced musician",
+                           "for experts",
+                           "Tone Midi-Out",
+                           "Key sound on",
+                           "MIDI Input",
+                           "No contact",
+                           "Note received"})
+    rules.emplace_back(T(name), kDeCz);
+  for (const char* name : {"Program settings", "Test", "Midi Out channel", "Midi In channel", "MIDI active"})
+    rules.emplace_back(T(name), kDeOnly);
+  for (const char* name : {"Language/Sprache", "Instrument", "MIDI Ouput", "Audio Output", "GM Instrument",
+                           "Audio Instrument", "Input test", "Audio Input", "Keyboard"})
+    rules.emplace_back(T(name), kNone);
+  for (int n : {1,   2,   3,   4,  5,   6,   7,  8,   9,   10,  11,  12,  13,  14,  15,  16,  17, 18,  19,
+                20,  21,  24,  25, 26,  28,  29, 30,  31,  311, 312, 313, 314, 315, 316, 32,  33, 331, 34,
+                341, 342, 343, 35, 351, 352, 36, 361, 362, 363, 37,  371, 372, 38,  39,  391, 40, 41})
+    rules.emplace_back(u"Phrase" + IntToText(n), kAll);
+  for (int k = 0; k <= 16; ++k) rules.emplace_back(u"INT_" + IntToText(k), kAll);
+  for (int k = 0; k <= 12; ++k) rules.emplace_back(u"CHO_" + IntToText(k), kAll);
+  for (int k = 0; k <= 16; ++k) rules.emplace_back(u"TON_" + IntToText(k), kAll);
+  return rules;
+}
+
+bool ShouldDefine(Where where, Lang lang) {
+  switch (where) {
+    case kAll:
+      return true;
+    case kDeCz:
+      return lang != kEn;
+    case kDeOnly:
+      return lang == kDe;
+    case kNone:
+      return false;
+  }
+  return false;
+}
+
+// Names the localisation engine or the program itself supplies.
+bool SuppliedByTheProgram(const Text& lower_name) {
+  static const std::set<Text> names = {u"appfile",      u"appdir",    u"apptitle", u"launchdir",
+                                       u"gcmemalloced", u"shorttime", u"longtime", u"shortdate",
+                                       u"longdate",     u"aktchord",  u"aktricht"};
+  return names.count(lower_name) > 0;
+}
+
+// The names of complete "{{name}}" tokens in a text (innermost pairs only).
+std::vector<Text> TokensIn(std::u16string_view text) {
+  std::vector<Text> names;
+  for (std::size_t open = text.find(u"{{"); open != std::u16string_view::npos;
+       open = text.find(u"{{", open + 2)) {
+    std::size_t close = text.find(u"}}", open + 2);
+    if (close == std::u16string_view::npos) break;
+    std::u16string_view name = text.substr(open + 2, close - open - 2);
+    if (!name.empty() && name.find(u'{') == name.npos && name.find(u'}') == name.npos)
+      names.emplace_back(name);
+  }
+  return names;
+}
+
+// The contents of the string literals of a C++ source, comments left out.
+std::vector<std::string> StringLiterals(const std::string& src) {
+  std::vector<std::string> literals;
+  std::size_t i = 0;
+  while (i < src.size()) {
+    if (src.compare(i, 2, "//") == 0) {
+      i = src.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (src.compare(i, 2, "/*") == 0) {
+      i = src.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      i += 2;
+    } else if (src[i] == '\'') {
+      // A character literal such as '"' must not open a string.
+      ++i;
+      while (i < src.size() && src[i] != '\'') i += (src[i] == '\\') ? 2 : 1;
+      ++i;
+    } else if (src[i] == 'R' && i + 1 < src.size() && src[i + 1] == '"') {
+      std::size_t paren = src.find('(', i + 2);
+      if (paren == std::string::npos) break;
+      std::string end = ")" + src.substr(i + 2, paren - i - 2) + "\"";
+      std::size_t stop = src.find(end, paren + 1);
+      if (stop == std::string::npos) break;
+      literals.push_back(src.substr(paren + 1, stop - paren - 1));
+      i = stop + end.size();
+    } else if (src[i] == '"') {
+      std::string literal;
+      ++i;
+      while (i < src.size() && src[i] != '"' && src[i] != '\n') {
+        if (src[i] == '\\' && i + 1 < src.size()) literal += src[i++];
+        literal += src[i++];
+      }
+      literals.push_back(literal);
+      ++i;
+    } else {
+      ++i;
+    }
+  }
+  return literals;
+}
+
+// Every token that appears in a string literal of the program's sources.
+std::map<Text, std::string> TokensOfTheSources() {
+  std::map<Text, std::string> found;  // lower-cased name -> first file that uses it
+  const std::filesystem::path root = KELVO_SOURCE_DIR;
+  for (const char* dir : {"core", "frame", "views", "exercises", "lessons", "settings", "sound"}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root / dir, ec)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir, ec)) {
+      const auto ext = entry.path().extension();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream content;
+      content << in.rdbuf();
+      for (const std::string& literal : StringLiterals(content.str()))
+        for (const Text& name : TokensIn(T(literal)))
+          found.emplace(Lower(name), std::filesystem::relative(entry.path(), root).string());
+    }
+  }
+  return found;
+}
+
+class DataTexts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterDataArchive();
+    for (int lang : {kEn, kDe, kCz}) tables_[lang] = LoadLanguageFile(kDaten + T(kLangFiles[lang]));
+  }
+  void SetUp() override {
+    for (int lang : {kEn, kDe, kCz}) ASSERT_NE(tables_[lang], nullptr) << kLangFiles[lang];
+    SetLocalizationMode(true);
+  }
+  void TearDown() override {
+    SetActiveLanguage(nullptr);
+    SetLocalizationMode(false);
+  }
+
+  static const LanguageTable& Table(Lang lang) { return *tables_[lang]; }
+  static bool Defines(Lang lang, const Text& name) { return Table(lang).Tokens.count(Lower(name)) > 0; }
+  static Text Raw(Lang lang, const Text& name) {
+    auto it = Table(lang).Tokens.find(Lower(name));
+    return it == Table(lang).Tokens.end() ? Text() : it->second;
+  }
+  static Text In(Lang lang, const Text& text) {
+    SetActiveLanguage(tables_[lang]);
+    return Localize(text);
+  }
+
+  static inline std::shared_ptr<LanguageTable> tables_[3];
+};
+
+TEST_F(DataTexts, LanguageFilesAreUtf8WithMarkAndCrLf) {
+  for (const char* file : kLangFiles) {
+    std::string bytes = EntryBytes(file);
+    EXPECT_TRUE(HasBom(bytes)) << file;
+    EXPECT_TRUE(Stream::IsValidUtf8(bytes)) << file;
+    EXPECT_TRUE(AllLinesEndCrLf(bytes)) << file;
+  }
+}
+
+TEST_F(DataTexts, EachFileDefinesExactlyTheTokensItShould) {
+  for (Lang lang : {kEn, kDe, kCz}) {
+    std::string wrong;
+    for (const auto& [name, where] : TokensOfTheProgram())
+      if (Defines(lang, name) != ShouldDefine(where, lang))
+        wrong += " \"" + ToUtf8(name) + (Defines(lang, name) ? "\" (defined)" : "\" (missing)");
+    EXPECT_EQ(wrong, "") << kLangFiles[lang];
+  }
+}
+
+// Tokens of the sources, of the lists file and of the pages resolve in German and Czech, unless
+// the language is meant to leave them to their own text.
+TEST_F(DataTexts, EveryTokenInUseResolvesInGermanAndCzech) {
+  std::map<Text, Where> rules;
+  for (const auto& [name, where] : TokensOfTheProgram()) rules[Lower(name)] = where;
+
+  std::map<Text, std::string> used = TokensOfTheSources();
+  for (const char* page : {"Listen.ini", "info.html", "LektionHtml.vorl"})
+    for (const Text& name : TokensIn(Stream::DecodeText(EntryBytes(page)))) used.emplace(Lower(name), page);
+
+  for (Lang lang : {kDe, kCz}) {
+    std::string missing;
+    for (const auto& [name, where_used] : used) {
+      if (SuppliedByTheProgram(name)) continue;
+      auto rule = rules.find(name);
+      bool wanted = rule == rules.end() || ShouldDefine(rule->second, lang);
+      if (wanted && !Defines(lang, name)) missing += " \"" + ToUtf8(name) + "\" (" + where_used + ")";
+    }
+    EXPECT_EQ(missing, "") << kLangFiles[lang];
+  }
+}
+
+TEST_F(DataTexts, NoTextLeavesATokenOrRunsInACycle) {
+  for (Lang lang : {kEn, kDe, kCz}) {
+    for (const auto& [name, text] : Table(lang).Tokens) {
+      Text shown = In(lang, u"{{" + name + u"}}");
+      EXPECT_EQ(Find(shown, u"!ERROR!"), -1) << kLangFiles[lang] << " " << ToUtf8(name);
+      EXPECT_EQ(Find(shown, u"{{"), -1) << kLangFiles[lang] << " " << ToUtf8(name);
+      EXPECT_EQ(Find(shown, u"}}"), -1) << kLangFiles[lang] << " " << ToUtf8(name);
+    }
+  }
+}
+
+TEST_F(DataTexts, SamplesOfTheLanguageFiles) {
+  EXPECT_EQ(In(kDe, u"{{Next}}"), T("Nächster"));
+  EXPECT_EQ(In(kDe, u"{{NEXT}}"), T("Nächster"));
+  EXPECT_EQ(In(kDe, u"KELVO {{Ear training}}"), T("KELVO Gehörbildung"));
+  EXPECT_EQ(In(kDe, u"{{Upwards}}"), T("aufwärts"));
+  EXPECT_EQ(In(kDe, u"{{upwards}}"), T("aufwärts"));
+  EXPECT_EQ(In(kDe, u"{{downwards}}"), T("abwärts"));
+  EXPECT_EQ(In(kDe, u"{{Key sound on}}"), T("Tastatur-Ton an"));
+
+  EXPECT_EQ(In(kEn, u"{{Next}}"), u"Next");
+  EXPECT_EQ(In(kEn, u"{{Step}}"), u"Step");
+  EXPECT_EQ(In(kEn, u"{{Open}}                   "), u"Open                   ");
+  EXPECT_EQ(In(kEn, u"{{Author}}:"), u"Author:");
+  EXPECT_EQ(Raw(kEn, u"Phrase34"), u"ENABLE INTERVALS||{{Phrase343}}");
+  EXPECT_EQ(In(kEn, u"{{Phrase34}}"), u"ENABLE INTERVALS||" + In(kEn, u"{{Phrase343}}"));
+  EXPECT_EQ(In(kEn, u"{{Phrase343}}"),
+            T("Which intervals are to be active?||• All intervals are active.||• Only intervals from a "
+              "selection are to be active."));
+  EXPECT_EQ(In(kEn, u"{{Phrase2}} '{{next}}'!"), u"Start the exercise with the button 'next'!");
+  EXPECT_EQ(In(kDe, u"{{Phrase2}} '{{next}}'!"), T("Starte die Übung mit dem Button 'Nächster'!"));
+  // Phrase15 is followed directly by "(<", the rating and "%)": its text keeps the closing blank.
+  for (Lang lang : {kEn, kDe, kCz}) EXPECT_EQ(Right(Raw(lang, u"Phrase15"), 1), u" ") << kLangFiles[lang];
+}
+
+TEST_F(DataTexts, PaperTextsOfTheExerciseFlow) {
+  struct Row {
+    const char* token;
+    const char* en;
+    const char* de;
+  };
+  const Row rows[] = {
+      {"Phrase1", "Define, which melody jumps are allowed.",
+       "Lege fest, welche Melodiesprünge vorkommen dürfen."},
+      {"Phrase5", "Define, which chords jumps are allowed.",
+       "Lege fest, welche Akkorde abgefragt werden sollen."},
+      {"Phrase11", "Define, which intervals are allowed.",
+       "Lege fest, welche Intervalle abgefragt werden sollen."},
+      {"Phrase2", "Start the exercise with the button", "Starte die Übung mit dem Button"},
+      {"Phrase4", "First of all select a theme!", "Wähle zunächst ein Thema aus!"},
+      {"Phrase12", "Define the interval you hear!", "Bestimme das Intervall, das du hörst!"},
+      {"Phrase13", "Play a {{AKTCHORD}} {{AKTRICHT}} or write the interval down in notes!",
+       "Spiele eine {{AKTCHORD}} {{AKTRICHT}} oder schreibe das Intervall in Noten!"},
+      {"Phrase6", "Define the chord you hear!", "Bestimme den Akkord, den du hörst!"},
+      {"Phrase7", "Play a {{AKTCHORD}}-chord or write the chord down in notes!",
+       "Spiele einen {{AKTCHORD}}-Akkord oder schreibe den Akkord in Noten!"},
+      {"Phrase3", "Define the melody you hear!", "Bestimme die Melodie, die du hörst!"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Raw(kEn, T(row.token)), T(row.en)) << row.token;
+    EXPECT_EQ(Raw(kDe, T(row.token)), T(row.de)) << row.token;
+  }
+  // The dictation texts name the run-time tokens in every language.
+  for (Lang lang : {kEn, kDe, kCz}) {
+    EXPECT_GE(Find(Raw(lang, u"Phrase13"), u"{{AKTCHORD}}"), 0) << kLangFiles[lang];
+    EXPECT_GE(Find(Raw(lang, u"Phrase13"), u"{{AKTRICHT}}"), 0) << kLangFiles[lang];
+    EXPECT_GE(Find(Raw(lang, u"Phrase7"), u"{{AKTCHORD}}"), 0) << kLangFiles[lang];
+  }
+}
+
+TEST_F(DataTexts, SettingsDialogTexts) {
+  struct Row {
+    const char* token;
+    const char* de;
+    const char* cz;  // nullptr: not defined in the Czech file
+  };
+  const Row rows[] = {
+      {"Program settings", "Programm-Einstellungen", nullptr},
+      {"Tone Midi-Out", "Ton Midi-Out", "MIDI Out zvuku"},
+      {"Key sound on", "Tastatur-Ton an", "Zvuk kláves na"},
+      {"Test", "testen", nullptr},
+      {"Midi Out channel", "Midi Out Kanal", nullptr},
+      {"MIDI Input", "Midi Eingang", "MIDI Input"},
+      {"Midi In channel", "Midi In Kanal", nullptr},
+      {"No contact", "kein Kontakt", "Neaktivní"},
+      {"MIDI active", "Midi aktiv", nullptr},
+      {"Note received", "Noten erkannt", "Přijímané noty"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(In(kDe, u"{{" + T(row.token) + u"}}"), T(row.de)) << row.token;
+    EXPECT_EQ(In(kCz, u"{{" + T(row.token) + u"}}"), T(row.cz ? row.cz : row.token)) << row.token;
+    EXPECT_EQ(In(kEn, u"{{" + T(row.token) + u"}}"), T(row.token)) << row.token;
+  }
+}
+
+TEST_F(DataTexts, AnswerLabelsAndNoteNames) {
+  const char* const intervals[] = {
+      "Unison", "Minor second",  "Major second",  "Second",  "Minor third", "Major third",
+      "Third",  "Fourth",        "Tritonus",      "Fifth",   "Minor sixth", "Major sixth",
+      "Sixth",  "Minor seventh", "Major seventh", "Seventh", "Octave"};
+  const char* const chords[] = {"Maj",  "Maj6", "Maj7", "Maj Maj7", "Maj9", "Min",    "Min6",
+                                "Min7", "Dim",  "Dim7", "Aug",      "Sus4", "Tristan"};
+  const char* const notes[] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
+                               "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B"};
+  for (int k = 0; k < 17; ++k) EXPECT_EQ(Raw(kEn, u"INT_" + IntToText(k)), T(intervals[k])) << k;
+  for (int k = 0; k < 13; ++k) EXPECT_EQ(Raw(kEn, u"CHO_" + IntToText(k)), T(chords[k])) << k;
+  for (int k = 0; k < 17; ++k) {
+    Text english = T(notes[k]);
+    Text other = k == 16 ? Text(u"H") : english;
+    EXPECT_EQ(Raw(kEn, u"TON_" + IntToText(k)), english) << k;
+    EXPECT_EQ(Raw(kDe, u"TON_" + IntToText(k)), other) << k;
+    EXPECT_EQ(Raw(kCz, u"TON_" + IntToText(k)), other) << k;
+  }
+}
+
+// The wizard picks option lines by their number, so every language must break its texts at the
+// same places: the "|" separators, and which fields between them are empty, must agree.
+TEST_F(DataTexts, TranslationsKeepTheLineBreaksOfTheEnglishTexts) {
+  auto shape = [](const Text& text) {
+    std::string s;
+    for (const Text& field : Split(text, u"|")) s += field.empty() ? '_' : 'x';
+    return s;
+  };
+  for (const auto& [name, where] : TokensOfTheProgram()) {
+    if (where != kAll) continue;
+    for (Lang lang : {kDe, kCz})
+      EXPECT_EQ(shape(In(lang, u"{{" + name + u"}}")), shape(In(kEn, u"{{" + name + u"}}")))
+          << kLangFiles[lang] << " " << ToUtf8(name);
+  }
+}
+
+TEST_F(DataTexts, CzechFileStopsAtTheUntranslatedSection) {
+  Text text = Stream::DecodeText(EntryBytes("Czech.Ini"));
+  int missing = Find(text, u"\r\n[fehlende]\r\n");
+  ASSERT_GE(missing, 0);
+  // Keys listed after the section header are the ones still waiting for a translation.
+  for (const Text& line : Split(Mid(text, missing + 15), u"\r\n")) {
+    int eq = Find(line, u"=");
+    if (eq > 0) EXPECT_FALSE(Defines(kCz, Left(line, eq))) << ToUtf8(line);
+  }
+  EXPECT_EQ(Table(kCz).Name, T("Čeština"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists file
+// ---------------------------------------------------------------------------------------------
+
+Text Lists(const char* section, int key) {
+  return IniClass::Lesen(kDaten + u"Listen.ini", T(section), IntToText(key));
+}
+
+TEST(DataLists, AnswerButtonsNotesAndGeneralMidiNames) {
+  RegisterDataArchive();
+  const char* const interval_solutions[] = {"00", "01", "02", "01|02", "03", "04", "03|04", "05", "06",
+                                            "07", "08", "09", "08|09", "10", "11", "10|11", "12"};
+  const char* const chord_solutions[] = {"04|07", "04|07|09", "04|07|10", "04|07|11", "02|04|07",
+                                         "03|07", "03|07|09", "03|07|10", "03|06",    "03|06|09",
+                                         "04|08", "05|07",    "04|06|10"};
+  const char* const spellings[] = {"0|0|0", "0|1|1", "1|2|1",  "1|0|2",  "1|1|3", "2|2|3",
+                                   "2|0|4", "3|0|5", "3|1|6",  "4|2|6",  "4|0|7", "4|1|8",
+                                   "5|2|8", "5|0|9", "5|1|10", "6|2|10", "6|0|11"};
+  for (int k = 0; k < 17; ++k) {
+    EXPECT_EQ(Lists("IntervallButton", k), u"{{INT_" + IntToText(k) + u"}}") << k;
+    EXPECT_EQ(Lists("IntervallLoesung", k), T(interval_solutions[k])) << k;
+    EXPECT_EQ(Lists("NotenScroll", k), T(spellings[k]) + u"|{{TON_" + IntToText(k) + u"}}") << k;
+  }
+  for (int k = 0; k < 13; ++k) {
+    EXPECT_EQ(Lists("AkkordButton", k), u"{{CHO_" + IntToText(k) + u"}}") << k;
+    EXPECT_EQ(Lists("AkkordLoesung", k), T(chord_solutions[k])) << k;
+  }
+  for (int k = 13; k <= 16; ++k) {
+    EXPECT_EQ(Lists("AkkordButton", k), u"") << k;
+    EXPECT_EQ(Lists("AkkordLoesung", k), u"") << k;
+  }
+  EXPECT_EQ(Lists("IntervallButton", 17), u"");
+
+  const char* const gm[] = {"Acoustic Grand Piano",
+                            "Bright Acoustic Piano",
+                            "Electric Grand Piano",
+                            "Honky-tonk Piano",
+                            "Electric Piano 1",
+                            "Electric Piano 2",
+                            "Harpsichord",
+                            "Clavi",
+                            "Celesta",
+                            "Glockenspiel",
+                            "Music Box",
+                            "Vibraphone",
+                            "Marimba",
+                            "Xylophone",
+                            "Tubular Bells",
+                            "Dulcimer",
+                            "Drawbar Organ",
+                            "Percussive Organ",
+                            "Rock Organ",
+                            "Church Organ",
+                            "Reed Organ",
+                            "Accordion",
+                            "Harmonica",
+                            "Tango Accordion",
+                            "Acoustic Guitar",
+                            "Steel Guitar",
+                            "Electric Guitar",
+                            "Jazz Guitar",
+                            "Muted Guitar",
+                            "Overdriven Guitar",
+                            "Distortion Guitar",
+                            "Guitar harmonics",
+                            "Acoustic Bass",
+                            "Fingered Bass",
+                            "Picked Bass",
+                            "Fretless Bass",
+                            "Slap Bass 1",
+                            "Slap Bass 2",
+                            "Synth Bass 1",
+                            "Synth Bass 2",
+                            "Violin",
+                            "Viola",
+                            "Cello",
+                            "Contrabass",
+                            "Tremolo Strings",
+                            "Pizzicato Strings",
+                            "Orchestral Harp",
+                            "Timpani",
+                            "Strings",
+                            "Slow Strings",
+                            "Synth Strings 1",
+                            "Synth Strings 2",
+                            "Voice Aahs",
+                            "Voice Oohs",
+                            "Synth Voice",
+                            "Orchestra Hit",
+                            "Trumpet",
+                            "Trombone",
+                            "Tuba",
+                            "Muted Trumpet",
+                            "French Horn",
+                            "Brass Section",
+                            "Synth Brass 1",
+                            "Synth Brass 2",
+                            "Soprano Sax",
+                            "Alto Sax",
+                            "Tenor Sax",
+                            "Baritone Sax",
+                            "Oboe",
+                            "English Horn",
+                            "Bassoon",
+                            "Clarinet",
+                            "Piccolo",
+                            "Flute",
+                            "Recorder",
+                            "Pan Flute",
+                            "Blown Bottle",
+                            "Shakuhachi",
+                            "Whistle",
+                            "Ocarina",
+                            "Square Lead",
+                            "Sawtooth Lead",
+                            "Calliope Lead ",
+                            "Chiffer Lead",
+                            "Charang Lead",
+                            "Voice Lead",
+                            "Fifths Lead",
+                            "Lead and Bass"};
+  static_assert(std::size(gm) == 88);
+  // The settings dialog reads the section under another spelling of the file name.
+  for (int k = 0; k < 88; ++k)
+    EXPECT_EQ(IniClass::Lesen(kDaten + u"Listen.Ini", u"GM", IntToText(k)), T(gm[k])) << k;
+  EXPECT_EQ(Lists("GM", 88), u"");
+
+  std::string bytes = EntryBytes("Listen.ini");
+  EXPECT_TRUE(AllLinesEndCrLf(bytes));
+  EXPECT_FALSE(HasBom(bytes));
+  EXPECT_TRUE(
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  const std::string last = "\r\n87=Lead and Bass";
+  EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last) << "the last line has no line break";
+  EXPECT_NE(bytes.find("[AkkordLoesung]"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n[Ende]\r\n["), std::string::npos)
+      << "an empty section Ende follows AkkordLoesung";
+  EXPECT_LT(bytes.find("[AkkordLoesung]"), bytes.find("[Ende]"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lesson sets
+// ---------------------------------------------------------------------------------------------
+
+struct Theme {
+  const char* section;
+  int full_count;
+  int first_count;
+  int level_counts[5];
+};
+const Theme kThemes[] = {{"Melodie", 24, 7, {4, 8, 6, 4, 2}},
+                         {"Intervall", 22, 11, {2, 5, 4, 6, 5}},
+                         {"Akkord", 14, 7, {1, 4, 3, 2, 4}}};
+
+const std::set<int> kCombinedButtons = {4, 7, 13, 16};
+
+class LessonSets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterDataArchive(); }
+
+  static Text Get(const char* file, const Text& section, const char* key) {
+    return IniClass::Lesen(kDaten + T(file), section, T(key));
+  }
+  static Text Section(const Theme& theme, int n) { return T(theme.section) + u" " + IntToText(n); }
+
+  // The semitone steps a lesson's single interval buttons allow, from the lists file.
+  static std::set<int> AllowedIntervals(const Text& taster) {
+    std::set<int> allowed;
+    for (int id : BarList(taster))
+      if (!kCombinedButtons.count(id))
+        for (int v : BarList(Lists("IntervallLoesung", id - 1))) allowed.insert(v);
+    return allowed;
+  }
+
+  static bool IntervalLessonPlayable(const char* file, const Text& s) {
+    std::set<int> allowed = AllowedIntervals(Get(file, s, "Taster"));
+    std::set<int> row2 = BarList(Get(file, s, "Scala2")), row3 = BarList(Get(file, s, "Scala3"));
+    int method = TextToInt(Get(file, s, "Richtung"));
+    // Directions the method can draw (simultaneous counts as upwards); each must find a question.
+    std::vector<int> directions = method == 1   ? std::vector<int>{-1}
+                                  : method >= 3 ? std::vector<int>{1, -1}
+                                                : std::vector<int>{1};
+    for (int d : directions) {
+      bool found = false;
+      for (int p : row2)
+        for (int z : allowed)
+          if (row3.count(((p + d * z) % 12 + 12) % 12)) found = true;
+      if (!found) return false;
+    }
+    return true;
+  }
+
+  static bool ChordLessonPlayable(const char* file, const Text& s) {
+    std::set<int> row2 = BarList(Get(file, s, "Scala2")), row3 = BarList(Get(file, s, "Scala3"));
+    for (int id : BarList(Get(file, s, "Taster"))) {
+      std::set<int> tones = BarList(Lists("AkkordLoesung", id - 1));
+      for (int p : row2)
+        if (tones.size() >= 2 &&
+            std::all_of(tones.begin(), tones.end(), [&](int t) { return row3.count((p + t) % 12); }))
+          return true;
+    }
+    return false;
+  }
+
+  // Melodies are built note by note without going back, so from every note a melody can reach
+  // some allowed step must lead on, in every key of the lesson (the notes stay in 9 to 35).
+  static bool MelodyLessonPlayable(const char* file, const Text& s) {
+    std::set<int> steps = AllowedIntervals(Get(file, s, "Taster"));
+    std::set<int> row2 = BarList(Get(file, s, "Scala2")), row3 = BarList(Get(file, s, "Scala3"));
+    if (steps.empty() || row2.empty()) return false;
+    for (int key : BarList(Get(file, s, "Scala1"))) {
+      std::vector<int> todo;
+      std::set<int> seen;
+      for (int p : row2) todo.push_back(p + 12), seen.insert(p + 12);
+      while (!todo.empty()) {
+        int note = todo.back();
+        todo.pop_back();
+        bool leads_on = false;
+        for (int step : steps)
+          for (int next : {note + step, note - step})
+            if (row3.count((next % 12 + 12) % 12) && next + key >= 9 && next + key <= 35) {
+              leads_on = true;
+              if (seen.insert(next).second) todo.push_back(next);
+            }
+        if (!leads_on) return false;
+      }
+    }
+    return true;
+  }
+
+  // Keys, value ranges and playability of one lesson section.
+  static void CheckLesson(const char* file, const Theme& theme, int n) {
+    const Text s = Section(theme, n);
+    const std::string where = std::string(file) + " [" + ToUtf8(s) + "]";
+    const bool chords = std::string(theme.section) == "Akkord";
+    const bool melody = std::string(theme.section) == "Melodie";
+
+    EXPECT_NE(Get(file, s, "Name"), u"") << where;
+    Text description = Get(file, s, "Beschreibung");
+    EXPECT_NE(description, u"") << where;
+    // The lesson page fills its placeholders by the first "{" of a line.
+    EXPECT_EQ(Find(description, u"{"), -1) << where;
+
+    std::set<int> taster = BarList(Get(file, s, "Taster"));
+    ASSERT_FALSE(taster.empty()) << where;
+    EXPECT_GE(*taster.begin(), 1) << where;
+    EXPECT_LE(*taster.rbegin(), chords ? 13 : 17) << where;
+    for (const char* scale : {"Scala1", "Scala2", "Scala3"}) {
+      std::set<int> pcs = BarList(Get(file, s, scale));
+      ASSERT_FALSE(pcs.empty()) << where << " " << scale;
+      EXPECT_GE(*pcs.begin(), 0) << where << " " << scale;
+      EXPECT_LE(*pcs.rbegin(), 11) << where << " " << scale;
+    }
+    auto numeric_in = [&](const char* key, int low, int high, bool may_be_absent) {
+      Text v = Get(file, s, key);
+      if (v.empty()) {
+        EXPECT_TRUE(may_be_absent) << where << " " << key;
+        return;
+      }
+      EXPECT_EQ(IntToText(TextToInt(v)), v) << where << " " << key;
+      EXPECT_GE(TextToInt(v), low) << where << " " << key;
+      EXPECT_LE(TextToInt(v), high) << where << " " << key;
+    };
+    if (melody) {
+      numeric_in("Anzahl", 3, 7, false);
+      numeric_in("Schnell", 0, 1, true);
+      numeric_in("Shuffle", 0, 1, true);
+      EXPECT_EQ(Get(file, s, "Richtung"), u"") << where;
+      EXPECT_TRUE(MelodyLessonPlayable(file, s)) << where;
+    } else {
+      numeric_in("Richtung", 0, 4, true);
+      numeric_in("Oktave", 0, 0, true);
+      EXPECT_EQ(Get(file, s, "Anzahl"), u"") << where;
+      EXPECT_TRUE(chords ? ChordLessonPlayable(file, s) : IntervalLessonPlayable(file, s)) << where;
+    }
+  }
+};
+
+TEST_F(LessonSets, EncodingsOfTheThreeSets) {
+  std::string full = EntryBytes("LektionenVoll.ini.de");
+  EXPECT_TRUE(HasBom(full));
+  EXPECT_TRUE(Stream::IsValidUtf8(full));
+  std::string first_de = EntryBytes("Lektionen.ini.de");
+  EXPECT_FALSE(HasBom(first_de));
+  EXPECT_FALSE(Stream::IsValidUtf8(first_de)) << "umlauts as single ISO-8859-1 bytes";
+  std::string first_en = EntryBytes("Lektionen.ini.en");
+  EXPECT_TRUE(std::all_of(first_en.begin(), first_en.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  for (const std::string* bytes : {&full, &first_de, &first_en}) {
+    EXPECT_TRUE(AllLinesEndCrLf(*bytes));
+    // "[" ends a section wherever it stands, so it may only open the section headers.
+    Text text = Stream::DecodeText(*bytes);
+    for (const Text& line : Split(text, u"\r\n")) {
+      int bracket = Find(line, u"[");
+      EXPECT_TRUE(bracket < 0 || (bracket == 0 && Right(line, 1) == u"]")) << ToUtf8(line);
+    }
+  }
+  // Both German sets decode to the same texts.
+  for (const char* key : {"Name", "Beschreibung"})
+    EXPECT_EQ(IniClass::Lesen(kDaten + u"Lektionen.ini.de", u"Intervall 5", T(key)),
+              IniClass::Lesen(kDaten + u"LektionenVoll.ini.de", u"Intervall 5", T(key)))
+        << key;
+}
+
+TEST_F(LessonSets, FullSetHasItsLessonsAndLevels) {
+  const char* file = "LektionenVoll.ini.de";
+  for (const Theme& theme : kThemes) {
+    int counts[5] = {};
+    for (int n = 0; n <= 99; ++n) {
+      bool exists = !Get(file, Section(theme, n), "Name").empty();
+      EXPECT_EQ(exists, n >= 1 && n <= theme.full_count) << theme.section << " " << n;
+      if (!exists) continue;
+      CheckLesson(file, theme, n);
+      Text level = Get(file, Section(theme, n), "Level");
+      int value = TextToInt(level);
+      ASSERT_EQ(IntToText(value), level) << theme.section << " " << n;
+      ASSERT_TRUE(value >= 1 && value <= 5) << theme.section << " " << n;
+      ++counts[value - 1];
+    }
+    for (int level = 0; level < 5; ++level)
+      EXPECT_EQ(counts[level], theme.level_counts[level]) << theme.section << " level " << level + 1;
+  }
+  int swing = 0;
+  for (int n = 1; n <= 24; ++n)
+    if (!Get(file, Section(kThemes[0], n), "Shuffle").empty() ||
+        !Get(file, Section(kThemes[0], n), "Schnell").empty())
+      ++swing;
+  EXPECT_EQ(swing, 1) << "one melody lesson plays fast and with swing";
+}
+
+TEST_F(LessonSets, RowsOfTheFullSet) {
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const char* all = "0|1|2|3|4|5|6|7|8|9|10|11";
+  const Row rows[] = {
+      {"Melodie 1", "Level", "1"},
+      {"Melodie 1", "Taster", "1|2|3|"},
+      {"Melodie 1", "Scala1", "0"},
+      {"Melodie 1", "Scala2", "0|2|4|5|7|"},
+      {"Melodie 1", "Scala3", "0|2|4|5|7|"},
+      {"Melodie 1", "Anzahl", "3"},
+      {"Melodie 24", "Level", "3"},
+      {"Melodie 24", "Taster", "1|2|3|5|"},
+      {"Melodie 24", "Scala1", "0"},
+      {"Melodie 24", "Scala2", "0|3|5|7|10"},
+      {"Melodie 24", "Scala3", "0|3|5|7|10"},
+      {"Melodie 24", "Anzahl", "7"},
+      {"Melodie 24", "Shuffle", "1"},
+      {"Melodie 24", "Schnell", "1"},
+      {"Intervall 1", "Level", "1"},
+      {"Intervall 1", "Taster", "2|3|4|5|6|7|"},
+      {"Intervall 1", "Scala1", "0"},
+      {"Intervall 1", "Scala2", "0|2|4|5|7|"},
+      {"Intervall 1", "Scala3", "0|2|4|5|7|"},
+      {"Intervall 1", "Oktave", "0"},
+      {"Intervall 1", "Richtung", "3"},
+      {"Intervall 11", "Level", "3"},
+      {"Intervall 11", "Taster", "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|17|"},
+      {"Intervall 11", "Scala1", all},
+      {"Intervall 11", "Scala2", "0"},
+      {"Intervall 11", "Scala3", "0|2|4|5|7|9|11|"},
+      {"Intervall 11", "Richtung", "0"},
+      {"Akkord 1", "Level", "1"},
+      {"Akkord 1", "Taster", "1|6|"},
+      {"Akkord 1", "Scala1", "0"},
+      {"Akkord 1", "Scala2", "0|2|4|5|7|9|11"},
+      {"Akkord 1", "Scala3", "0|2|4|5|7|9|11"},
+      {"Akkord 1", "Oktave", "0"},
+      {"Akkord 1", "Richtung", "1"},
+      {"Akkord 12", "Level", "2"},
+      {"Akkord 12", "Taster", "|1|2|3|5|6|7|8|9|10|12|"},
+      {"Akkord 12", "Scala1", all},
+      {"Akkord 12", "Scala2", "0|2|4|5|7|9|11"},
+      {"Akkord 12", "Scala3", "0|2|4|5|7|9|11"},
+      {"Akkord 12", "Richtung", "3"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Get("LektionenVoll.ini.de", T(row.section), row.key), T(row.value))
+        << row.section << " " << row.key;
+}
+
+TEST_F(LessonSets, FirstSetsHoldTheFirstLessonsOfEachTheme) {
+  for (const char* file : {"Lektionen.ini.de", "Lektionen.ini.en"}) {
+    int with_level = 0;
+    for (const Theme& theme : kThemes) {
+      for (int n = 0; n <= 99; ++n) {
+        bool exists = !Get(file, Section(theme, n), "Name").empty();
+        EXPECT_EQ(exists, n >= 1 && n <= theme.first_count) << file << " " << theme.section << " " << n;
+        if (!exists) continue;
+        CheckLesson(file, theme, n);
+        Text level = Get(file, Section(theme, n), "Level");
+        if (!level.empty()) {
+          EXPECT_EQ(level, u"0") << file << " " << theme.section << " " << n;
+          ++with_level;
+        }
+        // The same lessons as the start of the full course.
+        for (const char* key : {"Taster", "Scala1", "Scala2", "Scala3", "Richtung", "Anzahl"})
+          EXPECT_EQ(Get(file, Section(theme, n), key), Get("LektionenVoll.ini.de", Section(theme, n), key))
+              << file << " " << theme.section << " " << n << " " << key;
+      }
+    }
+    EXPECT_EQ(with_level, 1) << file;
+  }
+  EXPECT_NE(Get("Lektionen.ini.en", u"Intervall 1", "Name"), Get("Lektionen.ini.de", u"Intervall 1", "Name"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages and the copy list
+// ---------------------------------------------------------------------------------------------
+
+TEST(DataPages, LessonPageTemplate) {
+  RegisterDataArchive();
+  std::string bytes = EntryBytes("LektionHtml.vorl");
+  EXPECT_TRUE(AllLinesEndCrLf(bytes));
+  EXPECT_FALSE(HasBom(bytes));
+  // Read as the browser does: one byte per character, each line localised, then the first "{" of a
+  // line taken as a placeholder. Only the two placeholder lines may hold a "{" after localisation.
+  Text text = FromLatin1(bytes);
+  std::vector<Text> placeholders;
+  bool exercise = false, description = false;
+  for (const Text& line : Split(text, u"\r\n")) {
+    exercise |= line == u"{{Exercise}}:";
+    description |= line == u"{{Description}}:";
+    std::vector<Text> tokens = TokensIn(line);
+    Text plain = line;
+    for (const Text& name : tokens)
+      plain = Left(plain, Find(plain, u"{{")) + name + Mid(plain, Find(plain, u"}}") + 3);
+    if (Find(plain, u"{") >= 0) placeholders.push_back(plain);
+  }
+  EXPECT_TRUE(exercise);
+  EXPECT_TRUE(description);
+  EXPECT_EQ(placeholders, (std::vector<Text>{u" {001}", u" {002}"}));
+  for (const char* part :
+       {"styles.css", "\"logo.png\" width=\"405\"", "\"InfoFoto.png\" width=\"100\"", "charset=iso-8859-1"})
+    EXPECT_NE(bytes.find(part), std::string::npos) << part;
+}
+
+TEST(DataPages, InfoPageAndManual) {
+  RegisterDataArchive();
+  std::string info = EntryBytes("info.html");
+  EXPECT_FALSE(HasBom(info));
+  EXPECT_TRUE(Stream::IsValidUtf8(info));
+  for (const char* part :
+       {"charset=utf-8", "\"logo.png\"", "\"InfoFoto.png\" width=\"150\"", "\"InfoName.png\" width=\"400\"",
+        "{{Ear training}}", "{{Phrase21}}", "{{Author}}:", "{{Contact}}:"})
+    EXPECT_NE(info.find(part), std::string::npos) << part;
+
+  std::string manual = EntryBytes("Anleitung.html");
+  EXPECT_TRUE(Stream::IsValidUtf8(manual));
+  EXPECT_EQ(manual.find("{{"), std::string::npos) << "the manual holds no tokens";
+  for (const char* banned : {"<script", "http://", "https://", "src=\"//"})
+    EXPECT_EQ(manual.find(banned), std::string::npos) << banned;
+  EXPECT_NE(manual.find("Kelvo"), std::string::npos);
+}
+
+TEST(DataPages, SetupListNamesTheFirstRunFiles) {
+  RegisterDataArchive();
+  EXPECT_EQ(
+      EntryBytes("Setup.Lst"),
+      "Lektionen.ini.XX\r\nInfoFoto.png\r\nInfoName.png\r\nlogo.png\r\ninfo.html\r\nAnleitung.html\r\n");
+}
+
+}  // namespace
