@@ -98,6 +98,10 @@ TEST(DataArchive, FoldersAndTheRealCopyList) {
   EXPECT_EQ(FileExists(DatenPfad + u"SETUP.LST"), 1);
   EXPECT_EQ(FileExists(u"utf8::" + DatenPfad + u"setup.lst"), 1);
   EXPECT_EQ(FileExists(DatenPfad + u"Setup.Lst2"), 0);
+  EXPECT_EQ(FileExists(DatenPfad + u"Piano0.ogg"), 1);
+  EXPECT_EQ(FileExists(DatenPfad + u"Piano37.ogg"), 0);
+  // The lists file ends without a line break; its last key still reads whole.
+  EXPECT_EQ(IniClass::Lesen(DatenPfad + u"LISTEN.INI", u"GM", u"87"), u"Lead and Bass");
   Stream::LineReader list;
   ASSERT_TRUE(list.Open(u"utf8::" + DatenPfad + u"Setup.Lst"));
   std::vector<Text> lines;
