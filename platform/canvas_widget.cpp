@@ -1,0 +1,116 @@
+#include "platform/canvas_widget.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
+#include <cmath>
+
+#include "platform/gl_frame.h"
+#include "platform/gl_renderer.h"
+
+void PrepareCanvasSupport() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setSwapInterval(0);
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+GlCanvas::GlCanvas(QWidget* parent)
+    : QOpenGLWidget(parent), canvas_(std::make_unique<Canvas>()), renderer_(std::make_unique<GlRenderer>()) {
+  setMouseTracking(true);
+  canvas_->size = [this](int& w, int& h) {
+    w = width();
+    h = height();
+  };
+  canvas_->on_flip = [this] { update(); };
+  canvas_->grab = [this](int& w, int& h, std::vector<uint32_t>& pixels) { return Grab(w, h, pixels); };
+}
+
+GlCanvas::~GlCanvas() {
+  // The base class destroys the context after this object is gone: no late call into ReleaseGl.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
+  ReleaseGl();
+}
+
+void GlCanvas::ReleaseGl() {
+  if (!context()) return;
+  makeCurrent();
+  renderer_->Release();
+  doneCurrent();
+}
+
+void GlCanvas::SetMouseHandler(std::function<void(const CanvasMouseEvent&)> handler) {
+  canvas_->mouse_handler = std::move(handler);
+}
+
+int GlCanvas::TextureUploads() const {
+  return renderer_->TextureUploads();
+}
+
+void GlCanvas::initializeGL() {
+  // Moving the widget to another window replaces its context: the textures go with the old one and
+  // initializeGL runs again for the new one.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlCanvas::ReleaseGl, Qt::UniqueConnection);
+  // A canvas that cannot build its shaders stays black; the program itself carries on.
+  if (!renderer_->Initialize()) qWarning("canvas: OpenGL shaders did not build");
+}
+
+void GlCanvas::paintGL() {
+  renderer_->Render(canvas_->shown, width(), height(), devicePixelRatioF());
+}
+
+void GlCanvas::resizeEvent(QResizeEvent* event) {
+  QOpenGLWidget::resizeEvent(event);
+  if (on_resize) on_resize(event->size().width(), event->size().height());
+}
+
+void GlCanvas::Report(CanvasMouseEvent::Kind kind, QMouseEvent* event) {
+  if (!canvas_->mouse_handler) return;
+  CanvasMouseEvent e;
+  e.kind = kind;
+  if (kind != CanvasMouseEvent::Kind::Move) {
+    switch (event->button()) {
+      case Qt::LeftButton:
+        e.button = 1;
+        break;
+      case Qt::RightButton:
+        e.button = 2;
+        break;
+      case Qt::MiddleButton:
+        e.button = 3;
+        break;
+      default:
+        return;  // other buttons mean nothing to the program
+    }
+  }
+  const QPointF p = event->position();
+  e.x = static_cast<int>(std::floor(p.x()));
+  e.y = static_cast<int>(std::floor(p.y()));
+  canvas_->mouse_handler(e);
+}
+
+void GlCanvas::mousePressEvent(QMouseEvent* event) {
+  Report(CanvasMouseEvent::Kind::Press, event);
+}
+void GlCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  Report(CanvasMouseEvent::Kind::Release, event);
+}
+void GlCanvas::mouseMoveEvent(QMouseEvent* event) {
+  Report(CanvasMouseEvent::Kind::Move, event);
+}
+
+bool GlCanvas::Grab(int& width, int& height, std::vector<uint32_t>& pixels) {
+  const QImage image = grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return false;
+  width = image.width();
+  height = image.height();
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + width, pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+  }
+  return true;
+}

@@ -1,0 +1,52 @@
+// Fonts for the drawing layer: FreeType glyphs, rasterised once per code point and kept with the font.
+#include <utility>
+
+#include "platform/gl_frame.h"
+
+const Glyph& ImageFont::GlyphFor(char32_t code) {
+  auto it = glyphs.find(code);
+  if (it != glyphs.end()) return it->second;
+  Glyph glyph;
+  GlyphBitmap raster_glyph;
+  if (raster.RenderGlyph(code, raster_glyph)) {
+    glyph.left = raster_glyph.left;
+    glyph.top = raster_glyph.top;
+    glyph.advance = raster_glyph.advance;
+    if (raster_glyph.width > 0 && raster_glyph.height > 0) {
+      auto bitmap = std::make_shared<Bitmap>();
+      bitmap->serial = NextBitmapSerial();
+      bitmap->width = raster_glyph.width;
+      bitmap->height = raster_glyph.height;
+      bitmap->filtered = true;
+      // White ink whose alpha is the coverage: the tint colour then gives the text its colour.
+      bitmap->rgba.assign(raster_glyph.coverage.size() * 4, 255);
+      for (size_t i = 0; i < raster_glyph.coverage.size(); ++i)
+        bitmap->rgba[i * 4 + 3] = raster_glyph.coverage[i];
+      glyph.bitmap = std::move(bitmap);
+    }
+  }
+  return glyphs.emplace(code, std::move(glyph)).first->second;
+}
+
+ImageFont* LoadImageFontFromBytes(std::string bytes, int pixel_height, bool smooth) {
+  auto font = std::make_unique<ImageFont>();
+  if (!font->raster.Load(std::move(bytes), pixel_height, smooth)) return nullptr;
+  font->pixel_height = pixel_height;
+  font->smooth = smooth;
+  font->ascent = font->raster.Ascender();
+  font->line_height = font->raster.LineHeight();
+  return font.release();
+}
+
+ImageFont* LoadImageFont(const std::u16string& name, int pixel_height, bool smooth) {
+  std::string bytes;
+  if (!ReadDataFile(name, bytes)) return nullptr;
+  return LoadImageFontFromBytes(std::move(bytes), pixel_height, smooth);
+}
+
+void FreeImageFont(ImageFont* font) {
+  // No canvas may keep a dangling pointer to it; glyphs already recorded live on in their frames.
+  for (Canvas* canvas : AllCanvases())
+    if (canvas->state.font == font) canvas->state.font = nullptr;
+  delete font;
+}
