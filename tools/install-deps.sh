@@ -1,17 +1,25 @@
 #!/bin/sh
 # Installs every Debian 12 package that building, running and testing Kelvo needs.
+# With --data-tools it also installs what regenerating the samples, fonts and pictures needs.
 # librtmidi-dev must come in the same command as jackd2 and libjack-jackd2-dev: installed on its own it
 # pulls JACK 1 and removes jackd2's library.
 set -e
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+packages="cmake g++ pkg-config make
+  qt6-base-dev libqt6opengl6-dev qt6-webengine-dev libgl-dev libx11-dev
+  libopenal-dev libvorbis-dev libogg-dev libpng-dev libfreetype-dev libminizip-dev zlib1g-dev
+  librtmidi-dev libjack-jackd2-dev jackd2
+  xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev"
+if [ "$1" = "--data-tools" ]; then
+  packages="$packages
+  fluidsynth fluid-soundfont-gm sox vorbis-tools python3-numpy python3-scipy python3-pil python3-fonttools
+  librsvg2-bin fonts-liberation2 fonts-roboto-unhinted fonts-dseg fonts-oflb-euterpe fonts-comfortaa
+  fonts-dejavu-core"
+fi
 $SUDO apt-get update
-$SUDO apt-get install -y \
-  cmake g++ pkg-config make \
-  qt6-base-dev libqt6opengl6-dev qt6-webengine-dev libgl-dev \
-  libopenal-dev libvorbis-dev libogg-dev libpng-dev libfreetype-dev libminizip-dev zlib1g-dev \
-  librtmidi-dev libjack-jackd2-dev jackd2 \
-  xvfb xauth \
-  libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev
+# shellcheck disable=SC2086
+$SUDO apt-get install -y $packages
