@@ -1,0 +1,7 @@
+#include "frame/program.h"
+
+int main() {
+  ProgrammStart();
+  EventLoop();
+  return 0;
+}

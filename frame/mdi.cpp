@@ -1,0 +1,150 @@
+#include "frame/mdi.h"
+
+#include "core/ini.h"
+#include "core/language.h"
+#include "core/paths.h"
+#include "frame/print.h"
+#include "frame/program.h"
+#include "frame/state.h"
+
+#ifndef KELVO_HOMEPAGE
+#define KELVO_HOMEPAGE ""
+#endif
+const char* const kHomepage = KELVO_HOMEPAGE;
+
+namespace {
+
+gui::Gadget* AddMenu(int slot, const Text& text, int id, gui::Gadget* parent) {
+  gui::Gadget* item = gui::CreateMenu(text, id, parent);
+  if (slot > 0) MDI::Menus[slot] = item;
+  return item;
+}
+
+// After a theme has been started from the Theme menu.
+void ThemeTail(int antwort_sichtbar) {
+  MDI::SwitchSomeMenus({0}, {MDI::MENU_OPEN, MDI::MENU_CREATE});
+  AlleButtonSichtbar = 1;
+  AntwortButtonSichtbar = antwort_sichtbar;
+  DigitalSichtbar = 1;
+  InstrumentSichtbar = 1;
+  NotenSichtbar = 1;
+}
+
+}  // namespace
+
+void MDI::FormLoad() {
+  Window = gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
+                             gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar);
+  // As large as the desktop; the layout on resize fits it to the window.
+  Canvas = gui::CreateCanvas(0, 0, gui::DesktopWidth(), gui::DesktopHeight(), Window);
+  gui::SetGadgetLayout(Canvas, true, true, true, true);
+
+  gui::Gadget* bar = gui::WindowMenu(Window);
+  gui::Gadget* file = AddMenu(MENU_FILE, u"{{File}}   ", 0, bar);
+  AddMenu(MENU_OPEN, u"{{Open}}                   ", MENU_OPEN, file);
+  AddMenu(MENU_CREATE, u"{{Create exercise}}                   ", MENU_CREATE, file);
+  AddMenu(0, u"", 0, file);
+  AddMenu(MENU_EXIT, u"{{Exit}}", MENU_EXIT, file);
+
+  gui::Gadget* theme = AddMenu(MENU_SPIEL, u"{{Theme}}   ", 0, bar);
+  gui::Gadget* intervals = AddMenu(MENU_GRUPPE_INTERVALL, u"{{Intervalls}}", MENU_INTERVALL, theme);
+  AddMenu(MENU_INTERVALL, u"{{Listening}}", MENU_INTERVALL, intervals);
+  AddMenu(MENU_WIS_INTERVALL, u"{{Dictation}}", MENU_WIS_INTERVALL, intervals);
+  gui::Gadget* chords = AddMenu(MENU_GRUPPE_AKKORD, u"{{Chords}}", MENU_AKKORD, theme);
+  AddMenu(MENU_AKKORD, u"{{Listening}}", MENU_AKKORD, chords);
+  AddMenu(MENU_WIS_AKKORD, u"{{Dictation}}", MENU_WIS_AKKORD, chords);
+  AddMenu(MENU_MELODIE, u"{{Melody}}", MENU_MELODIE, theme);
+
+  gui::Gadget* options = AddMenu(MENU_OPTI, u"{{Options}}   ", 0, bar);
+  AddMenu(MENU_ABOUT, u"{{Info about}} Kelvo", MENU_ABOUT, options);
+  AddMenu(MENU_PARA, u"{{Parameter}}", MENU_PARA, options);
+  AddMenu(MENU_INTERNET, u"Homepage Veltrasson", MENU_INTERNET, options);
+  AddMenu(MENU_HELP, u"{{Help}}", MENU_HELP, options);
+
+  SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
+  SwitchSprache(xxxIni::Value(u"Allgemein", u"Sprache"));
+  gui::UpdateWindowMenu(Window);
+}
+
+void MDI::SwitchSomeMenus(std::initializer_list<int> disable, std::initializer_list<int> enable) {
+  for (int id : disable) {
+    if (id == 0) break;
+    if (id > 0 && id < static_cast<int>(Menus.size())) gui::DisableGadget(Menus[id]);
+  }
+  for (int id : enable) {
+    if (id == 0) break;
+    if (id > 0 && id < static_cast<int>(Menus.size())) gui::EnableGadget(Menus[id]);
+  }
+  gui::UpdateWindowMenu(Window);
+}
+
+void MDI::SwitchSprache(int n) {
+  AktSprache = n;
+  PrintLine(u"SWITCH SPRACHE TO " + IntToText(n));
+  // A slot number outside the table (a hand-edited settings file) leaves no language active, so
+  // every text shows its tokens' own words.
+  SetActiveLanguage(n >= 0 && n < static_cast<int>(Language.size()) ? Language[n] : nullptr);
+  gui::UpdateWindowMenu(Window);
+  SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
+  AlleButtonSichtbar = 0;
+  AntwortButtonSichtbar = 0;
+  DigitalSichtbar = 0;
+  InstrumentSichtbar = 0;
+  NotenSichtbar = 0;
+  KopiereAppDateien();
+  // The full lesson set of the new language (KopiereStdDateien) is copied here once the lesson
+  // sets exist.
+  SpielMode = 0;
+}
+
+void MDI::MenuAction(int id) {
+  PrintLine(u"EVENT=" + IntToText(id));
+  switch (id) {
+    case MENU_OPEN:
+      // Drops the pending notes and opens the lesson browser: lessons and sound queue still to come.
+      break;
+    case MENU_CREATE:
+      SpielerZeit = 0;
+      // The lesson wizard for the running theme opens here once it exists.
+      break;
+    case MENU_EXIT:
+      ProgrammBeenden();
+      return;
+    case MENU_INTERVALL:
+    case MENU_WIS_INTERVALL:
+      FrageVorspielen = id == MENU_INTERVALL ? 1 : 0;
+      // The interval answer buttons are set up here once the exercises exist.
+      ThemeTail(FrageVorspielen);
+      break;
+    case MENU_AKKORD:
+    case MENU_WIS_AKKORD:
+      FrageVorspielen = id == MENU_AKKORD ? 1 : 0;
+      // The chord answer buttons are set up here once the exercises exist.
+      ThemeTail(FrageVorspielen);
+      break;
+    case MENU_MELODIE:
+      FrageVorspielen = 1;
+      // The melody buttons are set up here once the exercises exist.
+      ThemeTail(0);
+      break;
+    case MENU_INTERNET:
+      // Failing to open the page is not reported.
+      if (*kHomepage) gui::OpenInBrowser(kHomepage);
+      break;
+    case MENU_ABOUT:
+    case MENU_HELP:
+      // The info and help pages open here once the info window exists.
+      break;
+    case MENU_PARA:
+      // The settings dialog opens here once it exists.
+      break;
+    default:
+      break;
+  }
+  // The sound output is set up again from the settings file here (SoundTyp::StartUp) once the
+  // sound layer is in.
+}
+
+void ChangeWindowTitle() {
+  gui::SetGadgetText(MDI::Window, Localize(u"KELVO {{Ear training}}") + u" 1.11");
+}

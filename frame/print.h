@@ -1,0 +1,6 @@
+#pragma once
+// Diagnostic lines on standard output: one line each, flushed at once so that a reader on a pipe
+// sees them as they happen.
+#include <string_view>
+
+void PrintLine(std::u16string_view line);

@@ -1,0 +1,212 @@
+// The real kelvo executable, started as a user would start it, in a home of its own on an X display
+// (run under xvfb-run): what it prints, installs and shows, and that its close box ends it cleanly.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/x11_driver.h"
+#include "test_home.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One run of the program with its standard output on a pipe.
+class ProgramRun {
+ public:
+  ProgramRun(const std::string& home, const std::string& runtime) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      env.push_back(entry);
+    }
+    env.push_back("HOME=" + home);
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    char exe[] = KELVO_EXE;
+    char* argv[] = {exe, nullptr};
+    if (posix_spawn(&pid_, exe, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+  }
+  ~ProgramRun() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+
+  int pid() const { return pid_; }
+
+  // Reads standard output until a line equal to `line` has arrived; false after the timeout.
+  bool ReadUntil(const std::string& line, int timeout_ms = 10000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < until) {
+      for (const auto& l : Lines())
+        if (l == line) return true;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buffer[4096];
+        ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        text_.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(text_);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  // Waits for the process to end; its exit status, or -1 for a signal or a timeout.
+  int Wait(int timeout_ms = 10000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool ended_ = false;
+  std::string text_;
+};
+
+// The title as the window system has it once the program has set it (the window appears first with
+// the title it was created with).
+std::string SettledTitle(unsigned long window, const std::string& expected) {
+  std::string title = x11::WindowTitle(window);
+  for (int i = 0; i < 250 && title != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    title = x11::WindowTitle(window);
+  }
+  return title;
+}
+
+class RealProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static bool display = x11::StartPrivateDisplay();
+    ASSERT_TRUE(display) << "needs Xvfb";
+    ASSERT_TRUE(x11::Connect());
+    ::chmod(runtime.path().c_str(), 0700);
+  }
+  std::string UserFolder() const { return home.path() + "/.local/share/Veltrasson/Kelvo/"; }
+
+  TempFolder home;
+  TempFolder runtime;
+};
+
+TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) {
+  ProgramRun run(home.path(), runtime.path());
+  ASSERT_GT(run.pid(), 0);
+  ASSERT_TRUE(run.ReadUntil("1024"));
+  const std::vector<std::string> expected = {
+      "ZIP::Incbin::DATEN.ZIP//arial.ttf", "SWITCH SPRACHE TO 0", "HIER", "alles bei Resize", "700", "1024"};
+  std::vector<std::string> lines = run.Lines();
+  lines.resize(std::min(lines.size(), expected.size()));
+  EXPECT_EQ(lines, expected);
+
+  // The German lesson set: the installation ran before the stored language (none: English) applied.
+  EXPECT_EQ(ReadFile(UserFolder() + "Lektionen.ini"), ReadFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+  for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
+    bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
+    EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
+  }
+  EXPECT_TRUE(std::regex_match(
+      ReadFile(UserFolder() + "Kelvo.Ini"),
+      std::regex("\\[Allgemein\\]\r\nLastStart=\\d\\d \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")));
+
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
+  int w = 0, h = 0;
+  x11::WindowSize(window, w, h);
+  EXPECT_EQ(w, 990);
+  EXPECT_GE(h, 700);
+
+  // Background and light bar, as the screen shows them once the ticks have painted.
+  for (int i = 0; i < 250 && x11::ReadPixel(window, 10, h / 2) != 0x2C3758; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(x11::ReadPixel(window, 10, h / 2), 0x2C3758);
+  EXPECT_EQ(x11::ReadPixel(window, 639, h / 2), 0x2C3758);
+  EXPECT_EQ(x11::ReadPixel(window, 640, h / 2), 0x404B6C);
+  EXPECT_EQ(x11::ReadPixel(window, 939, h / 2), 0x404B6C);
+  EXPECT_EQ(x11::ReadPixel(window, 940, h / 2), 0x2C3758);
+
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
+  {
+    ProgramRun first(home.path(), runtime.path());
+    ASSERT_TRUE(first.ReadUntil("HIER"));
+    unsigned long window = x11::WaitForWindowOfProcess(first.pid(), 10000);
+    ASSERT_NE(window, 0u);
+    x11::RequestClose(window);
+    ASSERT_EQ(first.Wait(), 0);
+  }
+  std::ofstream(UserFolder() + "info.html") << "changed by the user";
+  std::ofstream(UserFolder() + "Kelvo.Ini") << "[Allgemein]\r\nSprache=1\r\nLastStart=old\r\n";
+
+  ProgramRun second(home.path(), runtime.path());
+  ASSERT_TRUE(second.ReadUntil("HIER"));
+  EXPECT_EQ(second.Lines()[1], "SWITCH SPRACHE TO 1");
+  EXPECT_EQ(ReadFile(UserFolder() + "info.html"), "changed by the user");
+  std::string settings = ReadFile(UserFolder() + "Kelvo.Ini");
+  EXPECT_EQ(settings.find("LastStart=old"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Sprache=1"), std::string::npos) << settings;
+
+  unsigned long window = x11::WaitForWindowOfProcess(second.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
+  x11::RequestClose(window);
+  EXPECT_EQ(second.Wait(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// The real program objects after the real start-up, on an X display (run under xvfb-run): event
+// routing and the click latch, the menus in English and German, a language switch, the layout on
+// resize, the first frame read back from the canvas, and the ways the program ends.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "core/ini.h"
+#include "core/language.h"
+#include "core/paths.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "frame/state.h"
+#include "frame/tick.h"
+#include "platform/draw.h"
+#include "platform/event.h"
+#include "platform/gui.h"
+#include "platform/x11_driver.h"
+#include "test_home.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One program per test process, started in a fresh home as on a first start. (CTest runs every test
+// in a process of its own; run directly, the tests share one program and reset what they touch.)
+class Program : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (home_) return;
+    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    home_ = new FreshHome;
+    ProgrammStart();
+    Handle(300);
+  }
+
+  void SetUp() override {
+    if (AktSprache != 0) MDI::SwitchSprache(0);
+    ChangeWindowTitle();
+    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
+    gui::ShowGadget(MDI::Window);
+    gui::EnableGadget(MDI::Window);
+    HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
+  }
+
+  // Runs the event loop for a while: every event is handled as in the program.
+  static void Handle(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+              .count());
+      Event e = WaitEventFor(std::max(left, 0));
+      if (e.kind != EventKind::None) HandleEvent(e);
+    }
+  }
+  // Runs the event loop until an event of the kind has been handled; false when none came.
+  static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+      for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
+        HandleEvent(e);
+        if (e.kind == kind) return true;
+      }
+    }
+    return false;
+  }
+
+  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
+  template <class Condition>
+  static bool HandleUntilTrue(Condition done) {
+    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
+    return done();
+  }
+
+  static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
+
+  static inline FreshHome* home_ = nullptr;
+};
+
+TEST_F(Program, FirstStartRecordsTheStartTimeAsTheOnlySetting) {
+  std::string settings = ReadFile(home_->UserFolder() + "Kelvo.Ini");
+  EXPECT_TRUE(std::regex_match(settings, std::regex("\\[Allgemein\\]\r\nLastStart=\\d\\d [A-Z][a-z]{2} "
+                                                    "\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << settings;
+}
+
+TEST_F(Program, StartTimeUsesEnglishMonthsAndTwoDigitFields) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(StartTimeText(1772892309), u"07 Mar 2026 14:05:09");
+  EXPECT_EQ(StartTimeText(0), u"01 Jan 1970 00:00:00");
+}
+
+TEST_F(Program, MainWindowStartsInEnglishWithTheTitleAndTheClientSize) {
+  EXPECT_EQ(AktSprache, 0);
+  EXPECT_EQ(gui::GadgetText(MDI::Window), u"KELVO Ear training 1.11");
+  EXPECT_EQ(gui::GadgetWidth(MDI::Window), 990);
+  EXPECT_EQ(gui::GadgetHeight(MDI::Window), 700);
+  EXPECT_EQ(gui::GadgetWidth(MDI::Canvas), 990);
+  EXPECT_EQ(gui::GadgetHeight(MDI::Canvas), 700);
+  EXPECT_EQ(HellBalkenX, 640);
+  EXPECT_EQ(AntwortButtonX, 790);
+  EXPECT_EQ(SpielMode, 0);
+  EXPECT_EQ(AktivesFenster(), MDI::Window);
+}
+
+TEST_F(Program, MenusInEnglishThenGermanAndBackOnEveryLanguageSwitch) {
+  struct Row {
+    int slot;
+    const char16_t* english;
+    const char16_t* german;
+  };
+  const Row rows[] = {
+      {MDI::MENU_FILE, u"File   ", u"Datei   "},
+      {MDI::MENU_OPEN, u"Open                   ", u"Öffnen                   "},
+      {MDI::MENU_CREATE, u"Create exercise                   ", u"Übung erstellen                   "},
+      {MDI::MENU_EXIT, u"Exit", u"Beenden"},
+      {MDI::MENU_SPIEL, u"Theme   ", u"Thema   "},
+      {MDI::MENU_GRUPPE_INTERVALL, u"Intervalls", u"Intervalle"},
+      {MDI::MENU_INTERVALL, u"Listening", u"Hören"},
+      {MDI::MENU_WIS_AKKORD, u"Dictation", u"Diktat"},
+      {MDI::MENU_GRUPPE_AKKORD, u"Chords", u"Akkorde"},
+      {MDI::MENU_MELODIE, u"Melody", u"Melodie"},
+      {MDI::MENU_OPTI, u"Options   ", u"Optionen   "},
+      {MDI::MENU_ABOUT, u"Info about Kelvo", u"Info über Kelvo"},
+      {MDI::MENU_PARA, u"Parameter", u"Einstellungen"},
+      {MDI::MENU_INTERNET, u"Homepage Veltrasson", u"Homepage Veltrasson"},
+      {MDI::MENU_HELP, u"Help", u"Hilfe"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Menu(r.slot), r.english) << r.slot;
+
+  MDI::SwitchSprache(1);
+  for (const Row& r : rows) EXPECT_EQ(Menu(r.slot), r.german) << r.slot;
+  // The title is a finished text: only ChangeWindowTitle brings the new language to it.
+  EXPECT_EQ(gui::GadgetText(MDI::Window), u"KELVO Ear training 1.11");
+  ChangeWindowTitle();
+  EXPECT_EQ(gui::GadgetText(MDI::Window), u"KELVO Gehörbildung 1.11");
+
+  // An empty slot shows every token as its own text.
+  MDI::SwitchSprache(7);
+  for (const Row& r : rows) EXPECT_EQ(Menu(r.slot), r.english) << r.slot;
+  MDI::SwitchSprache(0);
+  for (const Row& r : rows) EXPECT_EQ(Menu(r.slot), r.english) << r.slot;
+}
+
+TEST_F(Program, MenuTreeHasItsIdsAndOpenAndCreateWaitForATheme) {
+  auto items = gui::MenuChildren(MDI::Menus[MDI::MENU_FILE]);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_TRUE(gui::MenuIsSeparator(items[2]));
+  EXPECT_EQ(gui::MenuId(MDI::Menus[MDI::MENU_GRUPPE_INTERVALL]), MDI::MENU_INTERVALL);
+  EXPECT_EQ(gui::MenuId(MDI::Menus[MDI::MENU_GRUPPE_AKKORD]), MDI::MENU_AKKORD);
+  EXPECT_TRUE(gui::MenuIsSubmenu(MDI::Menus[MDI::MENU_GRUPPE_AKKORD]));
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_OPEN]));
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_CREATE]));
+
+  // A disabled item cannot be chosen.
+  ClearEvents();
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_OPEN]);
+  EXPECT_EQ(PollEvent().kind, EventKind::None);
+
+  // Dictation: the playing field shows all but the answer buttons; Open and Create come alive.
+  testing::internal::CaptureStdout();
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_WIS_INTERVALL]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=22\n");
+  EXPECT_EQ(FrageVorspielen, 0);
+  EXPECT_EQ(AlleButtonSichtbar + DigitalSichtbar + InstrumentSichtbar + NotenSichtbar, 4);
+  EXPECT_EQ(AntwortButtonSichtbar, 0);
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_OPEN]));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_CREATE]));
+
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_AKKORD]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  EXPECT_EQ(AntwortButtonSichtbar, 1);
+
+  // A language switch hides the field again, ends the theme and disables Open and Create.
+  SpielMode = 2;
+  MDI::SwitchSprache(1);
+  EXPECT_EQ(AlleButtonSichtbar + AntwortButtonSichtbar + DigitalSichtbar + InstrumentSichtbar + NotenSichtbar,
+            0);
+  EXPECT_EQ(SpielMode, 0);
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_OPEN]));
+}
+
+TEST_F(Program, SwitchSomeMenusReadsEachListUpToItsFirstZero) {
+  MDI::SwitchSomeMenus({MDI::MENU_HELP, 0, MDI::MENU_PARA}, {MDI::MENU_OPEN, 0, MDI::MENU_CREATE});
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_HELP]));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_PARA]));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_OPEN]));
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_CREATE]));
+  MDI::SwitchSomeMenus({MDI::MENU_OPEN}, {MDI::MENU_HELP});
+}
+
+TEST_F(Program, ClickLatchAndMouseStateFollowTheRoutingTable) {
+  gui::Gadget* canvas = MDI::Canvas;
+  gui::Gadget* other = MDI::Window;  // any source that is not the main canvas
+  struct Step {
+    EventKind kind;
+    gui::Gadget* source;
+    int button;
+    int links, rechts, hit;
+  };
+  const Step steps[] = {
+      {EventKind::MouseDown, canvas, 3, 0, 0, 0},  // middle alone: no click
+      {EventKind::MouseUp, canvas, 3, 0, 0, 0},
+      {EventKind::MouseDown, canvas, 1, 1, 0, 1},  // left press latches
+      {EventKind::MouseDown, canvas, 2, 1, 1, 1},  // a second press leaves the latch
+      {EventKind::MouseUp, canvas, 2, 1, 0, 0},    // any release clears it
+      {EventKind::MouseDown, other, 2, 1, 1, 0},   // a press elsewhere holds the button, no latch
+      {EventKind::MouseDown, canvas, 3, 1, 1, 1},  // middle while another is held latches
+      {EventKind::MouseUp, other, 1, 0, 1, 0},     // release anywhere clears
+      {EventKind::MouseUp, canvas, 2, 0, 0, 0},
+      {EventKind::MouseDown, canvas, 2, 0, 1, 1},  // right press latches like left
+  };
+  for (const Step& s : steps) {
+    HandleEvent({s.kind, s.source, s.button, 5, 5});
+    EXPECT_EQ(MausLinks, s.links) << static_cast<int>(s.kind) << " " << s.button;
+    EXPECT_EQ(MausRechts, s.rechts) << static_cast<int>(s.kind) << " " << s.button;
+    EXPECT_EQ(MausHit, s.hit) << static_cast<int>(s.kind) << " " << s.button;
+  }
+  // A taken click stays taken until the release.
+  MausHit = 2;
+  HandleEvent({EventKind::MouseDown, canvas, 1});
+  EXPECT_EQ(MausHit, 2);
+  HandleEvent({EventKind::MouseUp, canvas, 1});
+  EXPECT_EQ(MausHit, 0);
+}
+
+TEST_F(Program, RealCanvasInputMovesTheMouseStateAndLatchesAClick) {
+  ClearEvents();
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, 123, 456);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, 123, 456);
+  ASSERT_TRUE(HandleUntil(EventKind::MouseDown));
+  EXPECT_EQ(MausX, 123);
+  EXPECT_EQ(MausY, 456);
+  EXPECT_EQ(MausLinks, 1);
+  EXPECT_EQ(MausHit, 1);
+  // The ticks go on; with no theme nothing takes the click, so it waits for the release.
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(MausHit, 1);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, 123, 456);
+  ASSERT_TRUE(HandleUntil(EventKind::MouseUp));
+  EXPECT_EQ(MausHit, 0);
+  EXPECT_EQ(MausLinks, 0);
+}
+
+TEST_F(Program, ControlActionsWhileTheMainWindowHasTheFocusChangeNothing) {
+  ASSERT_EQ(AktivesFenster(), MDI::Window);
+  int mode = SpielMode, hit = MausHit;
+  HandleEvent({EventKind::ControlAction, MDI::Canvas});
+  HandleEvent({EventKind::ListSelect, MDI::Canvas});
+  EXPECT_EQ(SpielMode, mode);
+  EXPECT_EQ(MausHit, hit);
+}
+
+TEST_F(Program, ClosingASecondaryWindowEnablesTheMainWindowAndHidesIt) {
+  gui::Gadget* dialog = gui::CreateWindow(u"Dialog", 0, 0, 300, 200, MDI::Window,
+                                          gui::kTitleBar | gui::kToolWindow | gui::kCenter);
+  gui::DisableGadget(MDI::Window);
+  HandleUntilTrue([&] { return AktivesFenster() == dialog; });
+  EXPECT_EQ(AktivesFenster(), dialog);
+  EXPECT_FALSE(IstAktivesFenster(nullptr));
+
+  gui::CloseWindowBox(dialog);
+  ASSERT_TRUE(HandleUntil(EventKind::WindowClose));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+  EXPECT_TRUE(gui::GadgetHidden(dialog));
+  HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
+  EXPECT_EQ(AktivesFenster(), MDI::Window);
+  gui::FreeGadget(dialog);
+}
+
+TEST_F(Program, WindowSpringsBackToItsMinimumSizeAndTheLayoutFollowsTheWidth) {
+  struct Case {
+    int w, h, expect_w, expect_h;
+  };
+  // The private display is 1024 high: a window within 100 px of that is moved up and cut to 924.
+  const Case cases[] = {{800, 500, 990, 700},
+                        {1100, 800, 1100, 800},
+                        {1000, 600, 1000, 700},
+                        {1000, 950, 1000, 924},
+                        {990, 700, 990, 700}};
+  for (const Case& c : cases) {
+    gui::UserResizeWindow(MDI::Window, c.w, c.h);
+    HandleUntilTrue([&] {
+      return gui::GadgetWidth(MDI::Window) == c.expect_w && gui::GadgetHeight(MDI::Window) == c.expect_h &&
+             gui::GadgetHeight(MDI::Canvas) == c.expect_h;
+    });
+    Handle(50);
+    EXPECT_EQ(gui::GadgetWidth(MDI::Window), c.expect_w) << c.w << "x" << c.h;
+    EXPECT_EQ(gui::GadgetHeight(MDI::Window), c.expect_h) << c.w << "x" << c.h;
+    EXPECT_EQ(gui::GadgetWidth(MDI::Canvas), c.expect_w) << c.w << "x" << c.h;
+    EXPECT_EQ(gui::GadgetHeight(MDI::Canvas), c.expect_h) << c.w << "x" << c.h;
+    EXPECT_EQ(HellBalkenX, c.expect_w - 350);
+    EXPECT_EQ(AntwortButtonX, c.expect_w - 200);
+    if (c.expect_h == 924) {
+      EXPECT_EQ(gui::GadgetX(MDI::Window), 50);
+      EXPECT_EQ(gui::GadgetY(MDI::Window), 50);
+    }
+  }
+}
+
+TEST_F(Program, FirstFrameShowsTheBackgroundAndTheLightBar) {
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  Handle(100);
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels));
+  ASSERT_EQ(w, 990);
+  ASSERT_EQ(h, 700);
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
+  const uint32_t background = 0x2C3758, bar = 0x404B6C;
+  EXPECT_EQ(at(0, 0), background);
+  EXPECT_EQ(at(639, 350), background);
+  EXPECT_EQ(at(640, 0), bar);
+  EXPECT_EQ(at(939, 699), bar);
+  EXPECT_EQ(at(940, 350), background);
+  EXPECT_EQ(at(989, 699), background);
+}
+
+TEST_F(Program, ExitFromTheFileMenuEndsWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        gui::ChooseMenu(MDI::Menus[MDI::MENU_EXIT]);
+        HandleUntil(EventKind::MenuAction);
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Program, CloseBoxOfTheMainWindowEndsWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        gui::CloseWindowBox(MDI::Window);
+        HandleUntil(EventKind::WindowClose);
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Program, PlatformQuitCommandEndsWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        gui::RequestApplicationQuit();
+        HandleUntil(EventKind::AppQuit);
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
