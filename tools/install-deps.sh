@@ -10,7 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages="cmake g++ pkg-config make
   qt6-base-dev libqt6opengl6-dev qt6-webengine-dev libgl-dev libx11-dev
   libopenal-dev libvorbis-dev libogg-dev libpng-dev libfreetype-dev libminizip-dev zlib1g-dev
-  librtmidi-dev libjack-jackd2-dev jackd2
+  librtmidi-dev libjack-jackd2-dev jackd2 libasound2-dev
   xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev"

@@ -1,0 +1,61 @@
+#pragma once
+// Sampled sound output on OpenAL Soft. Qt-free; nothing above platform/ sees an OpenAL type.
+//
+// The device opens on first use. Where no output device can be opened the program carries on in
+// silence: samples do not load, channels are never started, and one line on standard error says so.
+// Everything here runs on the GUI thread; the mixing runs inside OpenAL.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One sample decoded into an OpenAL buffer. Channels hold a reference, so a sample that is replaced
+// while it still sounds keeps playing to its end.
+class AudioSampleData;
+using AudioSample = std::shared_ptr<const AudioSampleData>;
+
+// A channel started by AudioOut::Start. The handle of a channel that has played out goes stale:
+// every operation on it does nothing, even after its OpenAL source was reused for another note.
+struct AudioChannel {
+  std::uint32_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(AudioChannel, AudioChannel) = default;
+};
+
+namespace AudioOut {
+
+// Decodes an Ogg Vorbis file (or its bytes) once; no looping. Null when it cannot be read or
+// decoded, or when there is no output device.
+AudioSample LoadSample(const std::string& path);
+AudioSample LoadSampleFromBytes(std::string_view ogg_bytes);
+
+// A new channel holding the sample, paused before its first frame. None for a null sample or when
+// every channel is busy.
+AudioChannel StartPaused(const AudioSample& sample);
+// Volume 0 to 1 (values outside are clamped).
+void SetVolume(AudioChannel channel, float volume);
+void Resume(AudioChannel channel);
+
+// Read-back for tests and the settings dialog's indicator: the channel's volume, or -1 when the
+// handle is stale; whether it is still sounding.
+float Volume(AudioChannel channel);
+bool IsPlaying(AudioChannel channel);
+// Channels started and not yet played out.
+int ActiveChannels();
+// How many notes can sound at once.
+int ChannelCapacity();
+
+// The device's own clock: how much audio it has mixed since it opened, in ms; -1 without a device.
+// Mixing runs in real time, so it keeps pace with the millisecond clock while the host keeps up.
+double DeviceClockMs();
+
+// The names of the output drivers (one per active backend), for the settings dialog.
+std::vector<std::string> DriverNames();
+// True once an output device is open (opens it if not yet tried).
+bool DeviceAvailable();
+// Stops every channel, frees the samples' buffers and closes the device; the next use opens it
+// again. A wave-file recording gets its final header here.
+void Shutdown();
+
+}  // namespace AudioOut

@@ -1,0 +1,224 @@
+#include "platform/midi_port.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+// alsa-lib and libjack print their own connection failures; the program says once what it means.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void QuietJack(const char*) {}
+
+void SilenceServiceLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    snd_lib_error_set_handler(&QuietAlsa);
+    jack_set_error_function(&QuietJack);
+    jack_set_info_function(&QuietJack);
+  });
+}
+
+bool AlsaSequencerOpens() {
+  snd_seq_t* seq = nullptr;
+  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) return false;
+  snd_seq_close(seq);
+  return true;
+}
+
+// One JACK cycle in microseconds, as the running server reported it.
+std::atomic<long> jack_cycle_us{0};
+
+bool JackServerRuns() {
+  jack_status_t status{};
+  jack_client_t* client = jack_client_open("kelvo-probe", JackNoStartServer, &status);
+  if (!client) return false;
+  const jack_nframes_t rate = jack_get_sample_rate(client);
+  if (rate > 0) jack_cycle_us = static_cast<long>(jack_get_buffer_size(client)) * 1000000L / rate;
+  jack_client_close(client);
+  return true;
+}
+
+// A JACK connection made by opening a port takes effect with a later cycle; a message sent before
+// that is written into a port nobody reads, and lost. Wait for the graph to carry it.
+void AwaitJackConnection(RtMidi::Api api) {
+  if (api != RtMidi::UNIX_JACK) return;
+  const long cycle = std::clamp(jack_cycle_us.load(), 1000L, 50000L);
+  std::this_thread::sleep_for(std::chrono::microseconds(3 * cycle));
+}
+
+void SayOnce(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  std::lock_guard lock(mutex);
+  if (said.insert(line).second) std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
+}
+
+// Which RtMidi API reaches a MIDI service here; UNSPECIFIED when none does.
+RtMidi::Api ChooseApi(MidiService service) {
+  SilenceServiceLibraries();
+  if (service == MidiService::Default && AlsaSequencerOpens()) return RtMidi::LINUX_ALSA;
+  if (JackServerRuns()) return RtMidi::UNIX_JACK;
+  SayOnce(service == MidiService::Default
+              ? "no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"
+              : "no JACK server; MIDI stays off");
+  return RtMidi::UNSPECIFIED;
+}
+
+// Errors reported through the callback instead of exceptions or prints. The last one is kept so the
+// failing call can tell its caller; the text goes to standard error once.
+struct ErrorSink {
+  bool failed = false;
+  static void Callback(RtMidiError::Type type, const std::string& text, void* user) {
+    auto* sink = static_cast<ErrorSink*>(user);
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    sink->failed = true;
+    SayOnce("MIDI: " + text);
+  }
+};
+
+bool Guarded(ErrorSink& sink, auto&& call) {
+  sink.failed = false;
+  try {
+    call();
+  } catch (const RtMidiError& e) {
+    SayOnce("MIDI: " + e.getMessage());
+    return false;
+  }
+  return !sink.failed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+struct MidiOutClient::Impl {
+  std::unique_ptr<RtMidiOut> rt;
+  ErrorSink sink;
+};
+
+MidiOutClient::MidiOutClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiOutClient::~MidiOutClient() = default;
+
+std::unique_ptr<MidiOutClient> MidiOutClient::Create(const std::string& client_name, MidiService service) {
+  const RtMidi::Api api = ChooseApi(service);
+  if (api == RtMidi::UNSPECIFIED) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->rt = std::make_unique<RtMidiOut>(api, client_name);
+  } catch (const RtMidiError& e) {
+    SayOnce("MIDI output client: " + e.getMessage());
+    return nullptr;
+  }
+  impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  return std::unique_ptr<MidiOutClient>(new MidiOutClient(std::move(impl)));
+}
+
+unsigned MidiOutClient::PortCount() {
+  return impl_->rt->getPortCount();
+}
+
+std::string MidiOutClient::PortName(unsigned index) {
+  if (index >= impl_->rt->getPortCount()) return "";
+  return impl_->rt->getPortName(index);
+}
+
+bool MidiOutClient::OpenPort(unsigned index, const std::string& own_port_name) {
+  if (!Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) || !impl_->rt->isPortOpen()) {
+    return false;
+  }
+  AwaitJackConnection(impl_->rt->getCurrentApi());
+  return true;
+}
+
+bool MidiOutClient::OpenVirtualPort(const std::string& port_name) {
+  return Guarded(impl_->sink, [&] { impl_->rt->openVirtualPort(port_name); });
+}
+
+void MidiOutClient::ClosePort() {
+  impl_->rt->closePort();
+}
+bool MidiOutClient::IsPortOpen() const {
+  return impl_->rt->isPortOpen();
+}
+
+void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
+  try {
+    impl_->rt->sendMessage(bytes, size);
+  } catch (const RtMidiError& e) {
+    SayOnce("MIDI: " + e.getMessage());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+struct MidiInClient::Impl {
+  std::unique_ptr<RtMidiIn> rt;
+  ErrorSink sink;
+};
+
+MidiInClient::MidiInClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiInClient::~MidiInClient() = default;
+
+std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_name, unsigned queue_limit,
+                                                   MidiService service) {
+  const RtMidi::Api api = ChooseApi(service);
+  if (api == RtMidi::UNSPECIFIED) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->rt = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
+  } catch (const RtMidiError& e) {
+    SayOnce("MIDI input client: " + e.getMessage());
+    return nullptr;
+  }
+  impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  return std::unique_ptr<MidiInClient>(new MidiInClient(std::move(impl)));
+}
+
+unsigned MidiInClient::PortCount() {
+  return impl_->rt->getPortCount();
+}
+
+std::string MidiInClient::PortName(unsigned index) {
+  if (index >= impl_->rt->getPortCount()) return "";
+  return impl_->rt->getPortName(index);
+}
+
+bool MidiInClient::OpenPort(unsigned index, const std::string& own_port_name) {
+  return Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) && impl_->rt->isPortOpen();
+}
+
+bool MidiInClient::OpenVirtualPort(const std::string& port_name) {
+  return Guarded(impl_->sink, [&] { impl_->rt->openVirtualPort(port_name); });
+}
+
+void MidiInClient::ClosePort() {
+  impl_->rt->closePort();
+}
+bool MidiInClient::IsPortOpen() const {
+  return impl_->rt->isPortOpen();
+}
+
+void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing) {
+  impl_->rt->ignoreTypes(sysex, timing, active_sensing);
+}
+
+bool MidiInClient::NextMessage(std::vector<std::uint8_t>& message) {
+  message.clear();
+  try {
+    impl_->rt->getMessage(&message);
+  } catch (const RtMidiError& e) {
+    SayOnce("MIDI: " + e.getMessage());
+    message.clear();
+  }
+  return !message.empty();
+}

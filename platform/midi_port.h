@@ -1,0 +1,70 @@
+#pragma once
+// Clients of the system's MIDI service, over RtMidi. Qt-free; no RtMidi type leaks out.
+//
+// On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
+// goes to a running JACK server instead. Where neither is there, Create returns null and one line on
+// standard error says so (once per run). RtMidi's own warnings are kept off standard error; errors
+// of port operations are returned as false and said once each on standard error.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class MidiService {
+  Default,  // ALSA sequencer, else JACK
+  Jack,     // JACK only (the tests' peers)
+};
+
+class MidiOutClient {
+ public:
+  static std::unique_ptr<MidiOutClient> Create(const std::string& client_name,
+                                               MidiService service = MidiService::Default);
+  ~MidiOutClient();
+  MidiOutClient(const MidiOutClient&) = delete;
+  MidiOutClient& operator=(const MidiOutClient&) = delete;
+
+  // Ports of the other side (inputs the client can send to), as the service names them.
+  unsigned PortCount();
+  // "" for an index out of range.
+  std::string PortName(unsigned index);
+  bool OpenPort(unsigned index, const std::string& own_port_name);
+  // A port others can connect to (tests use it as a peer).
+  bool OpenVirtualPort(const std::string& port_name);
+  void ClosePort();
+  bool IsPortOpen() const;
+  void Send(const std::uint8_t* bytes, std::size_t size);
+
+  struct Impl;
+
+ private:
+  explicit MidiOutClient(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+class MidiInClient {
+ public:
+  // queue_limit: the size of the library's input queue (one slot stays free).
+  static std::unique_ptr<MidiInClient> Create(const std::string& client_name, unsigned queue_limit,
+                                              MidiService service = MidiService::Default);
+  ~MidiInClient();
+  MidiInClient(const MidiInClient&) = delete;
+  MidiInClient& operator=(const MidiInClient&) = delete;
+
+  unsigned PortCount();
+  std::string PortName(unsigned index);
+  bool OpenPort(unsigned index, const std::string& own_port_name);
+  bool OpenVirtualPort(const std::string& port_name);
+  void ClosePort();
+  bool IsPortOpen() const;
+  // Which incoming kinds are dropped. A new client drops all three.
+  void IgnoreTypes(bool sysex, bool timing, bool active_sensing);
+  // The oldest waiting message; false (and message empty) when none waits. Delta times are dropped.
+  bool NextMessage(std::vector<std::uint8_t>& message);
+
+  struct Impl;
+
+ private:
+  explicit MidiInClient(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};

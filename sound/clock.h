@@ -1,0 +1,22 @@
+#pragma once
+// The millisecond clock that every due time and timer of the program compares against: a signed
+// 32-bit count since system start. It wraps after about 24.9 days of uptime, so due times are
+// compared by the signed difference, never by plain "<".
+#include <cstdint>
+#include <functional>
+
+int32_t MillisecondClock();
+
+// True when the clock has passed the due time (strictly: a time equal to the clock is not past).
+// Correct as long as the two lie less than 24.8 days apart, also across the wrap.
+inline bool ClockPassed(int32_t due, int32_t clock) {
+  return static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(due)) > 0;
+}
+
+// A time plus an offset, wrapping as the clock does (plain "+" on int32_t is undefined at the wrap).
+inline int32_t ClockAdd(int32_t time, int32_t offset_ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(offset_ms));
+}
+
+// Tests drive time themselves; an empty function restores the system clock.
+void SetMillisecondClockForTest(std::function<int32_t()> source);

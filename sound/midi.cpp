@@ -1,0 +1,190 @@
+#include "sound/midi.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/ini.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr char kOutClientName[] = "RtMidi Output Client";
+constexpr char kInClientName[] = "RtMidi Input Client";
+constexpr char kOutPortName[] = "RtMidi Output";
+constexpr char kInPortName[] = "RtMidi Input";
+
+uint8_t ChannelBits(int32_t channel) {
+  return static_cast<uint8_t>((channel - 1) & 0x0F);
+}
+
+// Opens the port whose name equals the stored one exactly (case and all), else port 0. A failed open
+// leaves the side at state 1: nothing more is tried this run and sends are dropped quietly.
+template <class Client>
+void OpenByName(Client& client, int32_t& state, const Text& name, const char* own_port_name,
+                bool& opened_by_name) {
+  opened_by_name = false;
+  if (state <= 1) return;
+  if (state == 3) {
+    client.ClosePort();
+    state = 2;
+  }
+  const unsigned n = client.PortCount();
+  for (unsigned i = 0; i < n; ++i) {
+    if (FromUtf8(client.PortName(i)) != name) continue;
+    if (client.OpenPort(i, own_port_name)) {
+      state = 3;
+      opened_by_name = true;
+    } else {
+      state = 1;
+    }
+    return;
+  }
+  state = client.OpenPort(0, own_port_name) ? 3 : 1;
+}
+
+}  // namespace
+
+void MIDI::StartUp() {
+  // The ports stay open until the process ends. Tearing a JACK client down races with libjack's own
+  // threads now and then (a crash inside libjack), so at exit the clients are left to the operating
+  // system instead of being destroyed by the static destructors.
+  static const bool left_at_exit = [] {
+    std::atexit([] {
+      (void)MidiOut.release();
+      (void)MidiIn.release();
+    });
+    return true;
+  }();
+  (void)left_at_exit;
+  if (OutStarted == 0) {
+    MidiOut = MidiOutClient::Create(kOutClientName, Service);
+    if (MidiOut) OutStarted = MidiOut->PortCount() > 0 ? 2 : 1;
+  }
+  if (InStarted == 0) {
+    MidiIn = MidiInClient::Create(kInClientName, kInputQueueLimit, Service);
+    if (MidiIn) InStarted = MidiIn->PortCount() > 0 ? 2 : 1;
+  }
+}
+
+int MIDI::OutPortExists() {
+  return MidiOut && MidiOut->PortCount() > 0 ? 1 : 0;
+}
+int MIDI::InPortExists() {
+  return MidiIn && MidiIn->PortCount() > 0 ? 1 : 0;
+}
+
+Text MIDI::ListOutDevices(int index) {
+  if (OutStarted < 2 || index < 0 || !MidiOut) return u"";
+  return FromUtf8(MidiOut->PortName(static_cast<unsigned>(index)));
+}
+
+Text MIDI::ListInDevices(int index) {
+  if (InStarted < 2 || index < 0 || !MidiIn) return u"";
+  return FromUtf8(MidiIn->PortName(static_cast<unsigned>(index)));
+}
+
+void MIDI::OutAuf(const Text& name) {
+  StartUp();
+  if (!MidiOut) return;
+  bool by_name = false;
+  OpenByName(*MidiOut, OutStarted, name, kOutPortName, by_name);
+}
+
+void MIDI::InAuf(const Text& name) {
+  StartUp();
+  if (!MidiIn) return;
+  bool by_name = false;
+  OpenByName(*MidiIn, InStarted, name, kInPortName, by_name);
+  // A keyboard chosen by name may also send clock and active sensing; the fallback port keeps the
+  // library's default, which drops them.
+  if (by_name) MidiIn->IgnoreTypes(true, false, false);
+}
+
+void MIDI::SendNote(int32_t channel, int32_t note, int32_t velocity) {
+  Send({static_cast<uint8_t>(0x90 | ChannelBits(channel)), static_cast<uint8_t>(note),
+        static_cast<uint8_t>(velocity)});
+}
+
+void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
+  Send({static_cast<uint8_t>(0xC0 | ChannelBits(channel)), static_cast<uint8_t>(program)});
+}
+
+void MIDI::Send(std::vector<uint8_t> message) {
+  if (OutStarted == 2) OutAuf(xxxIni::Lesen(u"MIDI", u"MidiOutDevice"));
+  if (OutStarted != 3 || message.empty()) return;
+  // A data byte with the top bit set would be read as a new status byte by the receiver.
+  for (std::size_t i = 1; i < message.size(); ++i) message[i] &= 0x7F;
+  MidiOut->Send(message.data(), message.size());
+}
+
+int MIDI::Receive() {
+  if (InStarted == 2) InAuf(xxxIni::Lesen(u"MIDI", u"MidiInDevice"));
+  if (InStarted != 3) return 0;
+  std::vector<uint8_t> bytes;
+  if (!MidiIn->NextMessage(bytes)) return 0;
+  MidiMessageTyp m;
+  m.Typ = bytes[0] >> 4;
+  m.Kanal = bytes[0] & 15;
+  if (bytes.size() > 1) m.Note = bytes[1];
+  if (bytes.size() > 2) m.Volume = bytes[2];
+  InMessages.push_back(m);
+  return 0;
+}
+
+int MIDI::IsAnyMessage() {
+  return static_cast<int>(InMessages.size());
+}
+
+MidiMessageTyp MIDI::GetNextMessage() {
+  if (InMessages.empty()) return MidiMessageTyp{};
+  MidiMessageTyp m = InMessages.front();
+  InMessages.pop_front();
+  return m;
+}
+
+void MIDI::Stop() {
+  InMessages.clear();
+  if (OutStarted == 3) {
+    AllNotesOff();
+    MidiOut->ClosePort();
+    OutStarted = 2;
+  }
+  if (InStarted == 3) {
+    MidiIn->ClosePort();
+    InStarted = 2;
+  }
+}
+
+void MIDI::AllNotesOff() {
+  if (OutStarted != 3) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (uint8_t c = 0; c < 16; ++c) {
+    const uint8_t bytes[] = {static_cast<uint8_t>(0xB0 + c), 123, 0};
+    MidiOut->Send(bytes, sizeof bytes);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void MIDI::Close() {
+  if (OutStarted > 0) {
+    if (MidiOut) MidiOut->ClosePort();
+    MidiOut.reset();
+    OutStarted = 0;
+  }
+  if (InStarted > 0) {
+    if (MidiIn) MidiIn->ClosePort();
+    MidiIn.reset();
+    InStarted = 0;
+  }
+}
+
+void SoundTyp::StartUp() {
+  AudioViaMidi = xxxIni::Value(u"MIDI", u"SignalOut");
+  if (AudioViaMidi != 1) return;
+  MIDI::StartUp();
+  // A hand-edited program number outside MIDI's range counts as the default, like a missing one.
+  int32_t program = xxxIni::Value(u"MIDI", u"MidiInstrument");
+  if (program < 0 || program > 127) program = 0;
+  for (int32_t channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, program);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The MIDI output and input ports and the incoming-message list.
+//
+// One output and one input port at most, each opened lazily (the output when the first message is
+// sent, the input at the first poll) by the port name stored in the settings, or port 0 when no port
+// has that name. A per-side state says how far it has come:
+//   0 no client, 1 client but no port of this direction, 2 ports exist, 3 a port is open.
+// Clients are made once; a device connected later stays unseen until the next start.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/midi_port.h"
+
+// The sound output in force: 1 sends the sound queue's notes to the MIDI output port, any other value
+// plays them as samples. 0 until the first menu action applies the setting.
+inline int32_t AudioViaMidi = 0;
+
+class MidiMessageTyp {
+ public:
+  int32_t Typ = 0;     // status byte >> 4: 9 note-on, 8 note-off, 11 control, 12 program, 15 system; 0 empty
+  int32_t Kanal = 0;   // status byte & 15 (channel counted from 0)
+  int32_t Note = 0;    // first data byte, 0 when none
+  int32_t Volume = 0;  // second data byte, 0 when none
+
+  friend bool operator==(const MidiMessageTyp&, const MidiMessageTyp&) = default;
+};
+
+struct MIDI {
+  static constexpr int32_t kInputQueueLimit = 100;
+
+  static inline std::unique_ptr<MidiOutClient> MidiOut;
+  static inline int32_t OutStarted = 0;
+  static inline std::unique_ptr<MidiInClient> MidiIn;
+  static inline int32_t InStarted = 0;
+  static inline std::deque<MidiMessageTyp> InMessages;
+
+  // Which service the clients are made on. The program keeps the default (ALSA sequencer, else JACK).
+  static inline MidiService Service = MidiService::Default;
+
+  // Creates whichever client is missing.
+  static void StartUp();
+  static int OutPortExists();
+  static int InPortExists();
+  static Text ListOutDevices(int index);
+  static Text ListInDevices(int index);
+  static void OutAuf(const Text& name);
+  static void InAuf(const Text& name);
+  static void SendNote(int32_t channel, int32_t note, int32_t velocity);
+  static void SendProgrammChange(int32_t channel, int32_t program);
+  // One complete message to the output port, opening the configured port first if none is open.
+  // Data bytes keep to 7 bits whatever the caller passes.
+  static void Send(std::vector<uint8_t> message);
+  // Takes at most one waiting message into InMessages; always 0.
+  static int Receive();
+  static int IsAnyMessage();
+  // The oldest message, removed; an empty one (Typ 0) when none waits.
+  static MidiMessageTyp GetNextMessage();
+  static void Stop();
+  // Controller 123 on all 16 channels while the output port is open; blocks 200 ms.
+  static void AllNotesOff();
+  static void Close();
+  static void printout(const Text&) {}
+};

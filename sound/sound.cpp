@@ -1,0 +1,144 @@
+#include "sound/sound.h"
+
+#include <cmath>
+
+#include "core/paths.h"
+#include "core/stream.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+
+namespace {
+
+constexpr int kSampleSlots = 37;
+constexpr int kFadeSteps = 21;
+constexpr int kFadeStepMs = 20;
+
+// The walk's position, so that ResetListe called from a queue message's handler cannot pull the
+// list out from under it.
+struct Walk {
+  std::list<SoundTyp>::iterator* next = nullptr;
+  const SoundTyp* current = nullptr;
+};
+Walk walk;
+
+}  // namespace
+
+int SoundTyp::IsBussy() {
+  return SoundListe.empty() ? 0 : 1;
+}
+
+void SoundTyp::AddSound(int32_t Zeit, int32_t Ton, int32_t Kanal, int32_t Volume, int32_t Lang,
+                        int32_t Message, AudioChannel Channel, float Vol2) {
+  SoundTyp& s = SoundListe.emplace_back();
+  s.Zeit = Zeit;
+  s.Ton = Ton;
+  s.Kanal = Kanal;
+  s.Volume = Volume;
+  s.Lang = Lang;
+  s.Message = Message;
+  s.Channel = Channel;
+  s.Vol2 = Vol2;
+}
+
+void SoundTyp::CheckListe() {
+  // The successor is taken before an entry is carried out, so entries appended meanwhile are reached
+  // in this walk, except those appended by the entry that was last: they wait for the next tick.
+  auto it = SoundListe.begin();
+  while (it != SoundListe.end()) {
+    auto next = std::next(it);
+    if (ClockPassed(ClockAdd(StartZeit, it->Zeit), MillisecondClock())) {
+      walk.next = &next;
+      walk.current = &*it;
+      it->WorkOne();
+      walk.next = nullptr;
+      walk.current = nullptr;
+      SoundListe.erase(it);
+    }
+    it = next;
+  }
+}
+
+void SoundTyp::ResetListe() {
+  for (auto it = SoundListe.begin(); it != SoundListe.end();) {
+    if (it->Lang <= 0) {
+      ++it;
+      continue;
+    }
+    if (&*it == walk.current) {
+      // The walk removes the entry it is carrying out itself, once it is done.
+      ++it;
+      continue;
+    }
+    if (walk.next && *walk.next == it) ++*walk.next;
+    it = SoundListe.erase(it);
+  }
+}
+
+void SoundTyp::WorkOne() {
+  if (Ton > 0) {
+    if (AudioViaMidi == 1) {
+      MIDI::SendNote(Kanal, Ton + 12, Volume);
+      if (Lang > 0) AddSound(ClockAdd(Zeit, Lang), Ton, Kanal, 0, 0, 0, AudioChannel{}, 1.0f);
+    } else {
+      SpielKlang();
+      if (Lang > 0) {
+        const int32_t fade_start = ClockAdd(Zeit, (Lang / 4) * 3);
+        const double start_volume = static_cast<double>(static_cast<float>(Volume) / 127.0f);
+        for (int k = 0; k < kFadeSteps; ++k) {
+          AddSound(ClockAdd(fade_start, kFadeStepMs * k), Ton, Kanal, 0, 0, 0, Channel,
+                   static_cast<float>(std::pow(0.9, k) * start_volume));
+        }
+      }
+    }
+  }
+  ExecuteMessage(Message);
+}
+
+void SoundTyp::SpielKlang() {
+  if (Volume > 0) {
+    const int slot = Ton - 36;
+    if (slot < 0 || slot >= static_cast<int>(Audio.size()) || !Audio[slot]) return;
+    Channel = AudioOut::StartPaused(Audio[slot]);
+    AudioOut::SetVolume(Channel, static_cast<float>(Volume) / 127.0f);
+    AudioOut::Resume(Channel);
+  } else if (Volume == 0) {
+    AudioOut::SetVolume(Channel, Vol2);
+  }
+}
+
+void ExecuteMessage(int32_t message) {
+  switch (message) {
+    case SoundTyp::kEnableControls:
+      if (SoundTyp::EnableControlsHandler) SoundTyp::EnableControlsHandler();
+      break;
+    case SoundTyp::kNextQuestion:
+      if (SoundTyp::NextQuestionHandler) SoundTyp::NextQuestionHandler();
+      break;
+    default:
+      break;
+  }
+}
+
+void ReloadAudioSounds(const Text& name) {
+  Text instrument = name;
+  if (!Stream::CanOpen(DatenPfad + instrument + u"0" + u".ogg")) instrument = u"Piano";
+  Stream::CreateFolder(AppPfad + u"tempSounds");
+  const Text temp = AppPfad + u"tempSounds/temp.ogg";
+  for (int i = 0; i < kSampleSlots; ++i) {
+    // Each sample is decoded when it is loaded, so the next copy may overwrite the file.
+    AudioSample sample;
+    if (Stream::Copy(DatenPfad + instrument + IntToText(i) + u".ogg", temp)) {
+      sample = AudioOut::LoadSample(Stream::ResolvePath(temp));
+    }
+    SoundTyp::Audio[i] = std::move(sample);
+  }
+}
+
+void PlayTonleiter() {
+  static constexpr int32_t kTon[] = {48, 50, 52, 55, 57, 60};
+  int32_t offset = 100;
+  for (int32_t ton : kTon) {
+    SoundTyp::AddSound(ClockAdd(MillisecondClock(), offset), ton, 1, 80, 250, 0, AudioChannel{}, 1.0f);
+    offset += 300;
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The timed sound and event queue and the sampled instruments.
+//
+// Everything the program plays, and the few things it must do later, is an entry of one queue with an
+// absolute due time on the millisecond clock. The 20 Hz tick carries out every entry whose time has
+// passed, in the order the entries were added (not by due time). A note with a length schedules its
+// own ending: a note-off over MIDI, or a fade in 21 volume steps for a sample.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+
+#include "core/text.h"
+#include "platform/audio.h"
+
+class SoundTyp {
+ public:
+  int32_t Zeit = 0;    // due time, ms on the millisecond clock (absolute)
+  int32_t Ton = 0;     // relative pitch + 36 (36 = MIDI note 48); 0 or less: a control entry
+  int32_t Volume = 0;  // velocity of a note start; 0: an ending entry (note-off or volume step)
+  int32_t Kanal = 0;   // MIDI channel 1 to 16
+  int32_t Lang = 0;    // note length in ms; 0: no scheduled ending
+  int32_t Message = 0;
+  AudioChannel Channel;  // where the entry's sample sounds; a volume step carries its note's channel
+  float Vol2 = 0;        // the channel volume a volume step sets
+
+  // Queue messages carried out after an entry's sound.
+  static constexpr int32_t kNextQuestion = 3;
+  static constexpr int32_t kEnableControls = 5;
+
+  // Pending entries in the order they were added.
+  static inline std::list<SoundTyp> SoundListe;
+  // Added to every due time; stays 0 for the whole run.
+  static inline int32_t StartZeit = 0;
+  // Slot i holds the current instrument's sample of relative pitch i (0 = MIDI note 48, 36 = note 84);
+  // slots 37 to 98 stay empty.
+  static inline std::array<AudioSample, 99> Audio;
+
+  // Queue messages reach the exercises through these, registered at start-up: message 3 chooses and
+  // plays the next question of the current theme (the handler looks at the theme), message 5
+  // re-enables the control buttons. Unset handlers do nothing.
+  static inline std::function<void()> NextQuestionHandler;
+  static inline std::function<void()> EnableControlsHandler;
+
+  // 1 while any entry of any kind is pending.
+  static int IsBussy();
+  static void AddSound(int32_t Zeit, int32_t Ton, int32_t Kanal, int32_t Volume, int32_t Lang,
+                       int32_t Message, AudioChannel Channel, float Vol2);
+  // Carries out and removes every due entry; the tick calls it first.
+  static void CheckListe();
+  // Drops every note start still waiting (Lang > 0); note-offs, volume steps and control entries stay,
+  // so a pending next question or re-enable still happens.
+  static void ResetListe();
+  // Applies the sound-output setting; runs after every menu action (defined with the MIDI ports).
+  static void StartUp();
+
+  void WorkOne();
+  void SpielKlang();
+};
+
+void ExecuteMessage(int32_t message);
+// Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");
+// a name without samples in the data archive loads the piano.
+void ReloadAudioSounds(const Text& name);
+// Queues the settings dialog's test scale: MIDI notes 60, 62, 64, 67, 69, 72, 300 ms apart.
+void PlayTonleiter();

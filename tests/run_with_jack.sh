@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs one test program against a private JACK server on the dummy driver, which needs no sound card.
+# Usage: run_with_jack.sh PROGRAM [ARGS...]; exits with the program's status.
+# The server gets a name of its own, so test runs side by side do not meet on one server.
+set -u
+server="kelvo-test-$$"
+export JACK_NO_START_SERVER=1
+export JACK_DEFAULT_SERVER="$server"
+log="${TMPDIR:-/tmp}/$server.log"
+
+jackd --no-realtime -n "$server" -d dummy -r 44100 -p 256 >"$log" 2>&1 &
+jack_pid=$!
+
+stop_jack() {
+  kill "$jack_pid" 2>/dev/null
+  wait "$jack_pid" 2>/dev/null
+  rm -f "$log"
+}
+
+if ! jack_wait -s "$server" -w -t 10 >/dev/null 2>&1; then
+  echo "run_with_jack.sh: the JACK server did not start:" >&2
+  cat "$log" >&2
+  stop_jack
+  exit 1
+fi
+
+"$@"
+status=$?
+stop_jack
+exit $status

@@ -1,0 +1,358 @@
+// The MIDI ports against real peers on a JACK server (tests/run_with_jack.sh starts one on the dummy
+// driver): devices the program sends to, and a keyboard that sends to the program, all virtual ports
+// of this process. The peers are made once and live as long as the process: closing JACK clients
+// now and then crashes inside libjack, so the tests close as few as they can.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "platform/midi_port.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+#include "test_home.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+// A device the program can send to: a virtual input port, listed as "<client>:in".
+class Device {
+ public:
+  explicit Device(const std::string& client_name) : name_(client_name + ":in") {
+    client_ = MidiInClient::Create(client_name, 1000, MidiService::Jack);
+    if (!client_) return;
+    client_->IgnoreTypes(false, false, false);
+    client_->OpenVirtualPort("in");
+  }
+  bool ok() const { return client_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  // Everything that arrives until count messages are in or the time is up.
+  std::vector<Bytes> Collect(std::size_t count, std::chrono::milliseconds wait = 1500ms) {
+    std::vector<Bytes> got;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    Bytes m;
+    while (got.size() < count && std::chrono::steady_clock::now() < until) {
+      if (client_->NextMessage(m)) {
+        got.push_back(m);
+      } else {
+        std::this_thread::sleep_for(2ms);
+      }
+    }
+    return got;
+  }
+  // Whatever arrives within a short wait: for checks that nothing came.
+  std::vector<Bytes> Quiet() { return Collect(1000, 300ms); }
+  void Drain() {
+    Bytes m;
+    while (client_->NextMessage(m)) {
+    }
+  }
+
+ private:
+  std::string name_;
+  std::unique_ptr<MidiInClient> client_;
+};
+
+// A keyboard that sends to the program: a virtual output port.
+class Keyboard {
+ public:
+  explicit Keyboard(const std::string& client_name) : name_(client_name + ":out") {
+    client_ = MidiOutClient::Create(client_name, MidiService::Jack);
+    if (client_) client_->OpenVirtualPort("out");
+  }
+  bool ok() const { return client_ != nullptr; }
+  const std::string& name() const { return name_; }
+  void Send(const Bytes& m) { client_->Send(m.data(), m.size()); }
+
+ private:
+  std::string name_;
+  std::unique_ptr<MidiOutClient> client_;
+};
+
+bool peers_made = false;
+Device& SynthA() {
+  static Device* d = (peers_made = true, new Device("KelvoSynthA"));
+  return *d;
+}
+Device& SynthB() {
+  static Device* d = (peers_made = true, new Device("KelvoSynthB"));
+  return *d;
+}
+Keyboard& Keys() {
+  static Keyboard* k = new Keyboard("KelvoKeys");
+  return *k;
+}
+
+class MidiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Stream::CreateFolder(AppPfad);
+    MIDI::Service = MidiService::Jack;
+    MIDI::Close();
+    MIDI::InMessages.clear();
+    AudioViaMidi = 0;
+    SoundTyp::SoundListe.clear();
+  }
+  void TearDown() override {
+    MIDI::Close();
+    MIDI::InMessages.clear();
+    AudioViaMidi = 0;
+    SoundTyp::SoundListe.clear();
+    SetMillisecondClockForTest({});
+  }
+
+  static void Setting(const char16_t* key, const std::string& value) {
+    xxxIni::Schreiben(u"MIDI", key, FromUtf8(value));
+  }
+  // The program's index of an output port, -1 when it does not list it.
+  static int OutIndex(const std::string& name) {
+    for (int i = 0; i < 64; ++i) {
+      const Text listed = MIDI::ListOutDevices(i);
+      if (listed.empty()) break;
+      if (listed == FromUtf8(name)) return i;
+    }
+    return -1;
+  }
+
+  FreshHome home;
+};
+
+// Runs first: no device exists yet.
+TEST_F(MidiTest, NoOutputPortAtClientCreationStaysSilentForTheRun) {
+  if (peers_made) GTEST_SKIP() << "needs to run before the test devices exist";
+  MIDI::StartUp();
+  ASSERT_EQ(MIDI::OutStarted, 1) << "another output port exists on the server";
+  Device& late = SynthA();  // plugged in after the client was made
+  ASSERT_TRUE(late.ok());
+  MIDI::SendNote(1, 60, 80);
+  EXPECT_EQ(MIDI::OutStarted, 1);
+  EXPECT_EQ(MIDI::OutPortExists(), 1);  // the client sees it now, but the side stays where it was
+  EXPECT_TRUE(late.Quiet().empty());
+  EXPECT_EQ(MIDI::ListOutDevices(0), u"");
+}
+
+// Two devices, listed in some order by the service: which one is port 0 is read, not assumed.
+class TwoDevicesTest : public MidiTest {
+ protected:
+  void SetUp() override {
+    MidiTest::SetUp();
+    ASSERT_TRUE(a.ok() && b.ok()) << "no JACK server: run through tests/run_with_jack.sh";
+    a.Drain();
+    b.Drain();
+    MIDI::StartUp();
+    ASSERT_EQ(MIDI::OutStarted, 2);
+    const int ia = OutIndex(a.name()), ib = OutIndex(b.name());
+    ASSERT_GE(ia, 0);
+    ASSERT_GE(ib, 0);
+    ASSERT_TRUE(ia == 0 || ib == 0) << "port 0 is neither test device";
+    first = ia == 0 ? &a : &b;
+    second = ia == 0 ? &b : &a;
+  }
+  Device& a = SynthA();
+  Device& b = SynthB();
+  Device* first = nullptr;
+  Device* second = nullptr;
+};
+
+TEST_F(TwoDevicesTest, FirstMenuActionOpensTheStoredPortAndSendsThreeProgramChanges) {
+  // The clients were made by the fixture; a fresh run makes them inside StartUp the same way.
+  MIDI::Close();
+  Setting(u"SignalOut", "1");
+  Setting(u"MidiOutDevice", second->name());
+  Setting(u"MidiInstrument", "40");
+  SoundTyp::StartUp();
+  EXPECT_EQ(AudioViaMidi, 1);
+  EXPECT_EQ(MIDI::OutStarted, 3);
+  EXPECT_GE(MIDI::InStarted, 1);
+  EXPECT_EQ(second->Collect(3), (std::vector<Bytes>{{0xC0, 0x28}, {0xC1, 0x28}, {0xC2, 0x28}}));
+  EXPECT_TRUE(first->Quiet().empty());
+}
+
+TEST_F(TwoDevicesTest, PortChoiceByStoredName) {
+  struct Case {
+    std::string stored;
+    bool to_second;
+  };
+  std::string other_case = second->name();
+  for (char& c : other_case) c = static_cast<char>(std::islower(c) ? std::toupper(c) : std::tolower(c));
+  const Case cases[] = {
+      {second->name(), true}, {other_case, false},  // names compare exactly: port 0
+      {"Nobody:in", false},   {"", false},         {second->name() + " ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored \"" + c.stored + "\"");
+    MIDI::Close();
+    MIDI::StartUp();
+    Setting(u"MidiOutDevice", c.stored);
+    MIDI::SendNote(1, 60, 80);
+    EXPECT_EQ(MIDI::OutStarted, 3);
+    Device* to = c.to_second ? second : first;
+    Device* not_to = c.to_second ? first : second;
+    EXPECT_EQ(to->Collect(1), (std::vector<Bytes>{{0x90, 60, 80}}));
+    EXPECT_TRUE(not_to->Quiet().empty());
+  }
+}
+
+TEST_F(TwoDevicesTest, QueuedNoteOverMidiSendsNoteOnAndLaterItsEnding) {
+  Setting(u"MidiOutDevice", second->name());
+  int32_t now = 1000;
+  SetMillisecondClockForTest([&] { return now; });
+  AudioViaMidi = 1;
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  now = 1001;
+  SoundTyp::CheckListe();
+  EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 72, 80}}));
+  now = 1500;
+  SoundTyp::CheckListe();
+  EXPECT_TRUE(second->Quiet().empty());
+  now = 1501;
+  SoundTyp::CheckListe();
+  EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 72, 0}}));
+}
+
+TEST_F(TwoDevicesTest, FadeStepAfterTheOutputWasSwitchedToMidiEndsTheNote) {
+  Setting(u"MidiOutDevice", second->name());
+  int32_t now = 1000;
+  SetMillisecondClockForTest([&] { return now; });
+  SoundTyp::AddSound(1000, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);  // starts as a sample
+  now = 1001;
+  SoundTyp::CheckListe();
+  AudioViaMidi = 1;
+  now = 1376;  // the first fade step
+  SoundTyp::CheckListe();
+  EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 60, 0}}));
+}
+
+TEST_F(TwoDevicesTest, DataBytesStayBelow128WhateverTheSettingsHold) {
+  Setting(u"MidiOutDevice", second->name());
+  Setting(u"SignalOut", "1");
+  struct Case {
+    std::string program;
+    uint8_t sent;
+  };
+  for (const Case& c : {Case{"87", 87}, Case{"200", 0}, Case{"-1", 0}, Case{"$7F", 127}, Case{"x", 0}}) {
+    SCOPED_TRACE(c.program);
+    Setting(u"MidiInstrument", c.program);
+    SoundTyp::StartUp();
+    EXPECT_EQ(second->Collect(3), (std::vector<Bytes>{{0xC0, c.sent}, {0xC1, c.sent}, {0xC2, c.sent}}));
+  }
+  MIDI::SendNote(1, 200, 300);
+  MIDI::SendProgrammChange(3, 128);
+  EXPECT_EQ(second->Collect(2), (std::vector<Bytes>{{0x90, 200 & 0x7F, 300 & 0x7F}, {0xC2, 0}}));
+}
+
+TEST_F(TwoDevicesTest, AllNotesOffAndStop) {
+  Setting(u"MidiOutDevice", second->name());
+  MIDI::AllNotesOff();  // port not open yet: nothing
+  EXPECT_TRUE(second->Quiet().empty());
+  MIDI::SendNote(1, 60, 80);
+  ASSERT_EQ(second->Collect(1).size(), 1u);
+  const auto start = std::chrono::steady_clock::now();
+  MIDI::AllNotesOff();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  std::vector<Bytes> expected;
+  for (uint8_t c = 0; c < 16; ++c) expected.push_back({static_cast<uint8_t>(0xB0 + c), 123, 0});
+  EXPECT_EQ(second->Collect(16), expected);
+
+  MIDI::InMessages.push_back(MidiMessageTyp{9, 0, 60, 80});
+  MIDI::Stop();
+  EXPECT_EQ(MIDI::OutStarted, 2);
+  EXPECT_TRUE(MIDI::InMessages.empty());
+  EXPECT_EQ(second->Collect(16).size(), 16u);  // Stop sends all notes off before closing
+}
+
+TEST_F(TwoDevicesTest, ListOutDevicesGivesEmptyBeyondTheLastPortAndBeforePortsExist) {
+  int count = 0;
+  while (!MIDI::ListOutDevices(count).empty()) ++count;
+  EXPECT_EQ(count, static_cast<int>(MIDI::MidiOut->PortCount()));
+  EXPECT_EQ(MIDI::ListOutDevices(-1), u"");
+  MIDI::Close();
+  EXPECT_EQ(MIDI::ListOutDevices(0), u"");
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+class KeyboardTest : public MidiTest {
+ protected:
+  void SetUp() override {
+    MidiTest::SetUp();
+    ASSERT_TRUE(keys.ok()) << "no JACK server: run through tests/run_with_jack.sh";
+  }
+  // Sends the messages and gives the library time to queue them all.
+  void Play(const std::vector<Bytes>& messages) {
+    for (const Bytes& m : messages) keys.Send(m);
+    std::this_thread::sleep_for(200ms);
+  }
+  // One tick's poll and the consumer's take. A busy machine may deliver late, so a tick that finds
+  // nothing is tried again for a while; no tick may take more than one message.
+  MidiMessageTyp Tick(std::chrono::milliseconds patience = 1000ms) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    do {
+      MIDI::Receive();
+      EXPECT_LE(MIDI::IsAnyMessage(), 1);
+      if (MIDI::IsAnyMessage()) break;
+      std::this_thread::sleep_for(5ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return MIDI::GetNextMessage();
+  }
+  Keyboard& keys = Keys();
+};
+
+TEST_F(KeyboardTest, MessagesArriveOnePerTickInOrder) {
+  struct Case {
+    bool by_name;
+    std::vector<MidiMessageTyp> expected;
+  };
+  const MidiMessageTyp note_on{9, 3, 60, 100}, sensing{15, 14, 0, 0}, clock{15, 8, 0, 0},
+      program{12, 0, 5, 0}, empty{};
+  const Case cases[] = {
+      // Opened by its stored name: clock and active sensing come through.
+      {true, {note_on, sensing, clock, program, empty}},
+      // Opened as the fallback port 0: the library drops them.
+      {false, {note_on, program, empty}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by_name ? "opened by name" : "opened as port 0");
+    MIDI::Close();
+    MIDI::InMessages.clear();
+    Setting(u"MidiInDevice", c.by_name ? keys.name() : "Unplugged Keyboard");
+    MIDI::StartUp();
+    ASSERT_EQ(MIDI::InStarted, 2);
+    MIDI::Receive();  // the first poll opens the port
+    ASSERT_EQ(MIDI::InStarted, 3);
+    std::this_thread::sleep_for(100ms);  // the connection settles
+    Play({{0x93, 0x3C, 0x64}, {0xFE}, {0xF8}, {0xC0, 0x05}});
+    std::vector<MidiMessageTyp> got;
+    for (std::size_t i = 0; i + 1 < c.expected.size(); ++i) got.push_back(Tick());
+    got.push_back(Tick(300ms));  // and then nothing more
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(KeyboardTest, WithSampledOutputAndNoDialogNothingIsRead) {
+  Setting(u"SignalOut", "0");
+  Setting(u"MidiInDevice", keys.name());
+  SoundTyp::StartUp();
+  EXPECT_EQ(MIDI::InStarted, 0);
+  Play({{0x90, 60, 80}});
+  EXPECT_EQ(Tick(300ms), MidiMessageTyp{});
+  EXPECT_EQ(MIDI::InStarted, 0);
+}
+
+TEST_F(KeyboardTest, GetNextMessageOnAnEmptyListChangesNothing) {
+  EXPECT_EQ(MIDI::GetNextMessage(), MidiMessageTyp{});
+  EXPECT_EQ(MIDI::IsAnyMessage(), 0);
+}
+
+}  // namespace

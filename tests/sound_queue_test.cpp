@@ -1,0 +1,428 @@
+// The sound queue with a clock the test moves by hand. Sampled notes go to OpenAL Soft's null
+// backend, which mixes in silence without any sound card, so channel volumes can be read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "platform/audio.h"
+#include "platform/daten.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+#include "test_home.h"
+
+namespace {
+
+class SoundQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    SetMillisecondClockForTest([this] { return now; });
+    SoundTyp::SoundListe.clear();
+    AudioViaMidi = 0;
+    SoundTyp::NextQuestionHandler = [this] { Log("3"); };
+    SoundTyp::EnableControlsHandler = [this] { Log("5"); };
+  }
+  void TearDown() override {
+    SetMillisecondClockForTest({});
+    SoundTyp::NextQuestionHandler = {};
+    SoundTyp::EnableControlsHandler = {};
+    SoundTyp::SoundListe.clear();
+    AudioViaMidi = 0;
+  }
+
+  void Log(const std::string& what) { log += log.empty() ? what : " " + what; }
+
+  static void Control(int32_t zeit, int32_t message) {
+    SoundTyp::AddSound(zeit, 0, 0, 0, 0, message, AudioChannel{}, 1.0f);
+  }
+  static void Note(int32_t zeit, int32_t ton, int32_t volume, int32_t lang, int32_t message = 0) {
+    SoundTyp::AddSound(zeit, ton, 1, volume, lang, message, AudioChannel{}, 1.0f);
+  }
+  void Tick(int32_t at) {
+    now = at;
+    SoundTyp::CheckListe();
+  }
+
+  int32_t now = 0;
+  std::string log;
+};
+
+// The piano's samples from the program's own archive, loaded once for the tests that need a channel.
+class SampledQueueTest : public SoundQueueTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    home_ = new FreshHome;
+    RegisterDataArchive();
+    ReloadAudioSounds(u"Piano");
+  }
+  static void TearDownTestSuite() {
+    SoundTyp::Audio.fill(nullptr);
+    AudioOut::Shutdown();
+    delete home_;
+  }
+  static inline FreshHome* home_ = nullptr;
+};
+
+TEST_F(SoundQueueTest, EntryIsDueOnlyOnceTheClockHasPassedItsTime) {
+  struct Case {
+    int32_t zeit, clock;
+    bool runs;
+  };
+  const Case cases[] = {
+      {1000, 999, false},
+      {1000, 1000, false},  // due exactly now: waits for the next tick
+      {1000, 1001, true},
+      {INT32_MAX - 10, INT32_MAX, true},
+      {INT32_MAX - 10, INT32_MIN + 5, true},   // the clock wrapped after the entry was queued
+      {INT32_MIN + 5, INT32_MAX - 10, false},  // queued just before the wrap, due just after it
+      {-20, -10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Zeit " << c.zeit << " clock " << c.clock);
+    SoundTyp::SoundListe.clear();
+    log.clear();
+    Control(c.zeit, 5);
+    Tick(c.clock);
+    EXPECT_EQ(log, c.runs ? "5" : "");
+    EXPECT_EQ(SoundTyp::IsBussy(), c.runs ? 0 : 1);
+  }
+}
+
+TEST_F(SoundQueueTest, DueEntriesRunInOrderOfAdditionNotOfDueTime) {
+  Control(200, 5);  // B
+  Control(900, 3);  // not due: stays where it is
+  Control(100, 3);  // A, due earlier than B
+  Tick(300);
+  EXPECT_EQ(log, "5 3");
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 1u);
+  EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, 900);
+}
+
+TEST_F(SoundQueueTest, EntriesAppendedDuringTheWalkAreReachedUnlessAppendedByTheLastEntry) {
+  struct Case {
+    bool trigger_last;
+    const char* first_tick;
+    std::size_t left_after_first;
+    const char* second_tick;
+  };
+  const Case cases[] = {{false, "3 5", 1, ""}, {true, "3", 2, "5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger_last ? "trigger last in the list" : "trigger followed by a waiting entry");
+    SoundTyp::SoundListe.clear();
+    log.clear();
+    // Message 3 queues an entry that is already due, as the first note of a new question can be.
+    SoundTyp::NextQuestionHandler = [this] {
+      Log("3");
+      Control(now - 1, 5);
+    };
+    if (c.trigger_last) Control(900, 0);
+    Control(10, 3);
+    if (!c.trigger_last) Control(900, 0);
+    Tick(20);
+    EXPECT_EQ(log, c.first_tick);
+    EXPECT_EQ(SoundTyp::SoundListe.size(), c.left_after_first);
+    log.clear();
+    Tick(30);
+    EXPECT_EQ(log, c.second_tick);
+  }
+}
+
+TEST_F(SoundQueueTest, MessagesOtherThanThreeAndFiveDoNothing) {
+  for (int32_t message : {0, 1, 2, 4, 6, -3, 53}) Control(10, message);
+  Tick(11);
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(SoundTyp::IsBussy(), 0);
+}
+
+TEST_F(SoundQueueTest, ANoteSchedulesItsEndingByOutput) {
+  // Without samples or a MIDI port nothing sounds, but the endings are queued all the same.
+  struct Case {
+    int32_t audio_via_midi, lang;
+    std::size_t endings;
+  };
+  const Case cases[] = {{1, 500, 1}, {1, 0, 0}, {0, 500, 21}, {0, 0, 0}, {2, 500, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AudioViaMidi " << c.audio_via_midi << " Lang " << c.lang);
+    SoundTyp::SoundListe.clear();
+    AudioViaMidi = c.audio_via_midi;
+    Note(1000, 60, 80, c.lang);
+    Tick(1001);
+    ASSERT_EQ(SoundTyp::SoundListe.size(), c.endings);
+    for (const SoundTyp& e : SoundTyp::SoundListe) {
+      EXPECT_EQ(e.Ton, 60);
+      EXPECT_EQ(e.Kanal, 1);
+      EXPECT_EQ(e.Volume, 0);
+      EXPECT_EQ(e.Lang, 0);
+      EXPECT_EQ(e.Message, 0);
+    }
+    if (c.audio_via_midi == 1 && c.endings == 1) {
+      EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, 1500);
+      EXPECT_FLOAT_EQ(SoundTyp::SoundListe.front().Vol2, 1.0f);
+      EXPECT_FALSE(SoundTyp::SoundListe.front().Channel);
+    }
+  }
+}
+
+TEST_F(SoundQueueTest, FadeStartsAtThreeQuartersAndStepsEveryTwentyMilliseconds) {
+  Note(1000, 50, 80, 500);
+  Tick(1001);
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 21u);
+  int k = 0;
+  const double start = static_cast<double>(80.0f / 127.0f);
+  for (const SoundTyp& step : SoundTyp::SoundListe) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(step.Zeit, 1375 + 20 * k);
+    EXPECT_FLOAT_EQ(step.Vol2, static_cast<float>(std::pow(0.9, k) * start));
+    ++k;
+  }
+  EXPECT_NEAR(SoundTyp::SoundListe.front().Vol2, 0.630, 0.0005);
+  EXPECT_NEAR(SoundTyp::SoundListe.back().Vol2, 0.0766, 0.00005);
+}
+
+TEST_F(SoundQueueTest, FadeStartOfShortNotes) {
+  struct Case {
+    int32_t lang, first_step;
+  };
+  for (const Case& c : {Case{1, 0}, Case{3, 0}, Case{4, 3}, Case{7, 3}, Case{250, 186}, Case{1001, 750}}) {
+    SCOPED_TRACE(c.lang);
+    SoundTyp::SoundListe.clear();
+    Note(2000, 40, 100, c.lang);
+    Tick(2000 + 2 * c.lang + 2000);  // late enough that the note runs alone in this walk
+    // Steps already due run in the same walk unless the note was last; here it was last.
+    ASSERT_FALSE(SoundTyp::SoundListe.empty());
+    EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, 2000 + c.first_step);
+  }
+}
+
+TEST_F(SoundQueueTest, FirstFadeStepOfAOneMillisecondNoteRunsInTheSameWalkUnlessTheNoteWasLast) {
+  struct Case {
+    bool note_last;
+    std::size_t left;
+  };
+  for (const Case& c : {Case{false, 21}, Case{true, 22}}) {
+    SCOPED_TRACE(c.note_last ? "note last" : "note followed by a waiting entry");
+    SoundTyp::SoundListe.clear();
+    if (c.note_last) Control(5000, 0);
+    Note(100, 40, 80, 1);
+    if (!c.note_last) Control(5000, 0);
+    Tick(101);
+    // Step 0 is due at Zeit + 0 = 100 < 101; step 1 at 120 is not.
+    EXPECT_EQ(SoundTyp::SoundListe.size(), c.left);
+  }
+}
+
+TEST_F(SoundQueueTest, ResetListeDropsWaitingNoteStartsOnly) {
+  Note(100, 48, 80, 500);  // already sounding after the first tick: its fade stays
+  Tick(101);
+  Note(600, 50, 80, 500);
+  Note(1100, 52, 80, 500, 3);                                     // a note start with a message goes too
+  Control(600, 5);                                                // the question's re-enable stays
+  SoundTyp::AddSound(700, 48, 1, 0, 0, 0, AudioChannel{}, 1.0f);  // a pending note-off stays
+  SoundTyp::ResetListe();
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 23u);
+  for (const SoundTyp& e : SoundTyp::SoundListe) EXPECT_EQ(e.Lang, 0);
+  Tick(2000);
+  EXPECT_EQ(log, "5");
+  EXPECT_EQ(SoundTyp::IsBussy(), 0);
+}
+
+TEST_F(SoundQueueTest, ResetListeFromAQueueMessageDuringTheWalk) {
+  // A message handler that drops the pending notes, the next one of which the walk holds as its
+  // successor.
+  SoundTyp::NextQuestionHandler = [this] {
+    Log("3");
+    SoundTyp::ResetListe();
+  };
+  Note(10, 48, 80, 500, 3);
+  Note(10, 50, 80, 500);
+  Note(10, 52, 80, 500);
+  Control(10, 5);
+  Tick(11);
+  EXPECT_EQ(log, "3 5");
+  // Only the first note sounded: its 21 fade steps wait.
+  EXPECT_EQ(SoundTyp::SoundListe.size(), 21u);
+  for (const SoundTyp& e : SoundTyp::SoundListe) EXPECT_EQ(e.Ton, 48);
+}
+
+TEST_F(SoundQueueTest, MessageOfASoundingEntryRunsAfterItsSound) {
+  std::size_t queued_when_message_ran = 0;
+  SoundTyp::NextQuestionHandler = [&] { queued_when_message_ran = SoundTyp::SoundListe.size(); };
+  Note(10, 48, 80, 500, 3);
+  Tick(11);
+  // The note's own entry is still listed while it is carried out, its 21 steps already behind it.
+  EXPECT_EQ(queued_when_message_ran, 22u);
+}
+
+TEST_F(SoundQueueTest, IsBussyUntilTheLastFadeStepHasRun) {
+  Note(1000, 48, 80, 500);
+  int32_t last_busy = 0;
+  for (int32_t t = 950; t <= 1900; t += 50) {
+    Tick(t);
+    if (SoundTyp::IsBussy()) last_busy = t;
+  }
+  // The last step is due at 1775 and runs on the first tick past it.
+  EXPECT_EQ(last_busy, 1750);
+}
+
+TEST_F(SoundQueueTest, TestScale) {
+  now = 5000;
+  PlayTonleiter();
+  const int32_t expected_ton[] = {48, 50, 52, 55, 57, 60};
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 6u);
+  int i = 0;
+  for (const SoundTyp& e : SoundTyp::SoundListe) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e.Zeit, 5100 + 300 * i);
+    EXPECT_EQ(e.Ton, expected_ton[i]);
+    EXPECT_EQ(e.Volume, 80);
+    EXPECT_EQ(e.Kanal, 1);
+    EXPECT_EQ(e.Lang, 250);
+    EXPECT_EQ(e.Message, 0);
+    EXPECT_FALSE(e.Channel);
+    EXPECT_FLOAT_EQ(e.Vol2, 1.0f);
+    ++i;
+  }
+}
+
+TEST_F(SampledQueueTest, ANoteStartsAChannelAtItsVelocityAndTheFadeLowersIt) {
+  Note(1000, 40, 80, 500);
+  Tick(1001);
+  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
+  ASSERT_TRUE(channel);
+  EXPECT_NEAR(AudioOut::Volume(channel), 0.630, 0.0005);
+  for (const SoundTyp& step : SoundTyp::SoundListe) EXPECT_EQ(step.Channel, channel);
+  Tick(1376);
+  EXPECT_NEAR(AudioOut::Volume(channel), 0.630, 0.0005);  // step 0 sets the start volume again
+  Tick(1396);
+  EXPECT_NEAR(AudioOut::Volume(channel), 0.567, 0.0005);
+  Tick(1776);
+  EXPECT_NEAR(AudioOut::Volume(channel), 0.0766, 0.00005);
+  EXPECT_TRUE(AudioOut::IsPlaying(channel));  // it plays on to the sample's end
+}
+
+TEST_F(SampledQueueTest, OnlyPitchesWithASampleSound) {
+  struct Case {
+    int32_t ton;
+    bool sounds;
+  };
+  for (const Case& c : {Case{35, false}, Case{36, true}, Case{72, true}, Case{73, false}, Case{98, false}}) {
+    SCOPED_TRACE(c.ton);
+    SoundTyp::SoundListe.clear();
+    Note(10, c.ton, 80, 100);
+    Tick(11);
+    ASSERT_EQ(SoundTyp::SoundListe.size(), 21u);
+    EXPECT_EQ(static_cast<bool>(SoundTyp::SoundListe.front().Channel), c.sounds);
+  }
+}
+
+TEST_F(SampledQueueTest, ManyNotesSoundAtOnce) {
+  // Notes queued faster than samples end (2 s each) must all get a channel of their own.
+  const int before = AudioOut::ActiveChannels();
+  for (int i = 0; i < 100; ++i) Note(10, 36 + i % 37, 80, 0);
+  Tick(11);
+  EXPECT_EQ(AudioOut::ActiveChannels(), before + 100);
+  EXPECT_GE(AudioOut::ChannelCapacity(), 200);
+}
+
+TEST_F(SampledQueueTest, AChannelThatPlayedOutIsReclaimedAndItsHandleGoesStale) {
+  const AudioChannel channel = AudioOut::StartPaused(SoundTyp::Audio[0]);
+  AudioOut::Resume(channel);
+  ASSERT_TRUE(AudioOut::IsPlaying(channel));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (AudioOut::IsPlaying(channel) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(AudioOut::IsPlaying(channel));
+  EXPECT_EQ(AudioOut::Volume(channel), -1.0f);
+  // Its source serves the next note; the old handle must not reach it.
+  const AudioChannel next = AudioOut::StartPaused(SoundTyp::Audio[1]);
+  ASSERT_TRUE(next);
+  AudioOut::SetVolume(next, 0.25f);
+  AudioOut::SetVolume(channel, 0.75f);
+  EXPECT_FLOAT_EQ(AudioOut::Volume(next), 0.25f);
+}
+
+TEST_F(SampledQueueTest, BeyondCapacityTheOldestNoteGivesWay) {
+  std::vector<AudioChannel> channels;
+  for (int i = 0; i < AudioOut::ChannelCapacity(); ++i)
+    channels.push_back(AudioOut::StartPaused(SoundTyp::Audio[i % 37]));
+  ASSERT_TRUE(channels.back());
+  const AudioChannel extra = AudioOut::StartPaused(SoundTyp::Audio[0]);
+  ASSERT_TRUE(extra);
+  EXPECT_EQ(AudioOut::Volume(channels[0]), -1.0f);
+  EXPECT_EQ(AudioOut::Volume(channels[1]), 1.0f);
+  EXPECT_EQ(AudioOut::Volume(extra), 1.0f);
+}
+
+TEST_F(SampledQueueTest, AStepForAChannelThatHasGoneDoesNothing) {
+  SoundTyp::AddSound(10, 40, 1, 0, 0, 0, AudioChannel{987654}, 0.5f);
+  SoundTyp::AddSound(10, 40, 1, 0, 0, 0, AudioChannel{}, 0.5f);
+  Tick(11);
+  EXPECT_EQ(SoundTyp::IsBussy(), 0);
+}
+
+TEST(SoundInstrumentTest, ReloadLoadsTheNamedSetOrThePiano) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  FreshHome home;
+  RegisterDataArchive();
+  struct Case {
+    const char16_t* name;
+    const char16_t* loaded;
+  };
+  const Case cases[] = {
+      {u"Orgel ", u"Orgel "},  {u"Flute", u"Flute"}, {u"", u"Piano"},
+      {u"Trompete", u"Piano"}, {u"Orgel", u"Piano"},  // the organ's name keeps its blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    SoundTyp::Audio.fill(nullptr);
+    ReloadAudioSounds(c.name);
+    for (int i = 0; i < 99; ++i) EXPECT_EQ(static_cast<bool>(SoundTyp::Audio[i]), i < 37) << i;
+    // The temporary file holds the last sample copied.
+    std::string expected;
+    ASSERT_TRUE(Stream::ReadBytes(DatenPfad + c.loaded + u"36.ogg", expected));
+    EXPECT_EQ(home.Read(home.UserFolder().substr(home.path().size() + 1) + "tempSounds/temp.ogg"), expected);
+  }
+  SoundTyp::Audio.fill(nullptr);
+  AudioOut::Shutdown();
+}
+
+TEST(SoundMidiServiceTest, WithoutAnyMidiServiceBothSidesStayWithoutAClientAndItIsSaidOnce) {
+  // No ALSA sequencer on this kind of machine, and a JACK server name that nobody runs.
+  setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  FreshHome home;
+  Stream::CreateFolder(AppPfad);
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  testing::internal::CaptureStderr();
+  SoundTyp::StartUp();  // a menu action
+  SoundTyp::StartUp();  // and another
+  MIDI::SendNote(1, 60, 80);
+  EXPECT_EQ(MIDI::Receive(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  if (MIDI::OutStarted != 0) GTEST_SKIP() << "this machine has a MIDI service";
+  EXPECT_EQ(AudioViaMidi, 1);
+  EXPECT_EQ(MIDI::InStarted, 0);
+  EXPECT_EQ(MIDI::IsAnyMessage(), 0);
+  std::size_t said = 0;
+  for (std::size_t at = err.find("no MIDI service"); at != std::string::npos;
+       at = err.find("no MIDI service", at + 1)) {
+    ++said;
+  }
+  EXPECT_EQ(said, 1u) << err;
+  AudioViaMidi = 0;
+  MIDI::Close();
+}
+
+}  // namespace
