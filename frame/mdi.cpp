@@ -6,6 +6,7 @@
 #include "frame/print.h"
 #include "frame/program.h"
 #include "frame/state.h"
+#include "sound/sound.h"
 
 #ifndef KELVO_HOMEPAGE
 #define KELVO_HOMEPAGE ""
@@ -101,9 +102,12 @@ void MDI::MenuAction(int id) {
   PrintLine(u"EVENT=" + IntToText(id));
   switch (id) {
     case MENU_OPEN:
-      // Drops the pending notes and opens the lesson browser: lessons and sound queue still to come.
+      // Notes not yet started are dropped; a pending re-enable of the controls still comes.
+      SoundTyp::ResetListe();
+      // The lesson browser opens here once it exists.
       break;
     case MENU_CREATE:
+      SoundTyp::ResetListe();
       SpielerZeit = 0;
       // The lesson wizard for the running theme opens here once it exists.
       break;
@@ -141,8 +145,9 @@ void MDI::MenuAction(int id) {
     default:
       break;
   }
-  // The sound output is set up again from the settings file here (SoundTyp::StartUp) once the
-  // sound layer is in.
+  // The output is applied from the settings file after every choice; over MIDI this also sends the
+  // chosen program again, so a synthesizer switched on or reset meanwhile has the right instrument.
+  SoundTyp::StartUp();
 }
 
 void ChangeWindowTitle() {

@@ -76,10 +76,12 @@ void ProgrammStart() {
   // Still to come here, with the playing-field views: the answer and control buttons, the staff
   // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  // The exercises register their handlers for queue messages 3 and 5 (SoundTyp::NextQuestionHandler,
+  // SoundTyp::EnableControlsHandler) before the first tick, once they exist.
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
-  // The exercises' random generator is seeded from the millisecond clock here once it exists.
+  // The exercises' random generator is seeded here from MillisecondClock() once it exists.
   AllesBeiResizeWindow();
 }
 
@@ -167,7 +169,9 @@ void ProgrammBeenden() {
   gui::FreeGadget(MDI::Canvas);
   MDI::Canvas = nullptr;
   std::fflush(stdout);
-  // At once: no destructors of the toolkit's objects run behind the freed canvas.
+  // At once: no destructors of the toolkit's objects run behind the freed canvas. The MIDI ports are
+  // not closed either; the process's end releases them (tearing down a JACK client by hand now and
+  // then crashes inside libjack).
   _exit(0);
 }
 

@@ -1,7 +1,9 @@
 #include "frame/resources.h"
 
+#include "core/ini.h"
 #include "core/paths.h"
 #include "frame/print.h"
+#include "sound/sound.h"
 
 void DatenLaden() {
   // Every one of these is in the archive; the loads are not checked.
@@ -21,6 +23,7 @@ void DatenLaden() {
   ArialFett = LoadImageFont(DatenPfad + u"ariblk.ttf", 19, true);
   Digital = LoadImageFont(DatenPfad + u"Digital Readout Upright.ttf", 70, false);
 
-  // The samples of the chosen instrument (section "MIDI", key "AudioInstrument", through
-  // ReloadAudioSounds) load here once the sound queue exists.
+  // The name is taken exactly as stored ("Orgel " keeps its blank); an empty or unknown one loads the
+  // piano. Without an audio device the samples stay empty and the notes silent.
+  ReloadAudioSounds(xxxIni::Lesen(u"MIDI", u"AudioInstrument"));
 }

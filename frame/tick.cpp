@@ -3,11 +3,40 @@
 #include "frame/mdi.h"
 #include "frame/state.h"
 #include "platform/draw.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+
+namespace {
+
+// The first poll runs at the first tick whatever the clock reads: compared by the wrapping
+// difference, an initial 0 would hold it back for weeks while the clock sits in its upper half.
+bool midi_polled = false;
+
+// Takes what RtMidi's thread has received, at most one message per poll and one poll per 10 ms, so
+// the notes of a chord played at once reach the consumer on consecutive ticks.
+void PollMidiInput() {
+  const int32_t now = MillisecondClock();
+  if (midi_polled && !ClockPassed(MidiInTimer, now)) return;
+  midi_polled = true;
+  MidiInTimer = ClockAdd(now, 10);
+  MIDI::Receive();
+  // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
+  // the active window (Parameter::MeldeMidiMessage), else the on-screen instrument's MIDI check
+  // (MonoChord::CheckFromExternesMidi), which marks and sounds a played note and enters it. Both
+  // join here as they are built; until then a received message waits in MIDI::InMessages.
+}
+
+}  // namespace
 
 void TimerTickt() {
-  // Before the frame, once their subsystems exist: the due entries of the sound queue, the MIDI-input
-  // poll (at most every 10 ms, to the settings dialog's indicator while that is the active window,
-  // else to the on-screen instrument), the instrument's mouse check, and the end of the feedback face.
+  // Entries may queue further entries, start the next question or re-enable the control buttons.
+  SoundTyp::CheckListe();
+  PollMidiInput();
+  // Still to come, in this order, with the views and the scoring: the on-screen instrument's mouse
+  // check on every tick, shown or not (MonoChord::Check for any AktInstrument but 0, else
+  // KlavierTyp::Check), then the end of the feedback face (SmilyState = 0 once SmilyTimer has passed
+  // on the millisecond clock).
   Malen();
 }
 

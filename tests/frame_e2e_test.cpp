@@ -1,5 +1,7 @@
 // The real kelvo executable, started as a user would start it, in a home of its own on an X display
-// (run under xvfb-run): what it prints, installs and shows, and that its close box ends it cleanly.
+// (run under xvfb-run): what it prints, installs and shows, the instrument it loads, that it starts
+// without an audio device, and that its close box ends it cleanly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -31,18 +33,23 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// One run of the program with its standard output on a pipe.
+// One run of the program with its standard output on a pipe. Sampled sound goes to OpenAL Soft's
+// silent null backend unless `audio_drivers` names others; standard error goes to `stderr_path` when
+// one is given.
 class ProgramRun {
  public:
-  ProgramRun(const std::string& home, const std::string& runtime) {
+  ProgramRun(const std::string& home, const std::string& runtime, const std::string& audio_drivers = "null",
+             const std::string& stderr_path = "") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("ALSOFT_", 0) == 0)
+        continue;
       env.push_back(entry);
     }
     env.push_back("HOME=" + home);
     env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    env.push_back("ALSOFT_DRIVERS=" + audio_drivers);
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -54,6 +61,10 @@ class ProgramRun {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    if (!stderr_path.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     char exe[] = KELVO_EXE;
     char* argv[] = {exe, nullptr};
     if (posix_spawn(&pid_, exe, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
@@ -207,6 +218,45 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
   x11::RequestClose(window);
   EXPECT_EQ(second.Wait(), 0);
+}
+
+TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "Kelvo.Ini")
+      << "[Allgemein]\r\nSprache=0\r\n[MIDI]\r\nAudioInstrument=Flute\r\n";
+  const std::string err = runtime.path() + "/stderr";
+  ProgramRun run(home.path(), runtime.path(), "null", err);
+  ASSERT_TRUE(run.ReadUntil("HIER"));
+  // The samples pass one by one through the temporary file, which keeps the last of them.
+  EXPECT_EQ(ReadFile(UserFolder() + "tempSounds/temp.ogg"), ReadFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
+  EXPECT_EQ(ReadFile(err).find("no audio output device"), std::string::npos);
+
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
+  const std::string err = runtime.path() + "/stderr";
+  // A driver list naming no backend OpenAL Soft has: no device can open, as on a machine without one.
+  ProgramRun run(home.path(), runtime.path(), "kelvo-no-such-driver", err);
+  ASSERT_TRUE(run.ReadUntil("HIER"));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
+  // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
+  EXPECT_EQ(ReadFile(UserFolder() + "tempSounds/temp.ogg"), ReadFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+
+  const std::string said = ReadFile(err);
+  std::size_t count = 0;
+  for (auto at = said.find("no audio output device"); at != std::string::npos;
+       at = said.find("no audio output device", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 1u) << said;
 }
 
 }  // namespace

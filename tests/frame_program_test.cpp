@@ -1,6 +1,7 @@
 // The real program objects after the real start-up, on an X display (run under xvfb-run): event
 // routing and the click latch, the menus in English and German, a language switch, the layout on
-// resize, the first frame read back from the canvas, and the ways the program ends.
+// resize, the first frame read back from the canvas, the sound queue and the MIDI poll driven by the
+// real tick, the menus' hold on the queue and the sound output, and the ways the program ends.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,18 +12,25 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/stream.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/state.h"
 #include "frame/tick.h"
+#include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
 #include "test_home.h"
 
 namespace {
@@ -33,6 +41,20 @@ std::string ReadFile(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+// The millisecond clock held at a value the test sets, so due times fall exactly; the ticks stay the
+// real 20 Hz timer's.
+class HeldClock {
+ public:
+  explicit HeldClock(int32_t start) : now(start) {
+    SetMillisecondClockForTest([this] { return now; });
+  }
+  ~HeldClock() { SetMillisecondClockForTest({}); }
+  HeldClock(const HeldClock&) = delete;
+  HeldClock& operator=(const HeldClock&) = delete;
+
+  int32_t now;
+};
 
 // One program per test process, started in a fresh home as on a first start. (CTest runs every test
 // in a process of its own; run directly, the tests share one program and reset what they touch.)
@@ -45,6 +67,11 @@ class Program : public ::testing::Test {
     static TempFolder runtime;
     ::chmod(runtime.path().c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    // Sampled notes mix in silence on OpenAL Soft's null backend; MIDI finds no service at all (no
+    // ALSA sequencer on this kind of machine, and a JACK server name that nobody runs).
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
+    ::setenv("JACK_NO_START_SERVER", "1", 1);
     home_ = new FreshHome;
     ProgrammStart();
     Handle(300);
@@ -332,6 +359,131 @@ TEST_F(Program, FirstFrameShowsTheBackgroundAndTheLightBar) {
   EXPECT_EQ(at(939, 699), bar);
   EXPECT_EQ(at(940, 350), background);
   EXPECT_EQ(at(989, 699), background);
+}
+
+TEST_F(Program, StartUpLoadsThePianoWhenNoInstrumentIsStored) {
+  for (int i = 0; i < 99; ++i) EXPECT_EQ(static_cast<bool>(SoundTyp::Audio[i]), i < 37) << i;
+  // The samples pass one by one through the temporary file, which keeps the last of them.
+  std::string piano;
+  ASSERT_TRUE(Stream::ReadBytes(DatenPfad + u"Piano36.ogg", piano));
+  EXPECT_EQ(ReadFile(home_->UserFolder() + "tempSounds/temp.ogg"), piano);
+}
+
+TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
+  ASSERT_EQ(AudioViaMidi, 0);
+  HeldClock clock(ClockAdd(MillisecondClock(), 1000));
+  int enabled = 0;
+  SoundTyp::EnableControlsHandler = [&] { ++enabled; };
+  SoundTyp::SoundListe.clear();
+  const int32_t due = ClockAdd(clock.now, 100);
+  // MIDI note 60 for half a second, then the re-enable of the control buttons.
+  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(due, 0, 0, 0, 0, SoundTyp::kEnableControls, AudioChannel{}, 1.0f);
+
+  clock.now = due;  // due exactly now: waits for a later tick
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(SoundTyp::SoundListe.size(), 2u);
+
+  clock.now = ClockAdd(due, 1);
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(enabled, 1);
+  // The note sounds on a channel of its own at 80/127; its 21 fade steps start at three quarters of
+  // its length.
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 21u);
+  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
+  EXPECT_TRUE(AudioOut::IsPlaying(channel));
+  EXPECT_NEAR(AudioOut::Volume(channel), 80.0 / 127.0, 1e-6);
+  EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, ClockAdd(due, 375));
+
+  clock.now = ClockAdd(due, 396);  // the first two steps are due
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(SoundTyp::SoundListe.size(), 19u);
+  EXPECT_NEAR(AudioOut::Volume(channel), 0.9 * 80.0 / 127.0, 1e-6);
+
+  SoundTyp::EnableControlsHandler = {};
+  SoundTyp::SoundListe.clear();
+}
+
+TEST_F(Program, TheTickPollsMidiInputAtMostOncePerTenMilliseconds) {
+  HeldClock clock(ClockAdd(MidiInTimer, 1000));  // well past the last poll
+  const int32_t t = clock.now;
+  struct Step {
+    int32_t at, next_poll_after;
+  };
+  const Step steps[] = {{0, 10}, {5, 10}, {10, 10}, {11, 21}, {21, 21}, {40, 50}};
+  for (const Step& s : steps) {
+    clock.now = ClockAdd(t, s.at);
+    TimerTickt();
+    EXPECT_EQ(MidiInTimer, ClockAdd(t, s.next_poll_after)) << "tick at t + " << s.at;
+  }
+  // With sampled output and the settings dialog never opened, the polls make no MIDI client.
+  EXPECT_EQ(MIDI::InStarted, 0);
+  EXPECT_EQ(MIDI::IsAnyMessage(), 0);
+}
+
+TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
+  struct Case {
+    int id;
+    bool notes_kept;
+  };
+  const Case cases[] = {{MDI::MENU_OPEN, false},      {MDI::MENU_CREATE, false}, {MDI::MENU_INTERVALL, true},
+                        {MDI::MENU_WIS_AKKORD, true}, {MDI::MENU_PARA, true},    {99, true}};
+  for (const Case& c : cases) {
+    SoundTyp::SoundListe.clear();
+    const int32_t later = ClockAdd(MillisecondClock(), 60000);
+    SoundTyp::AddSound(later, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);  // a note start
+    SoundTyp::AddSound(later, 48, 1, 0, 0, 0, AudioChannel{}, 0.5f);     // a fade step
+    SoundTyp::AddSound(later, 0, 0, 0, 0, SoundTyp::kEnableControls, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
+    testing::internal::CaptureStdout();
+    HandleEvent({EventKind::MenuAction, MDI::Window, c.id});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=" + std::to_string(c.id) + "\n");
+    std::vector<int32_t> lengths;
+    for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
+    const std::vector<int32_t> kept = {500, 0, 0, 250}, dropped = {0, 0};
+    EXPECT_EQ(lengths, c.notes_kept ? kept : dropped) << "menu id " << c.id;
+  }
+  SoundTyp::SoundListe.clear();
+}
+
+TEST_F(Program, EveryMenuChoiceAppliesTheSoundOutputOfTheSettingsEvenWithoutAMidiService) {
+  HeldClock clock(ClockAdd(MillisecondClock(), 1000));
+  SoundTyp::SoundListe.clear();
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  xxxIni::Schreiben(u"MIDI", u"MidiInstrument", u"40");
+  testing::internal::CaptureStderr();
+  HandleEvent({EventKind::MenuAction, MDI::Window, MDI::MENU_ABOUT});
+  const int via_midi = AudioViaMidi;
+  // A note now leaves over MIDI: its ending is one note-off entry, not a fade on a channel.
+  const int32_t due = ClockAdd(clock.now, -1);
+  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  const bool ticked = HandleUntil(EventKind::Timer);
+  std::vector<SoundTyp> after(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end());
+  HandleEvent({EventKind::MenuAction, MDI::Window, MDI::MENU_HELP});
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"0");
+  HandleEvent({EventKind::MenuAction, MDI::Window, MDI::MENU_ABOUT});
+  EXPECT_EQ(AudioViaMidi, 0);
+  SoundTyp::SoundListe.clear();
+
+  EXPECT_EQ(via_midi, 1);
+  ASSERT_TRUE(ticked);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].Zeit, ClockAdd(due, 500));
+  EXPECT_EQ(after[0].Ton, 48);
+  EXPECT_EQ(after[0].Volume, 0);
+  EXPECT_FALSE(after[0].Channel);
+
+  if (MIDI::OutStarted != 0) GTEST_SKIP() << "this machine has a MIDI service";
+  // Both menu choices looked for a service again; the program says once that there is none.
+  std::size_t count = 0;
+  for (auto at = said.find("no MIDI service"); at != std::string::npos;
+       at = said.find("no MIDI service", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << said;
+  EXPECT_EQ(MIDI::InStarted, 0);
 }
 
 TEST_F(Program, ExitFromTheFileMenuEndsWithStatusZero) {
