@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include "platform/quiet_services.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -59,6 +61,7 @@ bool Open() {
   if (d.context) return true;
   if (d.tried) return false;
   d.tried = true;
+  SilenceServiceLibraries();
   d.device = alcOpenDevice(nullptr);
   if (d.device) {
     const ALCint attributes[] = {ALC_MONO_SOURCES, kChannelCapacity, ALC_STEREO_SOURCES, 8, 0};

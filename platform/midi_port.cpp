@@ -1,5 +1,7 @@
 #include "platform/midi_port.h"
 
+#include "platform/quiet_services.h"
+
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
@@ -14,19 +16,6 @@
 #include <thread>
 
 namespace {
-
-// alsa-lib and libjack print their own connection failures; the program says once what it means.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-void QuietJack(const char*) {}
-
-void SilenceServiceLibraries() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    snd_lib_error_set_handler(&QuietAlsa);
-    jack_set_error_function(&QuietJack);
-    jack_set_info_function(&QuietJack);
-  });
-}
 
 bool AlsaSequencerOpens() {
   snd_seq_t* seq = nullptr;

@@ -1,12 +1,16 @@
 #!/bin/sh
 # Runs one test program against a private JACK server on the dummy driver, which needs no sound card.
 # Usage: run_with_jack.sh PROGRAM [ARGS...]; exits with the program's status.
-# The server gets a name of its own, so test runs side by side do not meet on one server.
+# JACK's registry holds only a few server names and keeps those of servers that died, so the name is
+# fixed (a stale entry of the same name is taken over) and a lock keeps runs side by side apart.
 set -u
-server="kelvo-test-$$"
+server="kelvo-test"
+lock="${TMPDIR:-/tmp}/kelvo-jack-test.lock"
+exec 9>"$lock"
+flock 9
 export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="$server"
-log="${TMPDIR:-/tmp}/$server.log"
+log="${TMPDIR:-/tmp}/$server-$$.log"
 
 jackd --no-realtime -n "$server" -d dummy -r 44100 -p 256 >"$log" 2>&1 &
 jack_pid=$!
