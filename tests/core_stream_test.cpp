@@ -16,17 +16,10 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class ArchiveStreams : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    zip_bytes_ = new std::string(Slurp(KELVO_FIXTURE_ZIP));
+    zip_bytes_ = new std::string(ReadWholeFile(KELVO_FIXTURE_ZIP));
     RegisterIncbin("FIXTURE.ZIP", reinterpret_cast<const unsigned char*>(zip_bytes_->data()),
                    zip_bytes_->size());
   }

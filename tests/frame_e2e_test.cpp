@@ -26,13 +26,6 @@ extern char** environ;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // One run of the program with its standard output on a pipe. Sampled sound goes to OpenAL Soft's
 // silent null backend unless `audio_drivers` names others; standard error goes to `stderr_path` when
 // one is given.
@@ -163,13 +156,13 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   EXPECT_EQ(lines, expected);
 
   // The German lesson set: the installation ran before the stored language (none: English) applied.
-  EXPECT_EQ(ReadFile(UserFolder() + "Lektionen.ini"), ReadFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
   for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
     bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
     EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
   }
   EXPECT_TRUE(std::regex_match(
-      ReadFile(UserFolder() + "Kelvo.Ini"),
+      ReadWholeFile(UserFolder() + "Kelvo.Ini"),
       std::regex("\\[Allgemein\\]\r\nLastStart=\\d\\d \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")));
 
   unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
@@ -208,8 +201,8 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   ProgramRun second(home.path(), runtime.path());
   ASSERT_TRUE(second.ReadUntil("HIER"));
   EXPECT_EQ(second.Lines()[1], "SWITCH SPRACHE TO 1");
-  EXPECT_EQ(ReadFile(UserFolder() + "info.html"), "changed by the user");
-  std::string settings = ReadFile(UserFolder() + "Kelvo.Ini");
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "info.html"), "changed by the user");
+  std::string settings = ReadWholeFile(UserFolder() + "Kelvo.Ini");
   EXPECT_EQ(settings.find("LastStart=old"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Sprache=1"), std::string::npos) << settings;
 
@@ -228,8 +221,8 @@ TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
   ProgramRun run(home.path(), runtime.path(), "null", err);
   ASSERT_TRUE(run.ReadUntil("HIER"));
   // The samples pass one by one through the temporary file, which keeps the last of them.
-  EXPECT_EQ(ReadFile(UserFolder() + "tempSounds/temp.ogg"), ReadFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
-  EXPECT_EQ(ReadFile(err).find("no audio output device"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
+  EXPECT_EQ(ReadWholeFile(err).find("no audio output device"), std::string::npos);
 
   unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
   ASSERT_NE(window, 0u);
@@ -246,11 +239,11 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
-  EXPECT_EQ(ReadFile(UserFolder() + "tempSounds/temp.ogg"), ReadFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
 
-  const std::string said = ReadFile(err);
+  const std::string said = ReadWholeFile(err);
   std::size_t count = 0;
   for (auto at = said.find("no audio output device"); at != std::string::npos;
        at = said.find("no audio output device", at + 1)) {

@@ -35,13 +35,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The millisecond clock held at a value the test sets, so due times fall exactly; the ticks stay the
 // real 20 Hz timer's.
 class HeldClock {
@@ -121,7 +114,7 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, FirstStartRecordsTheStartTimeAsTheOnlySetting) {
-  std::string settings = ReadFile(home_->UserFolder() + "Kelvo.Ini");
+  std::string settings = ReadWholeFile(home_->UserFolder() + "Kelvo.Ini");
   EXPECT_TRUE(std::regex_match(settings, std::regex("\\[Allgemein\\]\r\nLastStart=\\d\\d [A-Z][a-z]{2} "
                                                     "\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
       << settings;
@@ -366,7 +359,7 @@ TEST_F(Program, StartUpLoadsThePianoWhenNoInstrumentIsStored) {
   // The samples pass one by one through the temporary file, which keeps the last of them.
   std::string piano;
   ASSERT_TRUE(Stream::ReadBytes(DatenPfad + u"Piano36.ogg", piano));
-  EXPECT_EQ(ReadFile(home_->UserFolder() + "tempSounds/temp.ogg"), piano);
+  EXPECT_EQ(ReadWholeFile(home_->UserFolder() + "tempSounds/temp.ogg"), piano);
 }
 
 TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {

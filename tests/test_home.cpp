@@ -25,12 +25,14 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
 }
 
-std::string TempFolder::Read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+std::string TempFolder::Read(const std::string& name) const { return ReadWholeFile(path_ + "/" + name); }
 
 bool TempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ + "/" + name);

@@ -22,6 +22,9 @@ class TempFolder {
   std::string path_;
 };
 
+// The whole content of a file; "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // HOME at a new folder, XDG_DATA_HOME unset, the ini cache empty, folders computed anew.
 class FreshHome : public TempFolder {
  public:
