@@ -59,6 +59,7 @@ void GlCanvas::initializeGL() {
 }
 
 void GlCanvas::paintGL() {
+  ++paints_;
   renderer_->Render(canvas_->shown, width(), height(), devicePixelRatioF());
 }
 

@@ -31,6 +31,8 @@ class GlCanvas : public QOpenGLWidget {
 
   // Texture uploads so far (images, glyph atlas); for tests and the benchmark.
   int TextureUploads() const;
+  // Paints so far (the toolkit's, and the ones a flip asks for); for tests.
+  int Paints() const { return paints_; }
 
  protected:
   void initializeGL() override;
@@ -47,4 +49,5 @@ class GlCanvas : public QOpenGLWidget {
 
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<GlRenderer> renderer_;
+  int paints_ = 0;
 };

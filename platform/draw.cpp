@@ -87,11 +87,25 @@ int CanvasHeight() {
   return h;
 }
 
+namespace {
+bool SameSprite(const Sprite& a, const Sprite& b) {
+  return a.kind == b.kind && a.blend == b.blend && std::equal(a.x, a.x + 4, b.x) &&
+         std::equal(a.y, a.y + 4, b.y) && a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1 &&
+         a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.clip.on == b.clip.on &&
+         a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h &&
+         a.bitmap == b.bitmap;
+}
+}  // namespace
+
 void Flip() {
   if (!current) return;
+  // The playing field is repainted on every tick but mostly stands still: a frame equal to the one on
+  // screen needs no new paint, which keeps an idle program from redrawing the window 20 times a second.
+  bool unchanged = std::equal(current->recording.begin(), current->recording.end(), current->shown.begin(),
+                              current->shown.end(), SameSprite);
   current->shown.swap(current->recording);
   current->recording.clear();
-  if (current->on_flip) current->on_flip();
+  if (!unchanged && current->on_flip) current->on_flip();
 }
 
 void SetClsColor(int r, int g, int b) {

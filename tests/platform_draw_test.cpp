@@ -569,6 +569,28 @@ TEST_F(DrawTest, TexturesAreUploadedOnceNotPerFrame) {
   FreeImage(quad);
 }
 
+TEST_F(DrawTest, AFrameEqualToTheOneShownAsksForNoPaint) {
+  auto frame = [](int bar_x) {
+    SetClsColor(44, 55, 88);
+    Cls();
+    SetColor(64, 75, 108);
+    DrawRect(bar_x, 0, 40, kHeight);
+    Flip();
+    QApplication::processEvents();
+  };
+  frame(20);
+  const int paints = widget_->Paints();
+  frame(20);
+  frame(20);
+  EXPECT_EQ(widget_->Paints(), paints);
+  frame(21);
+  EXPECT_GT(widget_->Paints(), paints);
+  int w = 0, h = 0;
+  ASSERT_TRUE(GrabCanvas(CurrentGraphics(), w, h, pixels_));
+  EXPECT_EQ(At(21, 5), (Rgb{64, 75, 108}));
+  EXPECT_EQ(At(20, 5), (Rgb{44, 55, 88}));
+}
+
 struct MouseCase {
   const char* name;
   QEvent::Type type;
