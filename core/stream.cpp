@@ -96,14 +96,21 @@ bool WithZipEntry(const Text& rest, Use use) {
 }
 
 bool ReadZipEntry(const Text& rest, std::string& out) {
-  return WithZipEntry(rest, [&](const ZipArchive& zip, const std::string& entry) { return zip.Read(entry, out); });
+  return WithZipEntry(rest,
+                      [&](const ZipArchive& zip, const std::string& entry) { return zip.Read(entry, out); });
 }
 
 bool ZipEntryExists(const Text& rest) {
-  return WithZipEntry(rest, [](const ZipArchive& zip, const std::string& entry) { return zip.Contains(entry); });
+  return WithZipEntry(rest,
+                      [](const ZipArchive& zip, const std::string& entry) { return zip.Contains(entry); });
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+// Durable: the bytes reach the disk before the new file replaces the old one (the user's settings and
+// lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
+enum class Durability { Synced, Unsynced };
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         Durability durability) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);
     return false;
@@ -135,7 +142,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((durability == Durability::Synced && ::fsync(fd) != 0) || ::close(fd) != 0) {
     int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
@@ -302,14 +309,14 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
     if (error) *error = "archive entries cannot be written";
     return false;
   }
-  return WriteFileAtomically(ResolvePath(path), bytes, error);
+  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced);
 }
 
 bool Copy(const Text& source, const Text& target_path) {
   std::string bytes;
   if (!ReadBytes(source, bytes)) return false;
   if (Parse(target_path).kind != Kind::File) return false;
-  return WriteFileAtomically(ResolvePath(target_path), bytes, nullptr);
+  return WriteFileAtomically(ResolvePath(target_path), bytes, nullptr, Durability::Unsynced);
 }
 
 bool CreateFolder(const Text& path) {
