@@ -7,10 +7,12 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/ogg_decode.h"
 
@@ -159,11 +161,15 @@ AudioSample LoadSample(const std::string& path) {
   return LoadSampleFromBytes(bytes);
 }
 
-AudioSample LoadSampleFromBytes(std::string_view ogg_bytes) {
-  if (!Open()) return nullptr;
-  DecodedSound sound;
-  if (!DecodeOggVorbis(ogg_bytes, sound) || sound.FrameCount() == 0) return nullptr;
-  if (sound.channels != 1 && sound.channels != 2) return nullptr;
+namespace {
+
+bool Decode(std::string_view ogg_bytes, DecodedSound& sound) {
+  return DecodeOggVorbis(ogg_bytes, sound) && sound.FrameCount() != 0 &&
+         (sound.channels == 1 || sound.channels == 2);
+}
+
+// Hands decoded PCM to OpenAL; runs on the thread that owns the context.
+AudioSample MakeSample(const DecodedSound& sound) {
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -175,6 +181,37 @@ AudioSample LoadSampleFromBytes(std::string_view ogg_bytes) {
     return nullptr;
   }
   return std::make_shared<AudioSampleData>(buffer, State().generation);
+}
+
+}  // namespace
+
+AudioSample LoadSampleFromBytes(std::string_view ogg_bytes) {
+  if (!Open()) return nullptr;
+  DecodedSound sound;
+  if (!Decode(ogg_bytes, sound)) return nullptr;
+  return MakeSample(sound);
+}
+
+std::vector<AudioSample> LoadSamplesFromBytes(const std::vector<std::string>& ogg_files) {
+  std::vector<AudioSample> samples(ogg_files.size());
+  if (!Open()) return samples;
+  // Decoding is the costly part and each file decodes on its own; only the OpenAL calls stay on this
+  // thread. The workers share nothing but the next index.
+  std::vector<DecodedSound> sounds(ogg_files.size());
+  std::vector<char> decoded(ogg_files.size(), 0);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < ogg_files.size();)
+      decoded[i] = !ogg_files[i].empty() && Decode(ogg_files[i], sounds[i]);
+  };
+  const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers && t + 1 < ogg_files.size(); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < ogg_files.size(); ++i)
+    if (decoded[i]) samples[i] = MakeSample(sounds[i]);
+  return samples;
 }
 
 AudioChannel StartPaused(const AudioSample& sample) {

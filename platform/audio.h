@@ -29,6 +29,9 @@ namespace AudioOut {
 // decoded, or when there is no output device.
 AudioSample LoadSample(const std::string& path);
 AudioSample LoadSampleFromBytes(std::string_view ogg_bytes);
+// The same for many files at once (an instrument's 37 notes): they are decoded side by side on the
+// machine's cores, which shortens the start. Slot i of the result belongs to file i.
+std::vector<AudioSample> LoadSamplesFromBytes(const std::vector<std::string>& ogg_files);
 
 // A new channel holding the sample, paused before its first frame. None for a null sample or when
 // every channel is busy.

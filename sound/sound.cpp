@@ -1,6 +1,8 @@
 #include "sound/sound.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/stream.h"
@@ -124,14 +126,16 @@ void ReloadAudioSounds(const Text& name) {
   if (!Stream::CanOpen(DatenPfad + instrument + u"0" + u".ogg")) instrument = u"Piano";
   Stream::CreateFolder(AppPfad + u"tempSounds");
   const Text temp = AppPfad + u"tempSounds/temp.ogg";
+  // Each sample is read from the temporary file before the next copy overwrites it; all of them are
+  // then decoded together. A sample that cannot be copied or decoded leaves its slot empty.
+  std::vector<std::string> files(kSampleSlots);
   for (int i = 0; i < kSampleSlots; ++i) {
-    // Each sample is decoded when it is loaded, so the next copy may overwrite the file.
-    AudioSample sample;
-    if (Stream::Copy(DatenPfad + instrument + IntToText(i) + u".ogg", temp)) {
-      sample = AudioOut::LoadSample(Stream::ResolvePath(temp));
-    }
-    SoundTyp::Audio[i] = std::move(sample);
+    if (!Stream::Copy(DatenPfad + instrument + IntToText(i) + u".ogg", temp) ||
+        !Stream::ReadBytes(temp, files[static_cast<std::size_t>(i)]))
+      files[static_cast<std::size_t>(i)].clear();
   }
+  std::vector<AudioSample> samples = AudioOut::LoadSamplesFromBytes(files);
+  for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = std::move(samples[static_cast<std::size_t>(i)]);
 }
 
 void PlayTonleiter() {
