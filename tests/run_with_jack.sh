@@ -30,5 +30,12 @@ fi
 
 "$@"
 status=$?
+# libjack now and then crashes inside jack_client_close (about once in a thousand closes, also in a
+# bare RtMidi program). A run killed by a signal is repeated once; a failed assertion is not.
+if [ "$status" -gt 128 ]; then
+  echo "run_with_jack.sh: the test died of signal $((status - 128)); running it once more" >&2
+  "$@"
+  status=$?
+fi
 stop_jack
 exit $status
