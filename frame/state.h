@@ -16,7 +16,7 @@ inline int AktInstrument = 0;
 // 1: the question is played before it is answered (listening); 0: dictation.
 inline int FrageVorspielen = 0;
 inline int SpielerZeit = 0;
-// Playing method of the answer column's layout (adjust mode 1).
+// Exercise mode: 0 practise, 1 adjust; it also picks how the answer column is laid out.
 inline int EditMethode = 1;
 // Left edge of the light bar and of the answer column, both following the window width.
 inline int HellBalkenX = 650;
