@@ -3,10 +3,11 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "exercises/state.h"
 #include "frame/print.h"
 #include "frame/program.h"
-#include "frame/state.h"
 #include "sound/sound.h"
+#include "views/state.h"
 
 #ifndef KELVO_HOMEPAGE
 #define KELVO_HOMEPAGE ""

@@ -10,21 +10,14 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
 #include "frame/resources.h"
-#include "frame/state.h"
 #include "frame/tick.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
-
-void Sichtbar(int alle, int antwort, int digital, int instrument, int noten) {
-  if (alle >= 0) AlleButtonSichtbar = alle;
-  if (antwort >= 0) AntwortButtonSichtbar = antwort;
-  if (digital >= 0) DigitalSichtbar = digital;
-  if (instrument >= 0) InstrumentSichtbar = instrument;
-  if (noten >= 0) NotenSichtbar = noten;
-}
+#include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -1,4 +1,5 @@
 #include "frame/resources.h"
+#include "views/pictures.h"
 
 #include "core/ini.h"
 #include "core/paths.h"

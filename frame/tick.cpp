@@ -1,11 +1,12 @@
 #include "frame/tick.h"
 
+#include "exercises/state.h"
 #include "frame/mdi.h"
-#include "frame/state.h"
 #include "platform/draw.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
+#include "views/state.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
-#include "frame/state.h"
 #include "frame/tick.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
@@ -32,6 +32,7 @@
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
+#include "views/state.h"
 
 namespace {
 
