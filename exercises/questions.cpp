@@ -452,13 +452,13 @@ void WaehleEineMelodie(int neu) {
   PlayMelodie();
 }
 
-void AskNextQuestionOfTheme() {
+void AskNewQuestion(int delay) {
   switch (SpielMode) {
     case 1:
-      WaehleEinIntervall(1, 0);
+      WaehleEinIntervall(1, delay);
       break;
     case 2:
-      WaehleEinAkkord(1, 0);
+      WaehleEinAkkord(1, delay);
       break;
     case 3:
       WaehleEineMelodie(1);

@@ -42,5 +42,6 @@ void WaehleEineMelodie(int neu);
 // The current melody from 600 ms after now, every ZeitDistanz / SpielSchnell ms.
 void PlayMelodie();
 
-// What queue message 3 does: the next question of the current theme, none without a theme.
-void AskNextQuestionOfTheme();
+// A new question of the current theme, none without a theme: from queue message 3 with delay 0, from
+// the Next button and button 31 with 100 (melodies take no delay).
+void AskNewQuestion(int delay);

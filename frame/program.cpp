@@ -73,7 +73,7 @@ void ProgrammStart() {
   // Still to come here, with the playing-field views: the answer and control buttons, the staff
   // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
-  SoundTyp::NextQuestionHandler = AskNextQuestionOfTheme;
+  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
   // buttons it enables.
   TickTimer = gui::CreateTimer(20.0);

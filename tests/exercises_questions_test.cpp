@@ -89,7 +89,7 @@ TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
           ASSERT_TRUE(RowHas(1, key));
           for (int q = 0; q < 25; ++q, ++questions) {
             SoundTyp::SoundListe.clear();
-            AskNextQuestionOfTheme();
+            AskNewQuestion(0);
             ASSERT_FALSE(SoundTyp::SoundListe.empty());
             if (mode == 1) {
               const int up = ZweiterTon - ErsterTon;
@@ -441,7 +441,7 @@ TEST_F(QuestionTest, LessonsWithoutAQuestionPresentNothingButBringTheButtonsBack
     Load(c.mode, 1);
     for (int q = 0; q < 20; ++q) {
       SoundTyp::SoundListe.clear();
-      AskNextQuestionOfTheme();
+      AskNewQuestion(0);
       const std::vector<Entry> entries = Queue();
       ASSERT_FALSE(entries.empty());
       EXPECT_EQ(entries[0].message, 5);
