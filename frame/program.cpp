@@ -10,6 +10,8 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/questions.h"
+#include "exercises/random.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
@@ -17,6 +19,8 @@
 #include "frame/tick.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/state.h"
 
@@ -71,12 +75,13 @@ void ProgrammStart() {
   // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
   // keyboard and the monochord's pictures.
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
-  // The exercises register their handlers for queue messages 3 and 5 (SoundTyp::NextQuestionHandler,
-  // SoundTyp::EnableControlsHandler) before the first tick, once they exist.
+  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
+  // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
+  // buttons it enables.
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
-  // The exercises' random generator is seeded here from MillisecondClock() once it exists.
+  SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
 }
 
