@@ -281,6 +281,44 @@ TEST_F(Views, PaperSheetShadowAndWrappedText) {
   EXPECT_TRUE(f.Where(ink, 50, 280, 80, 478).empty());
 }
 
+// A change during a running fade shows at once at the fading-in alpha; the text it replaces fades out
+// only in the fade that follows.
+TEST_F(Views, TextChangedDuringAFadeShowsAtOnceAtTheFadingInAlpha) {
+  TextTyp box = TextTyp::CreateOne(20, 20, 500, ArialAssi);
+  auto text_at = [](const Text& text, double alpha) {
+    Begin();
+    SetImageFont(ArialAssi);
+    SetColor(55, 55, 55);
+    SetAlpha(alpha);
+    DrawText(text, 20, 20);
+    return Show();
+  };
+  const int32_t start = now;
+  box.PText = u"first text";
+  Begin();
+  box.Draw();
+  Show();
+
+  now = start + 250;
+  box.PText = u"second text";
+  Begin();
+  box.Draw();
+  Frame during = Show();
+  EXPECT_EQ(during.pixels, text_at(u"second text", 0.5).pixels);
+
+  now = start + 501;  // the first fade is over: the next one starts from the first text
+  Begin();
+  box.Draw();
+  Frame next = Show();
+  EXPECT_EQ(next.pixels, text_at(u"first text", 1.0).pixels);
+
+  now = start + 1001;
+  Begin();
+  box.Draw();
+  Frame after = Show();
+  EXPECT_EQ(after.pixels, text_at(u"second text", 1.0).pixels);
+}
+
 TEST_F(Views, FaceFadesInOverTheNeutralOneAndIsGoneAfterItsTime) {
   Smily[0] = Solid(96, 96, {0, 0, 255});
   Smily[1] = Solid(96, 96, {255, 0, 0});
