@@ -46,6 +46,22 @@ TEST(WordWrap, BreaksBarsAndBlanksAsThePaperShowsThem) {
   for (const Case& c : cases) EXPECT_EQ(WrapLines(c.text, c.width, TenPerCharacter), c.lines) << c.what;
 }
 
+// The paper is wrapped on every paint, and a user's language file can hold a long text: the work per
+// wrap grows with the text, not with its square.
+TEST(WordWrap, ALongTextIsMeasuredAboutOncePerCharacter) {
+  Text text;
+  for (int i = 0; i < 2000; ++i) text += u"abc ";
+  long measured = 0;
+  auto counting = [&](const Text& s) {
+    measured += static_cast<long>(s.size());
+    return TenPerCharacter(s);
+  };
+  const std::vector<Text> lines = WrapLines(text, 100, counting);
+  EXPECT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(lines.front(), u"abc abc");
+  EXPECT_LT(measured, 10 * static_cast<long>(text.size()));
+}
+
 TEST(TextBox, LineQueriesMatchTheDrawnLines) {
   TextTyp box = TextTyp::CreateOne(20, 20, 500, nullptr);
   EXPECT_EQ(box.FontHeight, 1);

@@ -64,18 +64,24 @@ std::vector<Text> WrapLines(const Text& text, int width, const std::function<int
   std::vector<Text> lines;
   Text rest = text;
   for (;;) {
-    const bool all_fits = width_of(rest) <= width;
+    // Widths only grow with the text: once the part before a blank overflows, so does the whole rest,
+    // and measuring stops there. A long text is thus never measured whole for each of its lines.
     int cut = -1;  // the blank that ends the candidate line
-    if (!all_fits) {
-      // Widths only grow with the text, so the first prefix that overflows ends the search.
-      for (int blank = Find(rest, u" "); blank >= 0; blank = Find(rest, u" ", blank + 1)) {
-        if (width_of(rest.substr(0, blank)) > width) break;
-        cut = blank;
+    bool overflows = false;
+    for (int blank = Find(rest, u" "); blank >= 0; blank = Find(rest, u" ", blank + 1)) {
+      if (width_of(rest.substr(0, blank)) > width) {
+        overflows = true;
+        break;
       }
-      // Not even the first word fits: it takes the line alone, or the wrap would never end.
-      if (cut < 0) cut = Find(rest, u" ");
+      cut = blank;
     }
-    const Text candidate = all_fits || cut < 0 ? rest : rest.substr(0, cut);
+    const bool all_fits = !overflows && width_of(rest) <= width;
+    if (all_fits)
+      cut = -1;
+    else if (cut < 0)
+      // Not even the first word fits: it takes the line alone, or the wrap would never end.
+      cut = Find(rest, u" ");
+    const Text candidate = cut < 0 ? rest : rest.substr(0, cut);
     const int bar = Find(candidate, u"|");
     if (bar >= 0) {
       lines.push_back(rest.substr(0, bar));
