@@ -11,5 +11,5 @@
 constexpr int kSmilyY = 140;
 int SmilyX();
 
-// The alpha is left at the face's own, as the next drawing expects nothing else of it.
+// Leaves the alpha at the face's fade value; what is drawn next sets its own.
 void Smilys(int smily_state, int32_t smily_timer);

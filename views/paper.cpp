@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kFadeMs = 500;
 
-// Steps 3 to 5 of both boxes: a change noticed while idle starts a fade from the established text;
+// The cross-fade both boxes share: a change noticed while idle starts a fade from the established text;
 // one that comes during a fade shows at once at the fading-in alpha and becomes the established text
 // only after that fade, with a fade of its own.
 void CrossFade(Text& alt, Text& akt, int32_t& timer, const Text& wanted, int x, int y, int width) {
