@@ -382,6 +382,37 @@ TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {
   MDI::SwitchSprache(0);
 }
 
+TEST_F(Program, TheScoreRowFollowsTheModeAndTheTickEndsTheFace) {
+  HeldClock clock(ClockAdd(MillisecondClock(), 1000));
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  auto dark_field_at = [](int x) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels)) return false;
+    return (pixels[static_cast<size_t>(152) * w + x] & 0xFFFFFF) == 0x420101u;
+  };
+  SpielMode = 1;
+  EditMethode = 0;
+  SmilyState = 2;
+  SmilyTimer = ClockAdd(clock.now, 100);
+  TimerTickt();
+  EXPECT_EQ(SmilyState, 2) << "the face shows until its time has passed";
+  for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  clock.now = ClockAdd(SmilyTimer, 1);
+  TimerTickt();
+  EXPECT_EQ(SmilyState, 0);
+
+  // Adjust mode: the rating row keeps the first and third fields blank but framed.
+  EditMethode = 1;
+  TimerTickt();
+  for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  SpielMode = 0;
+  TimerTickt();
+  EXPECT_FALSE(dark_field_at(92)) << "no theme, no score row";
+  MDI::SwitchSprache(0);
+}
+
 TEST_F(Program, StartUpLoadsThePianoWhenNoInstrumentIsStored) {
   for (int i = 0; i < 99; ++i) EXPECT_EQ(static_cast<bool>(SoundTyp::Audio[i]), i < 37) << i;
   // The samples pass one by one through the temporary file, which keeps the last of them.
