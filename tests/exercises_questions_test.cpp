@@ -11,6 +11,7 @@
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises_fixture.h"
+#include "views/paper.h"
 
 namespace {
 
