@@ -6,6 +6,7 @@
 #include "exercises/state.h"
 #include "frame/print.h"
 #include "frame/program.h"
+#include "lessons/wizard.h"
 #include "sound/sound.h"
 #include "views/state.h"
 
@@ -110,7 +111,7 @@ void MDI::MenuAction(int id) {
     case MENU_CREATE:
       SoundTyp::ResetListe();
       SpielerZeit = 0;
-      // The lesson wizard for the running theme opens here once it exists.
+      LektionenAssistent::ShowAs(SpielMode, u"");
       break;
     case MENU_EXIT:
       ProgrammBeenden();

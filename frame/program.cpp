@@ -18,6 +18,7 @@
 #include "frame/print.h"
 #include "frame/resources.h"
 #include "frame/tick.h"
+#include "lessons/wizard.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
 #include "sound/clock.h"
@@ -76,7 +77,8 @@ void ProgrammStart() {
   // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
   // Still to come here, with their issues: the full lesson set of the language over the user's
-  // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
+  // lesson file (KopiereStdDateien) and the lesson browser (hidden).
+  LektionenAssistent::FormLoad(MDI::Window);
   ChangeWindowTitle();
   ErstelleAntwortButtons();
   // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
@@ -105,7 +107,14 @@ namespace {
 void MouseDown(const Event& event) {
   if (event.data == 1) MausLinks = 1;
   if (event.data == 2) MausRechts = 1;
-  // A press on the lesson wizard's canvas goes to the wizard's mouse handler, once it exists.
+  if (event.source && event.source == LektionenAssistent::Canvas) {
+    // The press's own position: the last move may lie elsewhere (a click without a move before it,
+    // a touch screen), and a pick must land where the student clicked.
+    MausX = event.x;
+    MausY = event.y;
+    LektionenAssistent::MausEvent();
+    return;
+  }
   if (event.source == MDI::Canvas && MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
 }
 
@@ -116,9 +125,11 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser, the lesson wizard and the settings dialog join
-// here as they are built.
-void ControlAction(const Event&) {}
+// takes none; the info window, the lesson browser and the settings dialog join here as they are
+// built.
+void ControlAction(const Event& event) {
+  if (IstAktivesFenster(LektionenAssistent::Window)) LektionenAssistent::Event(event.source);
+}
 
 // Only the lesson browser takes list selections; it joins here when it is built.
 void ListSelect(const Event&) {}

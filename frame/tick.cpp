@@ -3,6 +3,8 @@
 #include "core/language.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/program.h"
+#include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
@@ -79,5 +81,5 @@ void Malen() {
   // Still to come, with the staff view: Noten::Draw and its mouse editing while NotenSichtbar is 1.
 
   Flip();
-  // While the lesson wizard is the active window its canvas is drawn here as well, once it exists.
+  if (IstAktivesFenster(LektionenAssistent::Window)) LektionenAssistent::Malen();
 }

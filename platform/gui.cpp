@@ -25,6 +25,7 @@
 
 #include "platform/canvas_widget.h"
 #include "platform/draw.h"
+#include "platform/gui_host.h"
 
 namespace gui {
 
@@ -212,6 +213,10 @@ Gadget* WindowOf(Gadget* g) {
 }
 
 }  // namespace
+
+QWidget* ChildHost(Gadget* parent) {
+  return ParentClient(parent);
+}
 
 Gadget::Gadget(GadgetKind kind) : kind_(kind), impl_(new Impl) {}
 Gadget::~Gadget() {
@@ -506,7 +511,15 @@ static void SetEnabled(Gadget* gadget, bool on) {
     return;
   }
   if (d->timer) return;
-  if (d->widget) d->widget->setEnabled(on);
+  if (!d->widget) return;
+  d->widget->setEnabled(on);
+  // Qt disables a window's child windows with it; a secondary window opened over a disabled main
+  // window must stay usable, and one disabled on its own stays disabled.
+  if (!on && gadget->kind() == GadgetKind::Window)
+    for (Gadget* child : d->children)
+      if (child->kind() == GadgetKind::Window && child->impl()->widget &&
+          !child->impl()->widget->testAttribute(Qt::WA_ForceDisabled))
+        child->impl()->widget->setEnabled(true);
 }
 
 void EnableGadget(Gadget* gadget) {

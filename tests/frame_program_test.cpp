@@ -28,6 +28,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "program_events.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
@@ -59,14 +60,7 @@ class Program : public ::testing::Test {
     if (home_) return;
     ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // Sampled notes mix in silence on OpenAL Soft's null backend; MIDI finds no service at all (no
-    // ALSA sequencer on this kind of machine, and a JACK server name that nobody runs).
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-    ::setenv("JACK_NO_START_SERVER", "1", 1);
+    QuietProgramSurroundings();
     home_ = new FreshHome;
     ProgrammStart();
     Handle(300);
@@ -82,16 +76,7 @@ class Program : public ::testing::Test {
   }
 
   // Runs the event loop for a while: every event is handled as in the program.
-  static void Handle(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-              .count());
-      Event e = WaitEventFor(std::max(left, 0));
-      if (e.kind != EventKind::None) HandleEvent(e);
-    }
-  }
+  static void Handle(int ms) { HandleFor(ms); }
   // Runs the event loop until an event of the kind has been handled; false when none came.
   static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
@@ -101,13 +86,6 @@ class Program : public ::testing::Test {
       }
     }
     return false;
-  }
-
-  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
-  template <class Condition>
-  static bool HandleUntilTrue(Condition done) {
-    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
-    return done();
   }
 
   static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
