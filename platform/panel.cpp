@@ -32,7 +32,7 @@ Gadget* CreatePanel(const Text& title, int x, int y, int w, int h, Gadget* paren
     Gadget* g = AdoptControl(GadgetKind::Panel, box, parent, x, y, w, h);
     // Children sit under the title, as the caller's coordinates assume.
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QWidget;
     layout->addWidget(inner);
     SetChildArea(g, inner);
