@@ -74,8 +74,11 @@ Gadget* CreateToolbar(Gadget* window, const Text& strip_name, int cell, int red,
       QObject::connect(item, &QAction::triggered, [g, c] { PostEvent({EventKind::ControlAction, g, c}); });
   SetControlState(g, std::move(impl));
 
-  // The client area keeps its size: the window grows by the toolbar's height.
-  const QSize grown = main->size() + QSize(0, bar->sizeHint().height());
+  // The client area keeps its size: the window grows by the toolbar's height, about its middle, so a
+  // window centred on its parent stays centred.
+  const int added = bar->sizeHint().height();
+  const QSize grown = main->size() + QSize(0, added);
+  main->move(main->x(), main->y() - added / 2);
   main->setMinimumSize(0, 0);
   main->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   main->resize(grown);

@@ -1,6 +1,6 @@
 #pragma once
 // Icon toolbars: a strip along the top of a window, above its client area (the client area keeps its
-// size; the window grows). Free of Qt types.
+// size; the window grows about its middle). Free of Qt types.
 //
 // The icons come from one picture, a strip of square cells side by side: a cell that is wholly
 // transparent becomes an empty space, every other cell an item, and item numbers are cell numbers.
