@@ -181,4 +181,17 @@ TEST_F(DialogWithPeers, IndicatorTurnsYellowOnAnyMessageAndGreenOnAPlayedNote) {
   }
 }
 
+// Runs last: the extra devices stay for the rest of the process.
+TEST_F(DialogWithPeers, TwelveOutputPortsListTheFirstEleven) {
+  for (int i = 0; i < 10; ++i) {
+    auto* more = new Synth("KelvoDialogMore" + std::to_string(i));
+    ASSERT_TRUE(more->ok());
+  }
+  Open();
+  ASSERT_GE(MIDI::MidiOut->PortCount(), 12u);
+  gui::Gadget* ports = P::ComboBox[P::COMB_MIDI_OUT];
+  ASSERT_EQ(gui::ComboItemCount(ports), 11);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(gui::ComboItemText(ports, i), MIDI::ListOutDevices(i)) << i;
+}
+
 }  // namespace
