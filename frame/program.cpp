@@ -17,6 +17,10 @@
 #include "frame/tick.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "views/exercise_link.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -66,9 +70,14 @@ void ProgrammStart() {
   // Still to come here, with their issues: the full lesson set of the language over the user's
   // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
   ChangeWindowTitle();
-  // Still to come here, with the playing-field views: the answer and control buttons, the staff
-  // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
+  // Still to come here: the answer and control buttons.
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::Create();
+  MonoChord::Create();
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  // The views read the theme at the moment of use; the question's notes and the lesson's key join
+  // when the exercises register them.
+  ExerciseLink::SpielMode = [] { return SpielMode; };
   // The exercises register their handlers for queue messages 3 and 5 (SoundTyp::NextQuestionHandler,
   // SoundTyp::EnableControlsHandler) before the first tick, once they exist.
   TickTimer = gui::CreateTimer(20.0);

@@ -6,6 +6,9 @@
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 namespace {
@@ -23,9 +26,9 @@ void PollMidiInput() {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window (Parameter::MeldeMidiMessage), else the on-screen instrument's MIDI check
-  // (MonoChord::CheckFromExternesMidi), which marks and sounds a played note and enters it. Both
-  // join here as they are built; until then a received message waits in MIDI::InMessages.
+  // the active window (Parameter::MeldeMidiMessage, which joins here when the dialog is built), else
+  // the on-screen instrument's MIDI check, which marks and sounds a played note and enters it.
+  MonoChord::CheckFromExternesMidi();
 }
 
 }  // namespace
@@ -34,10 +37,14 @@ void TimerTickt() {
   // Entries may queue further entries, start the next question or re-enable the control buttons.
   SoundTyp::CheckListe();
   PollMidiInput();
-  // Still to come, in this order, with the views and the scoring: the on-screen instrument's mouse
-  // check on every tick, shown or not (MonoChord::Check for any AktInstrument but 0, else
-  // KlavierTyp::Check), then the end of the feedback face (SmilyState = 0 once SmilyTimer has passed
-  // on the millisecond clock).
+  // Shown or not: a press where the hidden instrument lies still sounds and marks.
+  if (AktInstrument != 0) {
+    MonoChord::Check();
+  } else {
+    KlavierTyp::Check();
+  }
+  // Still to come with the scoring: the end of the feedback face (SmilyState = 0 once SmilyTimer has
+  // passed on the millisecond clock).
   Malen();
 }
 
@@ -53,8 +60,16 @@ void Malen() {
   DrawRect(HellBalkenX, 0, 300, 1200);
 
   // Still to come, in this order, with the views and exercises: the theme's click handler (or the
-  // prompt to choose a theme on the paper), the canvas buttons, the face with its click test and the
-  // instrument, the paper and the score row, the staff with its mouse editing.
+  // prompt to choose a theme on the paper), the canvas buttons, the face with its click test.
+  if (InstrumentSichtbar == 1) {
+    KlavierTyp::Draw();
+    MonoChord::Draw();
+  }
+  // Still to come here: the paper and the score row.
+  if (NotenSichtbar == 1) {
+    Noten::Draw();
+    Noten::ChangeOneAtMaus();
+  }
 
   Flip();
   // While the lesson wizard is the active window its canvas is drawn here as well, once it exists.

@@ -7,25 +7,18 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
+#include "exercise_stub.h"
 #include "platform/daten.h"
-#include "views/exercise_link.h"
 #include "views/noten.h"
 
 namespace {
-
-struct Exercise {
-  int spiel = 0, erster = 0, start = 0;
-};
-Exercise exercise;
 
 class Spelling : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterDataArchive();
     DatenPfad = kDatenArchivPfad;
-    ExerciseLink::SpielMode = [] { return exercise.spiel; };
-    ExerciseLink::ErsterTon = [] { return exercise.erster; };
-    ExerciseLink::StartTon = [] { return exercise.start; };
+    LinkExerciseStub();
   }
   void SetUp() override {
     IniClass::Liste.clear();
