@@ -55,11 +55,12 @@ class ExternalKeyboard : public ::testing::Test {
     MIDI::InMessages.clear();
   }
 
-  // Plays one message and runs ticks until it has been taken (or a second has passed): each tick polls
-  // once and the instrument's check takes what the poll brought.
+  // Plays one message and runs ticks until it has been taken (or three seconds have passed, for a
+  // machine busy enough to hold JACK's cycle back): each tick polls once and the instrument's check
+  // takes what the poll brought.
   static bool Play(const Bytes& message) {
     keys_->Send(message.data(), message.size());
-    const auto until = std::chrono::steady_clock::now() + 1s;
+    const auto until = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < until) {
       MIDI::Receive();
       const bool got = MIDI::IsAnyMessage() > 0;
