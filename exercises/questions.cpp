@@ -13,6 +13,7 @@
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
+#include "views/paper.h"
 
 namespace {
 

@@ -1,14 +1,19 @@
 #include "frame/tick.h"
 
+#include "core/language.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "platform/draw.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
+#include "views/face.h"
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
+#include "views/paper.h"
+#include "views/score.h"
 #include "views/state.h"
 
 namespace {
@@ -43,8 +48,7 @@ void TimerTickt() {
   } else {
     KlavierTyp::Check();
   }
-  // Still to come with the scoring: the end of the feedback face (SmilyState = 0 once SmilyTimer has
-  // passed on the millisecond clock).
+  if (ClockPassed(SmilyTimer, MillisecondClock())) SmilyState = 0;
   Malen();
 }
 
@@ -59,13 +63,27 @@ void Malen() {
   SetColor(64, 75, 108);
   DrawRect(HellBalkenX, 0, 300, 1200);
 
-  // Still to come, in this order, with the views and exercises: the theme's click handler (or the
-  // prompt to choose a theme on the paper), the canvas buttons, the face with its click test.
+  switch (SpielMode) {
+    case 0:
+      PapierText = Localize(u"{{Phrase4}}");
+      break;
+    default:
+      // Still to come, with the exercises: the theme's click handler for intervals, chords and
+      // melodies, which takes a pending click from MausHit.
+      break;
+  }
+  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons();
   if (InstrumentSichtbar == 1) {
+    Smilys(SmilyState, SmilyTimer);
+    // Still to come here, with the exercises: the face's click test (CheckSmily).
     KlavierTyp::Draw();
     MonoChord::Draw();
   }
-  // Still to come here: the paper and the score row.
+  // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
+  TextPaperGame();
+  DrawPunkte(
+      SpielMode, EditMethode,
+      {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
     Noten::Draw();
     Noten::ChangeOneAtMaus();

@@ -12,8 +12,8 @@ inline std::array<Image*, 9> Smily{};
 inline Image* WahlKlavier = nullptr;
 inline Image* WahlScala = nullptr;
 inline Image* ZwanzigButton = nullptr;
-// "TastaturSchatten.png", 700 x 250: an opaque body fading out to the right and bottom. Drawn tinted
-// 1, 1, 1 it is the shadow of the keyboard, the monochord, the staff and the paper.
+// The soft shadow (700 x 250, opaque body, fading right and bottom edges) under the paper, the
+// keyboard, the monochord and the staff; loaded with the piano keyboard.
 inline Image* TastaturSchatten = nullptr;
 
 inline ImageFont* ArialNormal = nullptr;
