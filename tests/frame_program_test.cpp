@@ -24,6 +24,7 @@
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/tick.h"
+#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -57,20 +58,9 @@ class HeldClock {
 class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // Sampled notes mix in silence on OpenAL Soft's null backend; MIDI finds no service at all (no
-    // ALSA sequencer on this kind of machine, and a JACK server name that nobody runs).
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-    ::setenv("JACK_NO_START_SERVER", "1", 1);
-    home_ = new FreshHome;
-    ProgrammStart();
-    Handle(300);
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
   }
 
   void SetUp() override {
