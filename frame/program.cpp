@@ -14,6 +14,7 @@
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
+#include "exercises/view_link.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
 #include "frame/resources.h"
@@ -21,9 +22,13 @@
 #include "lessons/wizard.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -74,6 +79,10 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // The settings dialog switches the language and refreshes the title through these.
+  Parameter::MainWindow = MDI::Window;
+  Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
+  Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
   // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
   // Still to come here, with their issues: the full lesson set of the language over the user's
@@ -81,9 +90,11 @@ void ProgrammStart() {
   LektionenAssistent::FormLoad(MDI::Window);
   ChangeWindowTitle();
   ErstelleAntwortButtons();
-  // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
-  // keyboard and the monochord's pictures.
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::Create();
+  MonoChord::Create();
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
   // buttons it enables.
@@ -125,10 +136,12 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser and the settings dialog join here as they are
-// built.
+// takes none; the info window and the lesson browser join here as they are built.
 void ControlAction(const Event& event) {
-  if (IstAktivesFenster(LektionenAssistent::Window)) LektionenAssistent::Event(event.source);
+  if (IstAktivesFenster(Parameter::Window))
+    Parameter::Event(event.source, event.data);
+  else if (IstAktivesFenster(LektionenAssistent::Window))
+    LektionenAssistent::Event(event.source);
 }
 
 // Only the lesson browser takes list selections; it joins here when it is built.

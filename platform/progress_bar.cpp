@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui_host.h"
+#include "platform/gui_control.h"
 
 namespace {
 // Fine enough that 1/71 of a step shows as its own width on any bar a screen can hold.
@@ -19,7 +19,7 @@ struct ProgressBar::Impl {
 
 ProgressBar::ProgressBar(int x, int y, int w, int h, gui::Gadget* parent, int r, int g, int b)
     : impl_(std::make_unique<Impl>()) {
-  auto* bar = new QProgressBar(gui::ChildHost(parent));
+  auto* bar = new QProgressBar(gui::ChildArea(parent));
   bar->setRange(0, kSteps);
   bar->setValue(0);
   bar->setTextVisible(false);

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "platform/gui_host.h"
+#include "platform/gui_control.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct TextField::Impl {
 
 TextField::TextField(Lines lines, int x, int y, int w, int h, gui::Gadget* parent, int point_size)
     : impl_(std::make_unique<Impl>()) {
-  QWidget* host = gui::ChildHost(parent);
+  QWidget* host = gui::ChildArea(parent);
   if (lines == Lines::One) {
     impl_->line = new QLineEdit(host);
   } else {

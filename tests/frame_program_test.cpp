@@ -19,16 +19,17 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "event_loop.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/tick.h"
+#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
-#include "program_events.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
@@ -57,13 +58,9 @@ class HeldClock {
 class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QuietProgramSurroundings();
-    home_ = new FreshHome;
-    ProgrammStart();
-    Handle(300);
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
   }
 
   void SetUp() override {
@@ -73,19 +70,6 @@ class Program : public ::testing::Test {
     gui::ShowGadget(MDI::Window);
     gui::EnableGadget(MDI::Window);
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
-  }
-
-  // Runs the event loop for a while: every event is handled as in the program.
-  static void Handle(int ms) { HandleFor(ms); }
-  // Runs the event loop until an event of the kind has been handled; false when none came.
-  static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-      for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
-        HandleEvent(e);
-        if (e.kind == kind) return true;
-      }
-    }
-    return false;
   }
 
   static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
@@ -468,7 +452,9 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
     SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
     testing::internal::CaptureStdout();
     HandleEvent({EventKind::MenuAction, MDI::Window, c.id});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=" + std::to_string(c.id) + "\n");
+    // Options > Settings goes on to open the dialog, which says more.
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "EVENT=" + std::to_string(c.id) + "\n");
     std::vector<int32_t> lengths;
     for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
     const std::vector<int32_t> kept = {500, 0, 0, 250}, dropped = {0, 0};

@@ -3,9 +3,7 @@
 // its Continue and Back buttons, saving into the user's lesson file; its canvas read back; the hit
 // tests of the key pictures and the button grid.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,12 +16,11 @@
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "in_process_program.h"
 #include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
-#include "platform/x11_driver.h"
-#include "program_events.h"
 #include "sound/clock.h"
 #include "test_home.h"
 
@@ -53,13 +50,12 @@ class Wizard : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
-    QuietProgramSurroundings();
-    home_ = new FreshHome;
-    // Held, so a cross-fade ends when the test says and not when a slow display gets there.
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
+    // Held from here on, so a cross-fade ends when the test says and not when a slow display gets
+    // there.
+    now_ = MillisecondClock();
     SetMillisecondClockForTest([] { return now_; });
-    ProgrammStart();
-    Handle(300);
   }
 
   void SetUp() override {
@@ -74,7 +70,13 @@ class Wizard : public ::testing::Test {
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
   }
 
-  static void Handle(int ms) { HandleFor(ms); }
+  static void Handle(int ms) { HandleEventsFor(ms); }
+  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
+  template <class Condition>
+  static bool HandleUntilTrue(Condition done) {
+    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
+    return done();
+  }
 
   static std::string LessonFilePath() { return home_->UserFolder() + "Lektionen.ini"; }
   static std::string LessonFile() { return ReadWholeFile(LessonFilePath()); }
@@ -134,7 +136,7 @@ class Wizard : public ::testing::Test {
   }
 
   static inline FreshHome* home_ = nullptr;
-  static inline int32_t now_ = 1000000;
+  static inline int32_t now_ = 0;
 };
 
 TEST_F(Wizard, IntervalLessonWithEveryDefaultIsAppendedByteExact) {
