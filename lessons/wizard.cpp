@@ -327,6 +327,7 @@ void LektionenAssistent::FormLoad(gui::Gadget* owner) {
   Owner = owner;
   Window = gui::CreateWindow(u"{{Create lesson}}", 0, 0, 640, 440, owner,
                              gui::kTitleBar | gui::kToolWindow | gui::kHidden | gui::kCenter);
+  gui::SetWindowBackground(Window, 155, 155, 155);
   Canvas = gui::CreateCanvas(3, 3, 630, 380, Window);
   gui::SetGadgetLayout(Canvas, true, true, true, true);
   TextBox = new TextField(TextField::Lines::Many, 50, 250, 500, 90, Canvas, 13);
