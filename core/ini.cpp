@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 
 namespace {
@@ -140,9 +141,8 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   entry->SchreibeSektion(section, key, value);
   std::string error;
   if (!Stream::SaveText(file, entry->Text, &error))
-    std::cerr << "Kelvo: could not save " << ToUtf8(file) << " (" << error
-              << "); the change is kept until the "
-              << "program ends" << std::endl;
+    ReportProblem("Kelvo: could not save " + ToUtf8(file) + " (" + error +
+                  "); the change is kept until the program ends");
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
@@ -61,6 +62,9 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // A desktop user never sees standard error: problems with the user's files show in the status bar
+  // too, those met before the window stood at once.
+  SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
   // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
   // Still to come here, with their issues: the full lesson set of the language over the user's
