@@ -156,7 +156,8 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   EXPECT_EQ(lines, expected);
 
   // The German lesson set: the installation ran before the stored language (none: English) applied.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
   for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
     bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
     EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
@@ -221,7 +222,8 @@ TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
   ProgramRun run(home.path(), runtime.path(), "null", err);
   ASSERT_TRUE(run.ReadUntil("HIER"));
   // The samples pass one by one through the temporary file, which keeps the last of them.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
   EXPECT_EQ(ReadWholeFile(err).find("no audio output device"), std::string::npos);
 
   unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
@@ -239,7 +241,8 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
 
@@ -250,6 +253,63 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
     ++count;
   }
   EXPECT_EQ(count, 1u) << said;
+}
+
+// A user's language file whose tokens double each other: the menu texts would grow to about two
+// billion characters. The program starts, shows its window, says which text it cut, and ends by its
+// close box.
+TEST_F(RealProgram, StartsWithALanguageFileWhoseTokensDoubleEachOther) {
+  std::string file = "[LanguageDefinition]\r\nLanguageId=Doubling\r\n";
+  for (const char* menu : {"File", "Open", "Theme", "Options", "Ear training"})
+    file += std::string(menu) + "={{T0}}\r\n";
+  for (int i = 0; i < 25; ++i)
+    file +=
+        "T" + std::to_string(i) + "={{T" + std::to_string(i + 1) + "}}{{T" + std::to_string(i + 1) + "}}\r\n";
+  file += "T25=" + std::string(60, 'x') + "\r\n";
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
+  const std::string err = runtime.path() + "/stderr";
+  ProgramRun run(home.path(), runtime.path(), "null", err);
+  ASSERT_TRUE(run.ReadUntil("HIER", 20000));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  for (int i = 0; i < 250 && x11::ReadPixel(window, 10, 300) != 0x2C3758; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(x11::ReadPixel(window, 10, 300), 0x2C3758);
+  EXPECT_EQ(run.Wait(500), -1) << "ended by itself";
+  EXPECT_NE(ReadWholeFile(err).find("{{File}}"), std::string::npos) << ReadWholeFile(err);
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+// About 1 MB of language file, 199 000 tokens in the File menu's text: the start is as quick as
+// with the shipped files, so a close request right after it is answered at once.
+TEST_F(RealProgram, ALargeLanguageFileStartsAndAnswersACloseRequest) {
+  std::string file = "[LanguageDefinition]\r\nLanguageId=Large\r\nFile=";
+  for (int i = 0; i < 199000; ++i) file += "{{e}}";
+  file += "\r\ne=\r\n";
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
+  ProgramRun run(home.path(), runtime.path());
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  // The title is set after the menus: the start-up has localised the large text by then.
+  EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(2000), 0);
+}
+
+// A close request sent the moment the window shows, as an impatient user or a session manager does:
+// each ends the program (a window made anew behind the first one once swallowed it).
+TEST_F(RealProgram, ACloseRequestAsSoonAsTheWindowShowsEndsIt) {
+  for (int start = 0; start < 3; ++start) {
+    TempFolder fresh;
+    ProgramRun run(fresh.path(), runtime.path());
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+    ASSERT_NE(window, 0u) << "start " << start;
+    ASSERT_TRUE(x11::RequestClose(window));
+    EXPECT_EQ(run.Wait(), 0) << "start " << start;
+  }
 }
 
 }  // namespace
