@@ -32,6 +32,9 @@ Text LoadText(const Text& name);
 // the same through DecodeText. The file is replaced atomically: a failed save leaves the old file.
 // On failure error (when given) receives the reason.
 bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
+// Writes the bytes as they are (a page in its own encoding, a lesson file carried over), replaced
+// atomically and on disk before the old file goes, like SaveText.
+bool SaveBytes(const Text& path, std::string_view bytes, std::string* error = nullptr);
 // Copies a file or archive entry to a file, replacing it.
 bool Copy(const Text& source, const Text& target_path);
 // Creates a folder with every missing folder above it; true when it exists afterwards.

@@ -15,6 +15,9 @@
 #include "frame/print.h"
 #include "frame/resources.h"
 #include "frame/tick.h"
+#include "lessons/browser.h"
+#include "lessons/info.h"
+#include "lessons/std_sets.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
 #include "views/state.h"
@@ -61,10 +64,13 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
-  // The info window (hidden) is built here once it exists.
+  InfoFenster::FormLoad(MDI::Window);
   PrintLine(u"HIER");
-  // Still to come here, with their issues: the full lesson set of the language over the user's
-  // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
+  // The language switch inside MDI::FormLoad has copied the set already; this second copy finds it
+  // in place.
+  KopiereStdDateien();
+  LektionenBrowser::FormLoad(MDI::Window);
+  // The lesson wizard (hidden) is built here once it exists.
   ChangeWindowTitle();
   // Still to come here, with the playing-field views: the answer and control buttons, the staff
   // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
@@ -102,12 +108,18 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser, the lesson wizard and the settings dialog join
-// here as they are built.
-void ControlAction(const Event&) {}
+// takes none; the lesson wizard and the settings dialog join here as they are built.
+void ControlAction(const Event& event) {
+  if (IstAktivesFenster(InfoFenster::Window))
+    InfoFenster::Event(event.source);
+  else if (IstAktivesFenster(LektionenBrowser::Window))
+    LektionenBrowser::Event(event.source, event.data);
+}
 
-// Only the lesson browser takes list selections; it joins here when it is built.
-void ListSelect(const Event&) {}
+// Only the lesson browser takes list selections.
+void ListSelect(const Event& event) {
+  if (IstAktivesFenster(LektionenBrowser::Window)) LektionenBrowser::Event(event.source, event.data);
+}
 
 void CloseRequest(const Event& event) {
   if (event.source == MDI::Window) ProgrammBeenden();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 
 #include "platform/canvas_widget.h"
 #include "platform/draw.h"
+#include "platform/gui_qt.h"
 
 namespace gui {
 
@@ -82,7 +84,7 @@ void ShowText(Gadget* g, const Text& text) {
       if (d->widget) d->widget->setWindowTitle(ToQ(text));
       break;
     case GadgetKind::Button:
-      if (auto* b = qobject_cast<QPushButton*>(d->widget.data())) b->setText(Literal(text));
+      if (auto* b = qobject_cast<QAbstractButton*>(d->widget.data())) b->setText(Literal(text));
       break;
     case GadgetKind::Label:
       if (auto* l = qobject_cast<QLabel*>(d->widget.data())) l->setText(ToQ(text));
@@ -387,7 +389,7 @@ Text GadgetText(Gadget* gadget) {
       if (d->widget) s = d->widget->windowTitle();
       break;
     case GadgetKind::Button:
-      if (auto* b = qobject_cast<QPushButton*>(d->widget.data())) s = b->text().replace("&&", "&");
+      if (auto* b = qobject_cast<QAbstractButton*>(d->widget.data())) s = b->text().replace("&&", "&");
       break;
     case GadgetKind::Label:
       if (auto* l = qobject_cast<QLabel*>(d->widget.data())) s = l->text();
@@ -506,6 +508,13 @@ static void SetEnabled(Gadget* gadget, bool on) {
     return;
   }
   if (d->timer) return;
+  if (gadget->kind() == GadgetKind::Window && d->client) {
+    // Qt would disable a window's child windows with it: the secondary windows that disable the
+    // main window while they are open are its children (they stay above it), and must stay usable.
+    d->client->setEnabled(on);
+    if (d->menubar) d->menubar->setEnabled(on);
+    return;
+  }
   if (d->widget) d->widget->setEnabled(on);
 }
 
@@ -522,6 +531,7 @@ bool GadgetDisabled(Gadget* gadget) {
     if (d->action) return !d->action->isEnabled();
     return d->menu ? !d->menu->isEnabled() : false;
   }
+  if (gadget->kind() == GadgetKind::Window && d->client) return !d->client->isEnabled();
   return d->widget && !d->widget->isEnabled();
 }
 
@@ -670,7 +680,7 @@ void ChooseMenu(Gadget* menu) {
 }
 
 void PressButton(Gadget* button) {
-  if (auto* b = button ? qobject_cast<QPushButton*>(button->impl()->widget.data()) : nullptr) b->click();
+  if (auto* b = button ? qobject_cast<QAbstractButton*>(button->impl()->widget.data()) : nullptr) b->click();
 }
 
 void CloseWindowBox(Gadget* window) {
@@ -704,5 +714,40 @@ void UserResizeWindow(Gadget* window, int w, int h) {
   QSize extra = ClientExtra(window);
   window->impl()->widget->resize(w + extra.width(), h + extra.height());
 }
+
+// --- For the control families in platform/'s other files ----------------------------------------
+
+namespace detail {
+
+Gadget* AdoptControl(GadgetKind kind, QWidget* widget, Gadget* parent, int x, int y, int w, int h) {
+  Gadget* g = NewGadget(kind, parent);
+  g->impl()->widget = widget;
+  widget->setGeometry(x, y, w, h);
+  widget->show();
+  Bind(g, widget);
+  return g;
+}
+
+QWidget* ClientWidget(Gadget* parent) {
+  return ParentClient(parent);
+}
+
+QWidget* GadgetWidget(Gadget* gadget) {
+  return gadget ? gadget->impl()->widget.data() : nullptr;
+}
+
+void ApplyCreationText(Gadget* gadget, const Text& text) {
+  gui::ApplyCreationText(gadget, text);
+}
+
+QString ToQ(const Text& text) {
+  return gui::ToQ(text);
+}
+
+Text FromQ(const QString& text) {
+  return gui::FromQ(text);
+}
+
+}  // namespace detail
 
 }  // namespace gui

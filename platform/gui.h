@@ -20,7 +20,9 @@ namespace gui {
 
 using Text = std::u16string;
 
-enum class GadgetKind { Window, Canvas, Button, Label, Menu, Timer };
+// Button covers push and radio buttons; the control families of their own (panels, list boxes, HTML
+// views) live in platform/option_panel.h, platform/list_box.h and platform/web_view.h.
+enum class GadgetKind { Window, Canvas, Button, Label, Menu, Timer, Panel, ListBox, HtmlView };
 
 // Window styles.
 enum WindowStyle : int {

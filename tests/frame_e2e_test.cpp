@@ -149,14 +149,28 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   ProgramRun run(home.path(), runtime.path());
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.ReadUntil("1024"));
-  const std::vector<std::string> expected = {
-      "ZIP::Incbin::DATEN.ZIP//arial.ttf", "SWITCH SPRACHE TO 0", "HIER", "alles bei Resize", "700", "1024"};
+  // The lesson copy runs inside the language switch and again after "HIER"; each drops the cached
+  // lesson file, naming every cached file as it goes.
+  const std::string cached = "INI=" + UserFolder() + "Kelvo.Ini";
+  const std::vector<std::string> expected = {"ZIP::Incbin::DATEN.ZIP//arial.ttf",
+                                             "SWITCH SPRACHE TO 0",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "HIER",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "alles bei Resize",
+                                             "700",
+                                             "1024"};
   std::vector<std::string> lines = run.Lines();
   lines.resize(std::min(lines.size(), expected.size()));
   EXPECT_EQ(lines, expected);
 
   // The German lesson set: the installation ran before the stored language (none: English) applied.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
   for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
     bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
     EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
@@ -209,6 +223,13 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   unsigned long window = x11::WaitForWindowOfProcess(second.pid(), 10000);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
+  // German has a full lesson set: it replaces the first set the installation put in.
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/LektionenVoll.ini.de"));
+  // No page has been shown, so the web engine's libraries are not even mapped.
+  std::string maps = ReadWholeFile("/proc/" + std::to_string(second.pid()) + "/maps");
+  EXPECT_FALSE(maps.empty());
+  EXPECT_EQ(maps.find("WebEngine"), std::string::npos);
   x11::RequestClose(window);
   EXPECT_EQ(second.Wait(), 0);
 }
@@ -221,7 +242,8 @@ TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
   ProgramRun run(home.path(), runtime.path(), "null", err);
   ASSERT_TRUE(run.ReadUntil("HIER"));
   // The samples pass one by one through the temporary file, which keeps the last of them.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
   EXPECT_EQ(ReadWholeFile(err).find("no audio output device"), std::string::npos);
 
   unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
@@ -239,7 +261,8 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
 
