@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -10,6 +11,8 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/questions.h"
+#include "exercises/random.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
@@ -20,6 +23,9 @@
 #include "lessons/std_sets.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "views/buttons.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -39,6 +45,9 @@ int TimeStamp() {
 }
 
 void ProgrammStart() {
+  // Beyond a file-size limit (ulimit -f) a write then fails like one on a full disk: the save keeps
+  // the old file and says so, where the signal's default would end the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   gui::StartApplication(u"Kelvo");
 
   RegisterDataArchive();
@@ -48,6 +57,9 @@ void ProgrammStart() {
   ErmittleProgrammDatei();
   SetzePfade();
   DatenPfad = kDatenArchivPfad;
+  // Left by saves killed between writing and renaming; a minute spares a save that another running
+  // instance has under way.
+  Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
   // On a first start this still runs with the initial language slot 1, so the German files go in.
   KopiereAppDateien();
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.
@@ -72,15 +84,17 @@ void ProgrammStart() {
   LektionenBrowser::FormLoad(MDI::Window);
   // The lesson wizard (hidden) is built here once it exists.
   ChangeWindowTitle();
-  // Still to come here, with the playing-field views: the answer and control buttons, the staff
-  // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
+  ErstelleAntwortButtons();
+  // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
+  // keyboard and the monochord's pictures.
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
-  // The exercises register their handlers for queue messages 3 and 5 (SoundTyp::NextQuestionHandler,
-  // SoundTyp::EnableControlsHandler) before the first tick, once they exist.
+  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
+  // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
+  // buttons it enables.
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
-  // The exercises' random generator is seeded here from MillisecondClock() once it exists.
+  SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
 }
 
@@ -190,28 +204,58 @@ bool IstAktivesFenster(gui::Gadget* window) {
   return window && AktivesFenster() == window;
 }
 
+namespace {
+
+// The size the last reshape asked for. Its own resize events coming back (one or more per reshape,
+// all handled after it) must not apply the size rule again: on a desktop under 800 px high the rule
+// alone flips the window between two heights for ever (700 and 668 on a 768-px screen).
+struct AskedSize {
+  int w = -1, h = -1;
+  bool waiting = false;  // asked, and no event has shown that size yet
+};
+AskedSize asked;
+
+void FitPlayingField() {
+  const int w = gui::GadgetWidth(MDI::Window);
+  const int h = gui::GadgetHeight(MDI::Window);
+  if (gui::GadgetWidth(MDI::Canvas) != w || gui::GadgetHeight(MDI::Canvas) != h ||
+      gui::GadgetX(MDI::Canvas) != 0 || gui::GadgetY(MDI::Canvas) != 0) {
+    gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
+  }
+  gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
+  gui::RedrawGadget(MDI::Canvas);
+  LayOutPlayingField(w, h, EditMethode);
+}
+
+}  // namespace
+
 void AllesBeiResizeWindow() {
   gui::Gadget* window = MDI::Window;
-  int h = gui::GadgetHeight(window);
-  int desktop = gui::DesktopHeight();
+  const int w = gui::GadgetWidth(window);
+  const int h = gui::GadgetHeight(window);
+  if (w == asked.w && h == asked.h) {
+    asked.waiting = false;
+    FitPlayingField();
+    return;
+  }
+  const int desktop = gui::DesktopHeight();
   PrintLine(u"alles bei Resize");
   PrintLine(IntToText(h));
   PrintLine(IntToText(desktop));
 
-  int min_h = 700;
-  if (desktop < h + 100) {
-    // A desktop too low for the window: use all of it but a margin.
-    min_h = desktop - 100;
-    gui::SetGadgetShape(window, 50, 50, gui::GadgetWidth(window), desktop - 100);
+  const WindowShape shape = WindowShapeFor(w, h, desktop);
+  // Asked for this very size and given another: the window system refuses it; asking again could
+  // bounce events back and forth.
+  const bool refused = asked.waiting && shape.w == asked.w && shape.h == asked.h;
+  // The first layout reshapes whatever the size reads: until the window has been laid out once its
+  // client area reads as asked at creation, and only a reshape makes room for the menu and status bars.
+  const bool first = asked.w < 0;
+  if (!refused && (first || shape.w != w || shape.h != h)) {
+    if (shape.to_corner) gui::SetGadgetShape(window, 50, 50, w, shape.h);
+    gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), shape.w, shape.h);
+    asked = {shape.w, shape.h, true};
+  } else {
+    asked.waiting = false;
   }
-  int w = std::max(gui::GadgetWidth(window), 990);
-  h = std::max(gui::GadgetHeight(window), min_h);
-  gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), w, h);
-
-  gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
-  gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
-  gui::RedrawGadget(MDI::Canvas);
-  HellBalkenX = w - 350;
-  AntwortButtonX = w - 200;
-  // The answer column is arranged here (ButtonsAnordnen(EditMethode)) once the canvas buttons exist.
+  FitPlayingField();
 }

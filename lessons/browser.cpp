@@ -5,6 +5,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"
@@ -12,10 +13,6 @@
 #include "platform/option_panel.h"
 #include "platform/web_view.h"
 #include "sound/clock.h"
-
-Text LessonFilePath() {
-  return AppPfad + u"Lektionen.ini";
-}
 
 namespace {
 
@@ -58,7 +55,7 @@ void LektionenBrowser::Show() {
   gui::DisableGadget(Owner);
   gui::ClearListBox(ListBox);
 
-  const Text file = LessonFilePath();
+  const Text file = LektionenDatei();
   int selected = 0;
   for (int i = 0; i <= 99; ++i) {
     Text section = Sektion + IntToText(i);
@@ -104,4 +101,18 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
   // The page is written before the lesson is loaded.
   HtmlAusLektion(nr);
   ShowLessonPage();
+  // The lesson takes over the running exercise at once; the browser stays open.
+  switch (SpielMode) {
+    case 1:
+      LadeInterVallLektion(LastLektionNr);
+      break;
+    case 2:
+      LadeAkkordLektion(LastLektionNr);
+      break;
+    case 3:
+      LadeMelodieLektion(LastLektionNr);
+      break;
+    default:
+      break;
+  }
 }

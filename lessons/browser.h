@@ -40,7 +40,5 @@ struct LektionenBrowser {
   static void Event(gui::Gadget* source, int data = 0);
 };
 
-// The lesson file the browser, the loaders and the wizard share.
-Text LessonFilePath();
 // How long a lesson's countdown runs from OK in the browser.
 inline constexpr int kLessonCountdownMs = 306000;

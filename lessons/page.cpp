@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/lesson.h"
 #include "lessons/browser.h"
 #include "lessons/pages_common.h"
 
@@ -60,9 +61,9 @@ Text ParseZeile(const Text& line, const Text& nr) {
   Text section = LektionenBrowser::Sektion + nr;
   Text value;
   if (code == 1)
-    value = EscapeHtml(IniClass::Lesen(LessonFilePath(), section, u"Name"));
+    value = EscapeHtml(IniClass::Lesen(LektionenDatei(), section, u"Name"));
   else if (code == 2)
-    value = IniClass::Lesen(LessonFilePath(), section, u"Beschreibung");
+    value = IniClass::Lesen(LektionenDatei(), section, u"Beschreibung");
   else
     value = u"!PARSER-ERROR!";
   // A line cut short after its "{" ("x{1") has nothing left behind the placeholder.

@@ -164,8 +164,11 @@ TEST_F(Pages, OpenListsTheThemesLessonsAndTheLevelFilterNarrowsThem) {
 TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   OpenBrowser(MDI::MENU_INTERVALL, 1);
   std::filesystem::remove(UserFile("Lektion.html"));
+  TasterZeile.clear();
   Pick(4);
   EXPECT_EQ(LastLektionNr, 5);
+  // The pick loads the lesson into the running exercise.
+  EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
   std::string expected;
   ASSERT_TRUE(LessonPageBytes(u"5", expected));
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
@@ -199,6 +202,7 @@ TEST_F(Pages, RebuildingTheListKeepsThePickOrFallsBackToTheFirstItemWithoutSelec
     if (TextToInt(Lesson(i + 1, u"Level")) == 3) level3 = i;
   ASSERT_GE(level3, 0);
   Pick(level3);
+  EXPECT_EQ(TasterZeile, Lesson(level3 + 1, u"Taster"));
   int picked = LastLektionNr;
 
   int selections = list_selections_;

@@ -1,0 +1,123 @@
+#include "exercises/lesson.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "exercises/answer_buttons.h"
+#include "exercises/control.h"
+#include "exercises/random.h"
+#include "exercises/state.h"
+
+namespace {
+
+enum class Theme { Intervals, Chords, Melodies };
+
+// The melody store holds 19 notes and the staff's entered pitches one more than the notes, so 18 is
+// the most a melody may have; 3 is what a lesson without a count gets.
+constexpr int kMinNoten = 2;
+constexpr int kMaxNoten = 18;
+constexpr int kNotenOhneAngabe = 3;
+
+bool IsCombinedButton(int id) {
+  return id == 4 || id == 7 || id == 13 || id == 16;
+}
+
+// A key drawn among the allowed classes of row 1; with none allowed (an empty Scala1, a missing
+// section) the key is C rather than an endless search.
+int DrawKeyNote() {
+  std::vector<int> allowed;
+  for (int c = 0; c < 12; ++c)
+    if (ScalaTonErlaubt[1][c] == 1) allowed.push_back(c);
+  if (allowed.empty()) return 0;
+  return allowed[static_cast<std::size_t>(Rand(0, static_cast<int>(allowed.size()) - 1))];
+}
+
+void LadeLektion(Theme theme, const Text& section, int n) {
+  const Text file = LektionenDatei();
+  const Text name = section + u" " + IntToText(n);
+  auto value = [&](const Text& key) { return IniClass::Lesen(file, name, key); };
+
+  LastLektionNr = n;
+  TasterZeile = value(u"Taster");
+  if (theme == Theme::Chords)
+    AkkordButtonsAusString(TasterZeile);
+  else
+    IntervallButtonsAusString(TasterZeile);
+
+  std::fill(IntervallErlaubt.begin(), IntervallErlaubt.begin() + 13, 0);
+  if (theme == Theme::Chords) {
+    // Chord number = id - 1. An id of 0 or past the flags names no chord; one without a button
+    // cannot be answered.
+    for (int id : BarListValues(TasterZeile))
+      if (id >= 1 && id <= static_cast<int>(IntervallErlaubt.size()) && AntwortButtonExists(id))
+        IntervallErlaubt[static_cast<std::size_t>(id - 1)] = 1;
+  } else {
+    for (int v : BarListValues(LoesungenAlsListeAusString(TasterZeile)))
+      if (v >= 0 && v < static_cast<int>(IntervallErlaubt.size()))
+        IntervallErlaubt[static_cast<std::size_t>(v)] = 1;
+  }
+
+  FindeErlaubteSkalenAusString(1, value(u"Scala1"));
+  FindeErlaubteSkalenAusString(2, value(u"Scala2"));
+  Scala3 = value(u"Scala3");
+  FindeErlaubteSkalenAusString(3, Scala3);
+
+  if (theme == Theme::Melodies) {
+    const Text anzahl = value(u"Anzahl");
+    AnzahlNoten = anzahl.empty() ? kNotenOhneAngabe : std::clamp(TextToInt(anzahl), kMinNoten, kMaxNoten);
+    // Schnell divides the note spacing: never below 1, so a negative value plays at normal tempo.
+    SpielSchnell = static_cast<int>(
+        std::clamp<int64_t>(int64_t{TextToInt(value(u"Schnell"))} + 1, 1, std::numeric_limits<int>::max()));
+    SpielShuffle = TextToInt(value(u"Shuffle"));
+    WechselMethodeButton(AnzahlNoten);
+  } else {
+    LektionMethode = TextToInt(value(u"Richtung"));
+    WechselMethodeButton(0);
+  }
+
+  StartTon = DrawKeyNote();
+  SpielReset();
+}
+
+}  // namespace
+
+Text LektionenDatei() {
+  return AppPfad + u"Lektionen.ini";
+}
+
+std::vector<int> BarListValues(const Text& list) {
+  std::vector<int> values;
+  for (const Text& field : Split(list, u"|"))
+    if (!field.empty()) values.push_back(TextToInt(field));
+  return values;
+}
+
+void LadeInterVallLektion(int n) {
+  LadeLektion(Theme::Intervals, u"Intervall", n);
+}
+void LadeAkkordLektion(int n) {
+  LadeLektion(Theme::Chords, u"Akkord", n);
+}
+void LadeMelodieLektion(int n) {
+  LadeLektion(Theme::Melodies, u"Melodie", n);
+}
+
+Text LoesungenAlsListeAusString(const Text& ids) {
+  Text list;
+  for (int id : BarListValues(ids)) {
+    if (IsCombinedButton(id) || !AntwortButtonExists(id)) continue;
+    list += AntwortLoesung(id) + u"|";
+  }
+  return list;
+}
+
+void FindeErlaubteSkalenAusString(int row, const Text& list) {
+  if (row < 1 || row > 3) return;
+  auto& flags = ScalaTonErlaubt[static_cast<std::size_t>(row)];
+  flags.fill(0);
+  for (int c : BarListValues(list))
+    if (c >= 0 && c < 12) flags[static_cast<std::size_t>(c)] = 1;
+}

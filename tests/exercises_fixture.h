@@ -1,0 +1,47 @@
+#pragma once
+// A fresh home with the program's data archive and a lesson file of the test's own, a clock the test
+// sets by hand and a seeded random generator, for the exercise tests. No window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "exercises/random.h"
+#include "exercises/state.h"
+#include "platform/daten.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "test_home.h"
+
+class ExerciseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::make_unique<FreshHome>();
+    RegisterDataArchive();
+    SetMillisecondClockForTest([this] { return now; });
+    SeedRandom(12345);
+    SoundTyp::SoundListe.clear();
+    SpielMode = 0;
+    EditMethode = 0;
+    FrageVorspielen = 1;
+  }
+  void TearDown() override {
+    SetMillisecondClockForTest({});
+    SoundTyp::SoundListe.clear();
+    IniClass::Liste.clear();
+  }
+
+  // Lines joined with CR LF, as the lesson file stores them; the cache is dropped so the next read
+  // sees the new file.
+  void WriteLessons(const std::string& lines) {
+    std::string crlf;
+    for (char c : lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    home_->Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", crlf);
+    IniClass::Liste.clear();
+  }
+  std::string LessonFileBytes() const { return home_->Read(".local/share/Veltrasson/Kelvo/Lektionen.ini"); }
+
+  std::unique_ptr<FreshHome> home_;
+  int32_t now = 100000;
+};

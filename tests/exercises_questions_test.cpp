@@ -1,0 +1,460 @@
+// Questions of the three themes: what the choosers may build from a lesson, and the sound-queue
+// entries a question produces, on a clock the test sets and a seeded generator.
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "core/language.h"
+#include "exercises/lesson.h"
+#include "exercises/questions.h"
+#include "exercises_fixture.h"
+#include "views/paper.h"
+
+namespace {
+
+struct Entry {
+  int32_t zeit, ton, volume, lang, message;
+  bool operator==(const Entry&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Entry& e) {
+  return o << "{" << e.zeit << ", " << e.ton << ", vol " << e.volume << ", " << e.lang << " ms, msg "
+           << e.message << "}";
+}
+
+std::vector<Entry> Queue() {
+  std::vector<Entry> v;
+  for (const SoundTyp& s : SoundTyp::SoundListe) v.push_back({s.Zeit, s.Ton, s.Volume, s.Lang, s.Message});
+  return v;
+}
+
+bool RowHas(int row, int pitch_class) {
+  return ScalaTonErlaubt[static_cast<std::size_t>(row)]
+                        [static_cast<std::size_t>(((pitch_class % 12) + 12) % 12)];
+}
+
+std::string SourceFile(const std::string& name) {
+  std::ifstream in(std::string(KELVO_SOURCE_DIR) + "/data/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Section names of a lesson file's text, such as "Intervall 3".
+std::vector<std::pair<std::string, int>> Lessons(const std::string& text) {
+  std::vector<std::pair<std::string, int>> v;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != '[') continue;
+    std::string name = line.substr(1, line.find(']') - 1);
+    std::size_t blank = name.find(' ');
+    if (blank == std::string::npos) continue;
+    v.emplace_back(name.substr(0, blank), std::atoi(name.c_str() + blank + 1));
+  }
+  return v;
+}
+
+class QuestionTest : public ExerciseTest {
+ protected:
+  void Load(int mode, int n) {
+    SpielMode = mode;
+    if (mode == 1) LadeInterVallLektion(n);
+    if (mode == 2) LadeAkkordLektion(n);
+    if (mode == 3) LadeMelodieLektion(n);
+  }
+};
+
+// Every lesson of the three standard sets, thousands of seeded questions each way the lesson can be
+// played: each question lies in the lesson's allowed set, its scales and the playable range.
+TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
+  int lessons = 0;
+  long questions = 0;
+  std::set<std::pair<int, int>> directions_by_method;  // (method, direction) for intervals and chords
+  for (const char* set : {"Lektionen.ini.de", "Lektionen.ini.en", "LektionenVoll.ini.de"}) {
+    const std::string text = SourceFile(set);
+    ASSERT_FALSE(text.empty()) << set;
+    home_->Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", text);
+    IniClass::Liste.clear();
+    for (const auto& [theme, n] : Lessons(text)) {
+      SCOPED_TRACE(std::string(set) + " " + theme + " " + std::to_string(n));
+      const int mode = theme == "Intervall" ? 1 : theme == "Akkord" ? 2 : 3;
+      ++lessons;
+      for (int method = 0; method < (mode == 3 ? 1 : 5); ++method) {
+        for (int load = 0; load < 4; ++load) {
+          Load(mode, n);
+          if (mode != 3) LektionMethode = method;
+          const int key = StartTon;
+          ASSERT_TRUE(RowHas(1, key));
+          for (int q = 0; q < 25; ++q, ++questions) {
+            SoundTyp::SoundListe.clear();
+            AskNewQuestion(0);
+            ASSERT_FALSE(SoundTyp::SoundListe.empty());
+            if (mode == 1) {
+              const int up = ZweiterTon - ErsterTon;
+              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(InterVall)]);
+              ASSERT_EQ(std::abs(up), InterVall);
+              ASSERT_TRUE(RowHas(2, ErsterTon - key));
+              ASSERT_TRUE(RowHas(3, ZweiterTon - key));
+              ASSERT_GE(ZweiterTon, 9);
+              ASSERT_LE(ZweiterTon, 36);
+              const int direction = ZeitDistanz == 0 ? 2 : SpielRichtung;
+              if (InterVall != 0) ASSERT_EQ(up < 0, direction == 1);
+              directions_by_method.insert({method, direction});
+            } else if (mode == 2) {
+              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(ZufallWahl)]);
+              ASSERT_TRUE(RowHas(2, ErsterTon - key));
+              ASSERT_GE(ErsterTon, 12);
+              ASSERT_LE(ErsterTon, 24);
+              for (int tone : {ZweiterTon, DritterTon, VierterTon}) {
+                ASSERT_GT(tone, ErsterTon);
+                ASSERT_LE(tone, ErsterTon + 12);
+                ASSERT_TRUE(RowHas(3, tone - key) || tone == ErsterTon + 12);
+              }
+              directions_by_method.insert({method, SpielRichtung});
+            } else {
+              ASSERT_GE(AnzahlNoten, 3);
+              ASSERT_TRUE(RowHas(2, Melodie[0] - key));
+              for (int i = 0; i < AnzahlNoten; ++i) {
+                const int note = Melodie[static_cast<std::size_t>(i)];
+                ASSERT_GE(note, 9);
+                ASSERT_LE(note, 35);
+                if (i == 0) continue;
+                ASSERT_TRUE(RowHas(3, note - key));
+                const int step = std::abs(note - Melodie[static_cast<std::size_t>(i - 1)]);
+                ASSERT_LE(step, 12);
+                ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(step)]);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(lessons, 100);
+  EXPECT_GT(questions, 20000);
+  const std::set<std::pair<int, int>> all_methods{{0, 0}, {1, 1}, {2, 2}, {3, 0},
+                                                  {3, 1}, {4, 0}, {4, 1}, {4, 2}};
+  for (const auto& expected : all_methods)
+    EXPECT_TRUE(directions_by_method.count(expected)) << expected.first << "/" << expected.second;
+  EXPECT_FALSE(directions_by_method.count({3, 2})) << "up-and-downwards never plays together";
+  EXPECT_FALSE(directions_by_method.count({0, 1}));
+}
+
+TEST_F(QuestionTest, IntervalQuestionAvoidsTheLastFirstNoteAndWithFourOrMoreTheLastInterval) {
+  WriteLessons(
+      "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"
+      "[Intervall 2]\nTaster=|2|3|5|6|8|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
+  SpielMode = 1;
+  LadeInterVallLektion(1);
+  int last = -1;
+  for (int q = 0; q < 2000; ++q) {
+    WaehleEinIntervall(1, 0);
+    EXPECT_EQ(InterVall, 7) << "one interval allowed: it repeats every time";
+    EXPECT_NE(ErsterTon, last);
+    last = ErsterTon;
+  }
+  LadeInterVallLektion(2);
+  last = -1;
+  for (int q = 0; q < 2000; ++q) {
+    WaehleEinIntervall(1, 0);
+    EXPECT_NE(InterVall, last);
+    last = InterVall;
+  }
+}
+
+TEST_F(QuestionTest, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
+  struct Case {
+    const char* what;
+    const char* scala1;
+    const char* scala2;
+    int method;
+    int erster, zweiter;
+  };
+  const Case cases[] = {
+      {"key 11, first note 11, octave up: folded down", "11", "11", 0, 22, 34},
+      {"key 0, first note 0, octave down: folded up", "0", "0", 1, 24, 12},
+      {"key 0, first note 0, octave up: stays", "0", "0", 0, 12, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(std::string("[Intervall 1]\nTaster=|17|\nScala1=") + c.scala1 + "\nScala2=" + c.scala2 +
+                 "\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
+    SpielMode = 1;
+    LadeInterVallLektion(1);
+    LektionMethode = c.method;
+    WaehleEinIntervall(1, 0);
+    EXPECT_EQ(ErsterTon, c.erster);
+    EXPECT_EQ(ZweiterTon, c.zweiter);
+  }
+}
+
+TEST_F(QuestionTest, QueueEntriesOfAQuestion) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* lesson;  // its section is number 1
+    int method;          // -1: as the lesson says
+    int neu, delay;
+    std::vector<Entry> entries;  // due times relative to now
+  };
+  // Key F (5), root C (7 above F): the C major chord at relative pitch 24 over a bass at 12.
+  const char* c_major = "[Akkord 1]\nTaster=1|\nScala1=5\nScala2=7\nScala3=7|11|2\n";
+  const char* fifth_up = "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=7\n";
+  const char* four_notes = "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=4\n";
+  const char* five_swing = "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=5\nShuffle=1\n";
+  const char* five_fast_swing =
+      "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\nSchnell=1\nShuffle=1\n";
+  const Case cases[] = {
+      {"chord upwards from Next",
+       2,
+       c_major,
+       0,
+       1,
+       100,
+       {{500, 0, 0, 0, 5},
+        {100, 48, 80, 1000, 0},
+        {100, 60, 50, 250, 0},
+        {350, 64, 80, 250, 0},
+        {600, 67, 80, 250, 0},
+        {850, 72, 80, 250, 0}}},
+      {"chord downwards: the top tone with the bass, the root last",
+       2,
+       c_major,
+       1,
+       1,
+       100,
+       {{500, 0, 0, 0, 5},
+        {100, 48, 80, 1000, 0},
+        {850, 60, 50, 250, 0},
+        {600, 64, 80, 250, 0},
+        {350, 67, 80, 250, 0},
+        {100, 72, 80, 250, 0}}},
+      {"chord together: five entries at once, tones 1000 ms",
+       2,
+       c_major,
+       2,
+       1,
+       100,
+       {{500, 0, 0, 0, 5},
+        {100, 48, 80, 1000, 0},
+        {100, 60, 50, 1000, 0},
+        {100, 64, 80, 1000, 0},
+        {100, 67, 80, 1000, 0},
+        {100, 72, 80, 1000, 0}}},
+      {"chord repeated: the notes again, no message 5",
+       2,
+       c_major,
+       0,
+       0,
+       0,
+       {{0, 48, 80, 1000, 0},
+        {0, 60, 50, 250, 0},
+        {250, 64, 80, 250, 0},
+        {500, 67, 80, 250, 0},
+        {750, 72, 80, 250, 0}}},
+      {"interval from message 3",
+       1,
+       fifth_up,
+       0,
+       1,
+       0,
+       {{500, 0, 0, 0, 5}, {0, 48, 80, 500, 0}, {500, 55, 80, 500, 0}}},
+      {"interval from Next",
+       1,
+       fifth_up,
+       0,
+       1,
+       100,
+       {{500, 0, 0, 0, 5}, {100, 48, 80, 500, 0}, {600, 55, 80, 500, 0}}},
+      {"interval together",
+       1,
+       "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=7\n",
+       2,
+       1,
+       100,
+       {{500, 0, 0, 0, 5}, {100, 48, 80, 500, 0}, {100, 55, 80, 500, 0}}},
+      {"four-note melody",
+       3,
+       four_notes,
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5},
+        {600, 48, 80, 375, 0},
+        {1100, 48, 80, 375, 0},
+        {1600, 48, 80, 375, 0},
+        {2100, 48, 80, 375, 0}}},
+      {"melody with swing",
+       3,
+       five_swing,
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5},
+        {600, 48, 80, 375, 0},
+        {1265, 48, 80, 375, 0},
+        {1600, 48, 80, 375, 0},
+        {2265, 48, 80, 375, 0},
+        {2600, 48, 80, 375, 0}}},
+      {"melody fast with swing",
+       3,
+       five_fast_swing,
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5}, {350, 48, 80, 187, 0}, {682, 48, 80, 187, 0}, {850, 48, 80, 187, 0}}},
+      {"melody repeated: no message 5",
+       3,
+       four_notes,
+       -1,
+       0,
+       0,
+       {{600, 48, 80, 375, 0}, {1100, 48, 80, 375, 0}, {1600, 48, 80, 375, 0}, {2100, 48, 80, 375, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(c.lesson);
+    Load(c.mode, 1);
+    if (c.method >= 0) LektionMethode = c.method;
+    if (c.neu != 1) {  // a repeat needs a question first
+      if (c.mode == 2) WaehleEinAkkord(1, 0);
+      if (c.mode == 3) WaehleEineMelodie(1);
+    }
+    SoundTyp::SoundListe.clear();
+    now = 50000;
+    if (c.mode == 1) WaehleEinIntervall(c.neu, c.delay);
+    if (c.mode == 2) WaehleEinAkkord(c.neu, c.delay);
+    if (c.mode == 3) WaehleEineMelodie(c.neu);
+    std::vector<Entry> expected = c.entries;
+    for (Entry& e : expected) e.zeit += now;
+    EXPECT_EQ(Queue(), expected);
+    EXPECT_EQ(FragePunkte, 10);
+  }
+}
+
+TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
+  SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
+  SetLocalizationMode(true);
+  AktSprache = 0;
+  FrageVorspielen = 0;
+  struct Case {
+    const char* what;
+    int method;
+    const char16_t* paper;
+  };
+  const Case cases[] = {
+      {"upwards", 0, u"Play a Fifth  upwards or write the interval down in notes!"},
+      {"downwards", 1, u"Play a Fifth  downwards or write the interval down in notes!"},
+      {"together counts as upwards", 2, u"Play a Fifth  upwards or write the interval down in notes!"},
+  };
+  WriteLessons("[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=5|7\n");
+  SpielMode = 1;
+  LadeInterVallLektion(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LektionMethode = c.method;
+    SoundTyp::SoundListe.clear();
+    WaehleEinIntervall(1, 100);
+    EXPECT_EQ(PapierText, c.paper);
+    ASSERT_EQ(Queue().size(), 1u) << "only the control buttons' message";
+    EXPECT_EQ(Queue()[0].message, 5);
+  }
+  SetActiveLanguage(nullptr);
+  SetLocalizationMode(false);
+}
+
+// Steps of 0 and 2 semitones, all pitch classes: every drawn step fits, so a repeat's chance at
+// note k is the chance to accept a drawn 0 against the certain 2: 1 / (N + w - k + 3).
+TEST_F(QuestionTest, RepeatedMelodyNotesGetRarerAfterEachRepeatAndCommonerTowardsTheEnd) {
+  // First notes 18 to 21: three steps of 2 from there never leave the range, so both directions fit.
+  WriteLessons(
+      "[Melodie 1]\nTaster=|1|3|\nScala1=0\nScala2=6|7|8|9\n"
+      "Scala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=5\n");
+  SpielMode = 3;
+  LadeMelodieLektion(1);
+  // count[k][r]: melodies with r repeats before note k; hits[k][r]: of those, note k repeats.
+  std::map<std::pair<int, int>, std::pair<int, int>> seen;
+  for (int m = 0; m < 60000; ++m) {
+    WaehleMelodie();
+    int repeats = 0;
+    for (int k = 1; k < 5; ++k) {
+      const bool repeat = Melodie[static_cast<std::size_t>(k)] == Melodie[static_cast<std::size_t>(k - 1)];
+      auto& [count, hits] = seen[{k, repeats}];
+      ++count;
+      if (repeat) ++hits, ++repeats;
+    }
+  }
+  auto rate = [&](int k, int r) {
+    const auto& [count, hits] = seen[{k, r}];
+    return static_cast<double>(hits) / count;
+  };
+  auto expected = [](int k, int w) { return 1.0 / (5 + w - k + 3); };
+  EXPECT_NEAR(rate(1, 0), expected(1, 1), 0.01);
+  EXPECT_NEAR(rate(4, 0), expected(4, 1), 0.01);
+  EXPECT_NEAR(rate(4, 1), expected(4, 3), 0.015);
+  EXPECT_NEAR(rate(4, 2), expected(4, 9), 0.03);
+  EXPECT_GT(rate(4, 0), rate(1, 0));
+  EXPECT_LT(rate(4, 1), rate(4, 0));
+}
+
+TEST_F(QuestionTest, LessonsWithoutAQuestionPresentNothingButBringTheButtonsBack) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* lesson;
+    bool asks;  // a question (notes) follows
+  };
+  const Case cases[] = {
+      {"interval: nothing allowed", 1, "[Intervall 1]\nTaster=|4|7|\nScala1=0\nScala2=0\nScala3=0\n", false},
+      {"interval: empty first-note row", 1, "[Intervall 1]\nTaster=|1|\nScala1=0\nScala2=\nScala3=0\n",
+       false},
+      {"interval: no second note in row 3", 1,
+       "[Intervall 1]\nTaster=|2|\nScala1=0\nScala2=0\nScala3=5\nRichtung=0\n", false},
+      {"interval: only downwards reaches row 3", 1,
+       "[Intervall 1]\nTaster=|2|\nScala1=0\nScala2=0\nScala3=11\nRichtung=3\n", true},
+      {"interval: missing section", 1, "[Akkord 1]\nTaster=1|\n", false},
+      {"chord: no chord fits row 3", 2, "[Akkord 1]\nTaster=1|2|\nScala1=0\nScala2=0\nScala3=0|3|7\n", false},
+      {"chord: only a button without a chord", 2,
+       "[Akkord 1]\nTaster=15|\nScala1=0\nScala2=0\nScala3=0|4|7\n", false},
+      {"chord: Richtung 9 plays upwards", 2,
+       "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0\nScala3=0|4|7\nRichtung=9\n", true},
+      {"melody: empty first-note row", 3, "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=\nScala3=0\nAnzahl=3\n",
+       false},
+      {"melody: missing section", 3, "[Intervall 1]\nTaster=|1|\n", false},
+      {"melody: no step allowed", 3, "[Melodie 1]\nTaster=|4|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=7\n",
+       true},
+      {"melody: dead end after the first note", 3,
+       "[Melodie 1]\nTaster=|3|\nScala1=0\nScala2=0\nScala3=5\nAnzahl=6\n", true},
+      {"melody: only repeats, first note outside row 3", 3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=5\nAnzahl=18\n", true},
+      {"melody: only repeats", 3, "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=40\n", true},
+      {"melody: Schnell -1, Anzahl 0", 3,
+       "[Melodie 1]\nTaster=|2|3|\nScala1=0\nScala2=0|2|4\nScala3=0|1|2|3|4\nAnzahl=0\nSchnell=-1\n", true},
+      {"melody: the top of the range with key 11", 3,
+       "[Melodie 1]\nTaster=|17|\nScala1=11\nScala2=11\nScala3=11\nAnzahl=9\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(c.lesson);
+    Load(c.mode, 1);
+    for (int q = 0; q < 20; ++q) {
+      SoundTyp::SoundListe.clear();
+      AskNewQuestion(0);
+      const std::vector<Entry> entries = Queue();
+      ASSERT_FALSE(entries.empty());
+      EXPECT_EQ(entries[0].message, 5);
+      EXPECT_EQ(entries[0].zeit, now + (c.mode == 3 ? 1500 : 500));
+      EXPECT_EQ(entries.size() > 1, c.asks);
+      for (std::size_t i = 1; i < entries.size(); ++i) {
+        EXPECT_GE(entries[i].ton, 36 + (c.mode == 2 ? 0 : 9));
+        EXPECT_LE(entries[i].ton, 36 + 36);
+        EXPECT_GT(entries[i].lang, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
