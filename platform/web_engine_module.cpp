@@ -50,6 +50,14 @@ void QuietEngineCategories(QLoggingCategory* category) {
   }
 }
 
+QtMessageHandler g_previous_handler = nullptr;
+
+// As root the engine runs without its sandbox (it cannot have one there) and says so on every start.
+void QuietSandboxNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtInfoMsg && message == QLatin1String("Sandboxing disabled by user.")) return;
+  if (g_previous_handler) g_previous_handler(type, context, message);
+}
+
 QWebEngineProfile* Profile() {
   static QWebEngineProfile* profile = [] {
     // Read when the engine starts: Chromium's own log lines (a GPU that a virtual display lacks) stay
@@ -57,6 +65,7 @@ QWebEngineProfile* Profile() {
     if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS"))
       ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3", 1);
     g_previous_filter = QLoggingCategory::installFilter(QuietEngineCategories);
+    g_previous_handler = qInstallMessageHandler(QuietSandboxNotice);
     QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
     // A profile with a storage name would keep caches and cookies in the user folder.
     if (!p->isOffTheRecord()) p = new QWebEngineProfile(qApp);

@@ -108,6 +108,7 @@ TEST_F(WebView, EngineStartsWithTheFirstPageQuietlyAndRendersIt) {
   EXPECT_TRUE(gui::WebEngineStarted());
   EXPECT_EQ(said.find("qt.webengine"), std::string::npos) << said;
   EXPECT_EQ(said.find("kTransientFailure"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Sandboxing"), std::string::npos) << said;
 
   EXPECT_EQ(gui::HtmlViewPlainText(view_), u"Gr\u00FC\u00DFe");
   int w = 0, h = 0;
