@@ -9,6 +9,7 @@
 #include "lessons/browser.h"
 #include "lessons/info.h"
 #include "lessons/std_sets.h"
+#include "settings/parameter.h"
 #include "sound/sound.h"
 #include "views/state.h"
 
@@ -145,7 +146,7 @@ void MDI::MenuAction(int id) {
       InfoFenster::ShowAs(1, u"anleitung");
       break;
     case MENU_PARA:
-      // The settings dialog opens here once it exists.
+      Parameter::FormLoad();
       break;
     default:
       break;

@@ -23,6 +23,7 @@
 #include "lessons/std_sets.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
@@ -77,6 +78,10 @@ void ProgrammStart() {
   DatenLaden();
   MDI::FormLoad();
   InfoFenster::FormLoad(MDI::Window);
+  // The settings dialog switches the language and refreshes the title through these.
+  Parameter::MainWindow = MDI::Window;
+  Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
+  Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
   PrintLine(u"HIER");
   // The language switch inside MDI::FormLoad has copied the set already; this second copy finds it
   // in place.
@@ -122,12 +127,14 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the lesson wizard and the settings dialog join here as they are built.
+// takes none; the lesson wizard joins here when it is built.
 void ControlAction(const Event& event) {
   if (IstAktivesFenster(InfoFenster::Window))
     InfoFenster::Event(event.source);
   else if (IstAktivesFenster(LektionenBrowser::Window))
     LektionenBrowser::Event(event.source, event.data);
+  else if (IstAktivesFenster(Parameter::Window))
+    Parameter::Event(event.source, event.data);
 }
 
 // Only the lesson browser takes list selections.

@@ -3,7 +3,9 @@
 #include "core/language.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/program.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
@@ -28,9 +30,13 @@ void PollMidiInput() {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window (Parameter::MeldeMidiMessage), else the on-screen instrument's MIDI check
-  // (MonoChord::CheckFromExternesMidi), which marks and sounds a played note and enters it. Both
-  // join here as they are built; until then a received message waits in MIDI::InMessages.
+  // the active window, else the on-screen instrument's MIDI check
+  // (MonoChord::CheckFromExternesMidi), which marks and sounds a played note and enters it; it joins
+  // here when it is built, until then a received message waits in MIDI::InMessages.
+  if (IstAktivesFenster(Parameter::Window)) {
+    Parameter::MeldeMidiMessage();
+    return;
+  }
 }
 
 }  // namespace

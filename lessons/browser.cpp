@@ -9,8 +9,10 @@
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"
+#include "platform/background.h"
 #include "platform/list_box.h"
-#include "platform/option_panel.h"
+#include "platform/panel.h"
+#include "platform/radio_button.h"
 #include "platform/web_view.h"
 #include "sound/clock.h"
 
@@ -26,7 +28,7 @@ void LektionenBrowser::FormLoad(gui::Gadget* main_window) {
   Owner = main_window;
   Window = CreatePageWindow(u"{{Change exercise...}}", 820, 440, Owner, 700, Button[BUT_OK]);
   HtmlView = gui::CreateHtmlView(385, 5, 430, 390, Window);
-  LevelPanel = gui::CreatePanel(5, 5, 380, 390, Window);
+  LevelPanel = gui::CreatePanel(u"", 5, 5, 380, 390, Window, gui::PanelStyle::Bordered);
   gui::SetGadgetBackground(LevelPanel, 200, 200, 200);
   ListBox = gui::CreateListBox(8, 55, 360, 320, LevelPanel);
   gui::SetListBoxFont(ListBox, u"sans-serif", 13);
@@ -34,7 +36,7 @@ void LektionenBrowser::FormLoad(gui::Gadget* main_window) {
   Button[BUT_ANF] = gui::CreateRadioButton(u"{{Beginners}}", 5, 25, 150, 24, LevelPanel);
   Button[BUT_FORT] = gui::CreateRadioButton(u"{{Moderates}}", 200, 5, 150, 24, LevelPanel);
   Button[BUT_EXP] = gui::CreateRadioButton(u"{{Experts}}", 200, 25, 150, 24, LevelPanel);
-  gui::SetRadioChecked(Button[BUT_ALL], true);
+  gui::SetRadioState(Button[BUT_ALL], true);
 }
 
 void LektionenBrowser::Show() {

@@ -3,7 +3,7 @@
 #include "core/paths.h"
 #include "core/problem.h"
 #include "core/stream.h"
-#include "platform/option_panel.h"
+#include "platform/background.h"
 
 bool WriteUserPage(const Text& file_name, bool have_bytes, const std::string& bytes,
                    const std::string& source) {

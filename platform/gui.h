@@ -20,9 +20,24 @@ namespace gui {
 
 using Text = std::u16string;
 
-// Button covers push and radio buttons; the control families of their own (panels, list boxes, HTML
-// views) live in platform/option_panel.h, platform/list_box.h and platform/web_view.h.
-enum class GadgetKind { Window, Canvas, Button, Label, Menu, Timer, Panel, ListBox, HtmlView };
+enum class GadgetKind {
+  Window,
+  Canvas,
+  Button,
+  Label,
+  Menu,
+  Timer,
+  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
+  // radio_button.h, toolbar.h, list_box.h, web_view.h).
+  Panel,
+  ComboBox,
+  Stepper,
+  CheckBox,
+  RadioButton,
+  Toolbar,
+  ListBox,
+  HtmlView,
+};
 
 // Window styles.
 enum WindowStyle : int {
@@ -108,6 +123,13 @@ bool OpenInBrowser(const std::string& address);
 int DesktopWidth();
 int DesktopHeight();
 
+// How a label sets its text: against its left edge (the default), centred or against its right edge;
+// sunken draws a sunken frame around it (value read-outs).
+enum class LabelAlign { Left, Center, Right };
+void SetLabelAlignment(Gadget* label, LabelAlign align, bool sunken);
+// Makes a push button the window's default: the Return key presses it as a click would.
+void SetDefaultButton(Gadget* button);
+
 // --- Menus -----------------------------------------------------------------------------------
 // The root of a window's menu bar; menus created under it are the bar's menus.
 Gadget* WindowMenu(Gadget* window);
@@ -135,5 +157,7 @@ enum class MouseAction { Move, Press, Release };
 void UserMouse(Gadget* canvas, MouseAction action, int button, int x, int y);
 // Resizes a window's client area the way the user's dragging would, without the program's say.
 void UserResizeWindow(Gadget* window, int w, int h);
+// The Return key in the window that holds the gadget.
+void UserPressReturn(Gadget* gadget);
 
 }  // namespace gui

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "platform/gui_qt.h"
+#include "platform/gui_control.h"
 
 namespace gui {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 
 QListWidget* ListOf(Gadget* list) {
-  return qobject_cast<QListWidget*>(detail::GadgetWidget(list));
+  return qobject_cast<QListWidget*>(ControlWidget(list));
 }
 
 // Qt reports a change of the current row, but a click on the row that is already current changes
@@ -50,9 +50,9 @@ class ListWidget : public QListWidget {
 }  // namespace
 
 Gadget* CreateListBox(int x, int y, int w, int h, Gadget* parent) {
-  auto* list = new ListWidget(detail::ClientWidget(parent));
+  auto* list = new ListWidget(ChildArea(parent));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  Gadget* g = detail::AdoptControl(GadgetKind::ListBox, list, parent, x, y, w, h);
+  Gadget* g = AdoptControl(GadgetKind::ListBox, list, parent, x, y, w, h);
   list->gadget = g;
   return g;
 }
@@ -60,7 +60,7 @@ Gadget* CreateListBox(int x, int y, int w, int h, Gadget* parent) {
 void SetListBoxFont(Gadget* list, const Text& family, int points) {
   QListWidget* l = ListOf(list);
   if (!l) return;
-  QFont font(detail::ToQ(family), points);
+  QFont font(ToQString(family), points);
   font.setStyleHint(QFont::SansSerif);
   l->setFont(font);
 }
@@ -76,8 +76,8 @@ void AddListItem(Gadget* list, const Text& text, const Text& data) {
   QListWidget* l = ListOf(list);
   if (!l) return;
   QSignalBlocker quiet(l);
-  auto* item = new QListWidgetItem(detail::ToQ(text), l);
-  item->setData(kDataRole, detail::ToQ(data));
+  auto* item = new QListWidgetItem(ToQString(text), l);
+  item->setData(kDataRole, ToQString(data));
 }
 
 int ListItemCount(Gadget* list) {
@@ -88,13 +88,13 @@ int ListItemCount(Gadget* list) {
 Text ListItemText(Gadget* list, int index) {
   QListWidget* l = ListOf(list);
   QListWidgetItem* item = l && index >= 0 ? l->item(index) : nullptr;
-  return item ? detail::FromQ(item->text()) : Text();
+  return item ? FromQString(item->text()) : Text();
 }
 
 Text ListItemData(Gadget* list, int index) {
   QListWidget* l = ListOf(list);
   QListWidgetItem* item = l && index >= 0 ? l->item(index) : nullptr;
-  return item ? detail::FromQ(item->data(kDataRole).toString()) : Text();
+  return item ? FromQString(item->data(kDataRole).toString()) : Text();
 }
 
 void SelectListItem(Gadget* list, int index) {

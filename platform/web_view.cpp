@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/gui_qt.h"
+#include "platform/gui_control.h"
 #include "platform/web_engine.h"
 
 #ifndef KELVO_WEB_ENGINE_MODULE
@@ -102,14 +102,14 @@ class HtmlPane : public QWidget {
 };
 
 HtmlPane* PaneOf(Gadget* view) {
-  return dynamic_cast<HtmlPane*>(detail::GadgetWidget(view));
+  return dynamic_cast<HtmlPane*>(ControlWidget(view));
 }
 
 }  // namespace
 
 Gadget* CreateHtmlView(int x, int y, int w, int h, Gadget* parent) {
-  auto* pane = new HtmlPane(detail::ClientWidget(parent));
-  return detail::AdoptControl(GadgetKind::HtmlView, pane, parent, x, y, w, h);
+  auto* pane = new HtmlPane(ChildArea(parent));
+  return AdoptControl(GadgetKind::HtmlView, pane, parent, x, y, w, h);
 }
 
 void HtmlViewLoadFile(Gadget* view, const std::string& path) {
@@ -158,7 +158,7 @@ Text HtmlViewPlainText(Gadget* view, int timeout_ms) {
   waited.start();
   while (!answer->first && waited.elapsed() < timeout_ms)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return detail::FromQ(answer->second);
+  return FromQString(answer->second);
 }
 
 std::vector<uint32_t> GrabHtmlView(Gadget* view, int& w, int& h) {

@@ -24,7 +24,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/list_box.h"
-#include "platform/option_panel.h"
+#include "platform/radio_button.h"
 #include "platform/web_view.h"
 #include "platform/x11_driver.h"
 #include "sound/clock.h"
@@ -57,7 +57,7 @@ class Pages : public ::testing::Test {
     gui::HideGadget(B::Window);
     gui::HideGadget(InfoFenster::Window);
     B::SuchLevel = 0;
-    gui::SetRadioChecked(B::Button[B::BUT_ALL], true);
+    gui::SetRadioState(B::Button[B::BUT_ALL], true);
     gui::ShowGadget(MDI::Window);
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
   }
@@ -89,7 +89,10 @@ class Pages : public ::testing::Test {
     ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == B::Window; }));
   }
   static void Press(int slot) {
-    gui::PressButton(B::Button[slot]);
+    if (slot == B::BUT_OK)
+      gui::PressButton(B::Button[slot]);
+    else
+      gui::UserClickRadio(B::Button[slot]);
     Handle(50);
   }
   // Clicks an item and waits until the view reports the page loaded.
