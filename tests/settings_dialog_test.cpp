@@ -255,10 +255,10 @@ TEST_F(Dialog, ChoosingDeutschSwitchesMenusDialogAndTitleAndKeepsTheDialogOpen) 
   EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 20), "SWITCH SPRACHE TO 1\n");
   EXPECT_EQ(AktSprache, 1);
   EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TONAN]), u"Tastatur-Ton an");
-  EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TESTTON]), u"testen");
+  EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TESTTON]), u"Testen");
   EXPECT_EQ(gui::GadgetText(P::Label[P::LABEL_KEIN]), u"kein Kontakt");
-  EXPECT_EQ(gui::GadgetText(P::Panel[P::PAN_TON]), u"Ton Midi-Out");
-  EXPECT_EQ(gui::GadgetText(P::SliderCaption[P::SLID_TON_KAN]), u"Midi Out Kanal ");
+  EXPECT_EQ(gui::GadgetText(P::Panel[P::PAN_TON]), u"Ton für MIDI-Ausgang");
+  EXPECT_EQ(gui::GadgetText(P::SliderCaption[P::SLID_TON_KAN]), u"MIDI-Ausgangskanal ");
   EXPECT_EQ(gui::GadgetText(P::Window), u"Programm-Einstellungen");
   EXPECT_EQ(gui::GadgetText(MDI::Menus[MDI::MENU_PARA]), u"Einstellungen");
   EXPECT_EQ(gui::GadgetText(MDI::Window), u"KELVO Gehörbildung 1.11");
@@ -269,7 +269,7 @@ TEST_F(Dialog, ChoosingDeutschSwitchesMenusDialogAndTitleAndKeepsTheDialogOpen) 
 
   // Czech defines some of the tokens only: the others show their own words.
   Act([] { gui::UserChooseComboItem(P::ComboBox[P::COMB_SPRACHE], 2); });
-  EXPECT_EQ(gui::GadgetText(P::Panel[P::PAN_TON]), u"MIDI Out zvuku");
+  EXPECT_EQ(gui::GadgetText(P::Panel[P::PAN_TON]), u"Zvuk pro MIDI výstup");
   EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TESTTON]), u"Test");
   EXPECT_TRUE(HasLine("Allgemein", "Sprache=2"));
 }
