@@ -4,6 +4,8 @@
 // tests of the key pictures and the button grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,10 +19,12 @@
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "in_process_program.h"
+#include "lessons/browser.h"
 #include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "platform/list_box.h"
 #include "sound/clock.h"
 #include "test_home.h"
 
@@ -135,6 +139,30 @@ class Wizard : public ::testing::Test {
     Ticks(2);
   }
 
+  // File > Open for theme `was` with every level shown: the list's texts; the browser closed again.
+  static std::vector<Text> BrowserList(int was) {
+    SpielMode = was;
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_OPEN]);
+    EXPECT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenBrowser::Window; }))
+        << "File > Open";
+    gui::PressButton(LektionenBrowser::Button[LektionenBrowser::BUT_ALL]);
+    Handle(100);
+    std::vector<Text> items;
+    for (int i = 0; i < gui::ListItemCount(LektionenBrowser::ListBox); ++i)
+      items.push_back(gui::ListItemText(LektionenBrowser::ListBox, i));
+    gui::CloseWindowBox(LektionenBrowser::Window);
+    HandleUntilTrue([] { return gui::GadgetHidden(LektionenBrowser::Window); });
+    return items;
+  }
+  static ::testing::AssertionResult Listed(int was, const Text& name) {
+    const std::vector<Text> items = BrowserList(was);
+    if (std::find(items.begin(), items.end(), u"\u2022 " + name) != items.end())
+      return ::testing::AssertionSuccess();
+    std::string listed;
+    for (const Text& item : items) listed += " \"" + ToUtf8(item) + "\"";
+    return ::testing::AssertionFailure() << "\"" << ToUtf8(name) << "\" not among" << listed;
+  }
+
   static inline FreshHome* home_ = nullptr;
   static inline int32_t now_ = 0;
 };
@@ -162,6 +190,7 @@ TEST_F(Wizard, IntervalLessonWithEveryDefaultIsAppendedByteExact) {
   EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
   EXPECT_EQ(AssiStep, 0);
 
+  EXPECT_TRUE(Listed(1, u"Lektion + 23"));
   SpielMode = 1;
   LadeInterVallLektion(23);
   EXPECT_EQ(TasterZeile, u"|1|2|3|5|6|8|9|10|11|12|14|15|17|");
@@ -283,6 +312,8 @@ TEST_F(Wizard, PastedBreaksAndBracketsKeepTheSectionWhole) {
   for (const char16_t* key : {u"Taster", u"Scala1", u"Scala2", u"Scala3", u"Schwer", u"Richtung"})
     EXPECT_NE(IniClass::Lesen(lessons, u"Intervall 2", key), u"") << ToUtf8(key);
   EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 1", u"Name"), u"Eins");
+  Continue();  // closes the wizard
+  EXPECT_TRUE(Listed(1, name));
 }
 
 TEST_F(Wizard, EveryNumberTakenLeavesTheFileAloneAndSaysSo) {
