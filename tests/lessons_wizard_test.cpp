@@ -467,11 +467,20 @@ TEST_F(Wizard, PicturesAndMarksOfTheSteps) {
 
 TEST_F(Wizard, CanvasIsDrawnOnlyWhileTheWizardIsTheActiveWindow) {
   OpenWizard(1);
+  Continue();
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 2);
   Settle();
   EXPECT_EQ(PixelAt(620, 370), 0xFFF5EBu);
+  EXPECT_NE(PixelAt(166, 314), 0x009B00u);
+  // Hidden, the wizard is no longer drawn: a pick made now shows on no frame.
   gui::CloseWindowBox(LektionenAssistent::Window);
-  Handle(100);
-  EXPECT_FALSE(IstAktivesFenster(LektionenAssistent::Window));
+  ASSERT_TRUE(HandleUntilTrue([] { return !IstAktivesFenster(LektionenAssistent::Window); }));
+  AssiSelectedX = 166;
+  AssiSelectedY = 314;
+  Settle();
+  EXPECT_NE(PixelAt(166, 314), 0x009B00u);
 }
 
 // --- Hit tests -----------------------------------------------------------------------------------
