@@ -21,6 +21,7 @@
 #include "platform/draw.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -70,8 +71,9 @@ void ProgrammStart() {
   // Still to come here, with their issues: the full lesson set of the language over the user's
   // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
   ChangeWindowTitle();
-  // Still to come here, with the playing-field views: the answer and control buttons, the staff
-  // (450, 280, 330 x 200), the piano keyboard and the monochord's pictures.
+  ErstelleAntwortButtons();
+  // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
+  // keyboard and the monochord's pictures.
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
@@ -183,28 +185,50 @@ bool IstAktivesFenster(gui::Gadget* window) {
   return window && AktivesFenster() == window;
 }
 
+namespace {
+
+// The size the last reshape asked for. Its own resize events coming back (one or more per reshape,
+// all handled after it) must not apply the size rule again: on a desktop under 800 px high the rule
+// alone flips the window between two heights for ever (700 and 668 on a 768-px screen). A size the
+// window system refuses sends no event of its own, since the size did not change.
+struct AskedSize {
+  int w = -1, h = -1;
+};
+AskedSize asked;
+
+void FitPlayingField() {
+  const int w = gui::GadgetWidth(MDI::Window);
+  const int h = gui::GadgetHeight(MDI::Window);
+  if (gui::GadgetWidth(MDI::Canvas) != w || gui::GadgetHeight(MDI::Canvas) != h ||
+      gui::GadgetX(MDI::Canvas) != 0 || gui::GadgetY(MDI::Canvas) != 0) {
+    gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
+  }
+  gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
+  gui::RedrawGadget(MDI::Canvas);
+  LayOutPlayingField(w, h, EditMethode);
+}
+
+}  // namespace
+
 void AllesBeiResizeWindow() {
   gui::Gadget* window = MDI::Window;
-  int h = gui::GadgetHeight(window);
-  int desktop = gui::DesktopHeight();
+  const int w = gui::GadgetWidth(window);
+  const int h = gui::GadgetHeight(window);
+  if (w == asked.w && h == asked.h) {
+    FitPlayingField();
+    return;
+  }
+  const int desktop = gui::DesktopHeight();
   PrintLine(u"alles bei Resize");
   PrintLine(IntToText(h));
   PrintLine(IntToText(desktop));
 
-  int min_h = 700;
-  if (desktop < h + 100) {
-    // A desktop too low for the window: use all of it but a margin.
-    min_h = desktop - 100;
-    gui::SetGadgetShape(window, 50, 50, gui::GadgetWidth(window), desktop - 100);
-  }
-  int w = std::max(gui::GadgetWidth(window), 990);
-  h = std::max(gui::GadgetHeight(window), min_h);
-  gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), w, h);
-
-  gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
-  gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
-  gui::RedrawGadget(MDI::Canvas);
-  HellBalkenX = w - 350;
-  AntwortButtonX = w - 200;
-  // The answer column is arranged here (ButtonsAnordnen(EditMethode)) once the canvas buttons exist.
+  // Reshaped also when the size seems right: until the window is first laid out its client area
+  // reads as asked at creation, and only a reshape makes room for the menu and status bars. A window
+  // already of the size asked is left alone by the toolkit and sends no event.
+  const WindowShape shape = WindowShapeFor(w, h, desktop);
+  if (shape.to_corner) gui::SetGadgetShape(window, 50, 50, w, shape.h);
+  gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), shape.w, shape.h);
+  asked = {shape.w, shape.h};
+  FitPlayingField();
 }

@@ -57,7 +57,7 @@ bool SpeaksCloseProtocol(Window window) {
 
 }  // namespace
 
-bool StartPrivateDisplay() {
+bool StartPrivateDisplay(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_t parent = getpid();
@@ -71,7 +71,8 @@ bool StartPrivateDisplay() {
     int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -6,10 +6,10 @@
 
 namespace x11 {
 
-// Starts an X server of this process's own (Xvfb, screen 1280 x 1024 x 24) and points DISPLAY at it,
-// so GUI tests running side by side share neither the input focus nor the screen. The server ends
+// Starts an X server of this process's own (Xvfb, screen width x height x 24) and points DISPLAY at
+// it, so GUI tests running side by side share neither the input focus nor the screen. The server ends
 // with the process, however it ends. False when no server could be started.
-bool StartPrivateDisplay();
+bool StartPrivateDisplay(int width = 1280, int height = 1024);
 
 // Opens the display named by DISPLAY; false without one.
 bool Connect();

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +158,8 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   EXPECT_EQ(lines, expected);
 
   // The German lesson set: the installation ran before the stored language (none: English) applied.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
   for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
     bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
     EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
@@ -221,7 +224,8 @@ TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
   ProgramRun run(home.path(), runtime.path(), "null", err);
   ASSERT_TRUE(run.ReadUntil("HIER"));
   // The samples pass one by one through the temporary file, which keeps the last of them.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
   EXPECT_EQ(ReadWholeFile(err).find("no audio output device"), std::string::npos);
 
   unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
@@ -239,7 +243,8 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
-  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"), ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "tempSounds/temp.ogg"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Piano36.ogg"));
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
 
@@ -250,6 +255,46 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
     ++count;
   }
   EXPECT_EQ(count, 1u) << said;
+}
+
+// A laptop screen of 1366 x 768, lower than the window plus its margin: the window is cut to fit once
+// and stays so, and the resize is reported once, not in an endless flip between two heights.
+TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  ASSERT_TRUE(x11::StartPrivateDisplay(1366, 768)) << "needs Xvfb";
+  x11::Disconnect();
+  ASSERT_TRUE(x11::Connect());
+  TempFolder home, runtime;
+  ::chmod(runtime.path().c_str(), 0700);
+  {
+    ProgramRun run(home.path(), runtime.path());
+    ASSERT_TRUE(run.ReadUntil("768"));
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+    ASSERT_NE(window, 0u);
+    // Wait a second: the output keeps arriving while the program runs.
+    run.ReadUntil("nothing prints this", 1000);
+    int w = 0, h = 0;
+    x11::WindowSize(window, w, h);
+    run.ReadUntil("nothing prints this", 500);
+    int w2 = 0, h2 = 0;
+    x11::WindowSize(window, w2, h2);
+    EXPECT_EQ(h2, h) << "the window still changes its height";
+    EXPECT_LE(h, 768);
+
+    std::vector<std::string> lines = run.Lines();
+    const auto first = std::find(lines.begin(), lines.end(), "alles bei Resize");
+    ASSERT_NE(first, lines.end());
+    ASSERT_GE(lines.end() - first, 3);
+    EXPECT_EQ(first[1], "700");
+    EXPECT_EQ(first[2], "768");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "alles bei Resize"), 1);
+    x11::RequestClose(window);
+    EXPECT_EQ(run.Wait(), 0);
+  }
+  x11::Disconnect();
+  ::setenv("DISPLAY", saved.c_str(), 1);
+  x11::Connect();
 }
 
 }  // namespace
