@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/language.h"
-#include "exercises/answer_buttons.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ std::vector<IntervalCandidate> IntervalCandidates() {
 
 // The chord's tones above the root; a chord needs two at least, the fourth and later are not played.
 std::vector<int> ChordFields(int chord) {
-  std::vector<int> fields = BarListValues(AntwortLoesung(chord + 1));
+  const ButtonTyp* b = ButtonTyp::FindeId(chord + 1);
+  std::vector<int> fields = b ? BarListValues(b->Loesung) : std::vector<int>();
   if (fields.size() > 3) fields.resize(3);
   return fields;
 }
@@ -290,7 +291,7 @@ void WaehleEinIntervall(int neu, int delay) {
     PapierText = Localize(u"{{Phrase12}}");
     PlayIntervall(delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", AntwortNameZuIntervall(InterVall));
+    DefineRunTimeToken(u"AKTCHORD", ButtonTyp::FindeNameZuIntervall(InterVall));
     DefineRunTimeToken(u"AKTRICHT", Localize(SpielRichtung == 1 ? u" {{downwards}}" : u" {{upwards}}"));
     PapierText = Localize(u"{{Phrase13}}");
   }
@@ -391,7 +392,8 @@ void WaehleEinAkkord(int neu, int delay) {
     PapierText = Localize(u"{{Phrase6}}");
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + AntwortText(ZufallWahl + 1));
+    const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
+    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }
