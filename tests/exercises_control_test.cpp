@@ -158,6 +158,45 @@ TEST_F(ControlTest, MethodButtonCyclesFromWhatItShowsAndStartsANewQuestion) {
   }
 }
 
+// Adjust mode with every answer switched off, then a click on button 31: no question exists, and the
+// control buttons still come back with message 5.
+TEST_F(ControlTest, MethodButtonWithNothingAllowedPresentsNothingAndReleasesTheButtons) {
+  WriteLessons("[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0\nScala3=0|4|7\n");
+  ErstelleAkkordButtons();
+  WechselLektionButton();
+  ASSERT_EQ(EditMethode, 1);
+  WaehleEinAkkord(1, 0);
+  const int root = ErsterTon;
+  ASSERT_EQ(root, 12);
+  IntervallErlaubt.fill(0);
+  SoundTyp::SoundListe.clear();
+  int released = 0;
+  SoundTyp::EnableControlsHandler = [&] {
+    ++released;
+    SchalteMenus(0);
+  };
+  WechselMethodeButton(-1);
+  EXPECT_FALSE(QueueHasNotes());
+  EXPECT_EQ(ErsterTon, root);
+  EXPECT_EQ(Aktiv(32), 0);
+  now += 501;
+  SoundTyp::CheckListe();
+  EXPECT_EQ(released, 1);
+  for (int id = 31; id <= 34; ++id) EXPECT_EQ(Aktiv(id), 1) << id;
+  SoundTyp::EnableControlsHandler = {};
+}
+
+TEST_F(ControlTest, MelodyLessonAfterAnIntervalLessonKeepsTheMethodAndShowsTheNoteCount) {
+  WriteLessons(
+      "[Intervall 1]\nTaster=|2|\nScala1=0\nRichtung=4\n[Melodie 1]\nTaster=|2|\nScala1=0\nAnzahl=5\n");
+  ErstelleIntervallButtons();
+  EXPECT_EQ(Label(31), Localize(u"{{Random}}"));
+  SpielMode = 3;
+  LadeMelodieLektion(1);
+  EXPECT_EQ(LektionMethode, 4);
+  EXPECT_EQ(Label(31), Localize(u"5 {{Notes}}"));
+}
+
 TEST_F(ControlTest, NextWithoutAThemeAsksNothingButLocksTheButtons) {
   SpielMode = 0;
   WaehleNextFrage();
