@@ -1,8 +1,10 @@
 #include "core/ini.h"
 
 #include <iostream>
+#include <map>
 
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 
 namespace {
@@ -58,15 +60,67 @@ Text SafeValue(const ::Text& value) {
 std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
   auto entry = std::make_unique<IniClass>();
   entry->Name = file;
-  if (Stream::CanOpen(file)) entry->Text = NormaliseLineEnds(Stream::LoadText(file));
+  entry->Path = Stream::OpenedName(file);
+  ::Text text;
+  std::string error;
+  switch (Stream::TryLoadText(entry->Path, text, &error)) {
+    case Stream::Loaded::Yes:
+      entry->Text = NormaliseLineEnds(std::move(text));
+      break;
+    case Stream::Loaded::Missing:
+      entry->Absent = true;
+      break;
+    case Stream::Loaded::Unreadable: {
+      // Said when the file is loaded, which is once a run unless the file is replaced; the refused
+      // saves that follow add nothing to it.
+      entry->Unreadable = true;
+      ReportProblem("Kelvo: cannot read " + ToUtf8(entry->Path) + " (" + error +
+                    "); it is left as it is, and changes to it are not saved");
+      break;
+    }
+  }
   return entry;
 }
 
 IniClass* IniClass::FindOrLoad(const ::Text& file) {
+  // Cached reads stay off the disk: the name as given finds its entry without a lookup.
   for (auto& entry : Liste)
     if (entry->Name == file) return entry.get();
+  ::Text path = Stream::OpenedName(file);
+  for (auto& entry : Liste)
+    if (entry->Path == path) return entry.get();
   Liste.push_back(Load(file));
   return Liste.back().get();
+}
+
+void IniClass::Save() {
+  // The file holds what could not be read; the cached text alone would replace it.
+  if (Unreadable) return;
+  std::string error;
+  bool created = Absent;
+  // One line per file and reason: the settings dialog saves at every change, and a folder that
+  // cannot be written would otherwise repeat the same line at each of them.
+  static std::map<::Text, std::string> last_failure;
+  if (!Stream::SaveText(Path, Text, &error)) {
+    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error +
+                       "); the change is kept until the program ends";
+    std::string& last = last_failure[Path];
+    if (last != line) ReportProblem(line);
+    last = line;
+    return;
+  }
+  last_failure.erase(Path);
+  Absent = false;
+  if (!created) return;
+  // Entries that found no file under another spelling may now resolve to this one; those holding
+  // nothing are dropped, so their next use loads this file instead of writing over it.
+  for (auto it = Liste.begin(); it != Liste.end();) {
+    IniClass* other = it->get();
+    if (other != this && other->Absent && other->Text.empty() && Stream::OpenedName(other->Name) == Path)
+      it = Liste.erase(it);
+    else
+      ++it;
+  }
 }
 
 IniClass* IniClass::Lade(const ::Text& file) {
@@ -138,11 +192,7 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
   entry->SchreibeSektion(section, key, value);
-  std::string error;
-  if (!Stream::SaveText(file, entry->Text, &error))
-    std::cerr << "Kelvo: could not save " << ToUtf8(file) << " (" << error
-              << "); the change is kept until the "
-              << "program ends" << std::endl;
+  entry->Save();
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
@@ -150,9 +200,15 @@ void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text
 }
 
 void IniClass::_UpdateIniFile(const ::Text& file) {
+  // Every entry of the file goes, whatever spelling reached it; one that found no file before may
+  // reach it now.
+  const ::Text path = Stream::OpenedName(file);
+  auto same_file = [&](const IniClass& e) {
+    return e.Name == file || e.Path == path || (e.Absent && Stream::OpenedName(e.Name) == path);
+  };
   for (auto it = Liste.begin(); it != Liste.end();) {
     std::cout << "INI=" << ToUtf8((*it)->Name) << "\n";
-    if ((*it)->Name == file) {
+    if (same_file(**it)) {
       std::cout << "removed=" << ToUtf8((*it)->Name) << "\n";
       it = Liste.erase(it);
     } else {

@@ -9,8 +9,16 @@
 
 class IniClass {
  public:
-  ::Text Name;
+  ::Text Name;  // as the first caller gave it
   ::Text Text;  // the whole file as loaded, then as changed by writes
+  // The file actually opened: a user-folder name resolved without regard to case, so "Lektionen.ini"
+  // and "lektionen.ini" share one entry and neither's writes undo the other's. Archive names stay
+  // as given (read-only, two spellings may stay two entries).
+  ::Text Path;
+  // The file exists but reading it failed: Text is not its content, so it is never saved over it.
+  bool Unreadable = false;
+  // The file did not exist when loaded and nothing has been saved to it since.
+  bool Absent = false;
 
   // Type-wide cache in order of first use.
   static inline std::vector<std::unique_ptr<IniClass>> Liste;
@@ -33,6 +41,7 @@ class IniClass {
  private:
   static IniClass* FindOrLoad(const ::Text& file);
   static std::unique_ptr<IniClass> Load(const ::Text& file);
+  void Save();
 };
 
 struct xxxIni {

@@ -1,5 +1,6 @@
 #include "core/paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -12,9 +13,12 @@
 
 namespace {
 
+// Never a shared folder: another user's planted files would be loaded, and /tmp is emptied at boot.
 Text HomeFolder() {
   const char* home = std::getenv("HOME");
-  return FromUtf8(home && *home ? home : "/tmp");
+  if (home && *home) return FromUtf8(home);
+  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return FromUtf8(user->pw_dir);
+  return Text();
 }
 
 // The application-support folder of a Linux desktop: $XDG_DATA_HOME, or ~/.local/share.
@@ -64,8 +68,6 @@ void ErmittleProgrammDatei() {
   if (!ec) {
     AppFile = FromUtf8(exe.string());
     AppDir = FromUtf8(exe.parent_path().string()) + u"/";
-    Text stem = FromUtf8(exe.stem().string());
-    if (!stem.empty()) ExeName = stem;
   }
   char cwd[PATH_MAX];
   if (::getcwd(cwd, sizeof cwd)) LaunchDir = FromUtf8(cwd) + u"/";
@@ -78,7 +80,9 @@ void SetzePfade() {
 }
 
 void KopiereAppDateien() {
-  if (FileExists(::AppPfad + ExeName + u".Ini")) return;
+  // Existence, not readability: a settings file that cannot be read still holds the student's
+  // settings, and its lessons must not be replaced (the ini layer says what is wrong with it).
+  const bool first_start = !Stream::Exists(::AppPfad + IniClass::AppIniName());
   Stream::CreateFolder(::AppPfad);
   Stream::LineReader list;
   if (!list.Open(u"utf8::" + DatenPfad + u"Setup.Lst")) return;
@@ -103,6 +107,7 @@ void KopiereAppDateien() {
           break;
       }
     }
+    if (!first_start && Stream::Exists(::AppPfad + target)) continue;
     Stream::Copy(DatenPfad + source, ::AppPfad + target);
     auto dot = target.find_last_of(u'.');
     if (dot != Text::npos && Lower(target.substr(dot + 1)) == u"ini")

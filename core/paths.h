@@ -10,18 +10,17 @@ inline Text AppPfad;
 inline Text DatenPfad;
 inline Text EigeneDateien;
 
-// Program-file facts for the built-in localisation names ("appfile", "appdir", "launchdir") and the
-// first-run marker, which is named after the executable.
+// Program-file facts for the built-in localisation names ("appfile", "appdir", "launchdir").
 inline Text AppFile;
 inline Text AppDir;
 inline Text LaunchDir;
-inline Text ExeName = u"Kelvo";
 
 inline constexpr char16_t kDatenArchivPfad[] = u"ZIP::Incbin::DATEN.ZIP//";
 
 struct ApiClass {
   static inline Text Slash = u"/";
-  // $XDG_DATA_HOME (default ~/.local/share) + "/Veltrasson/".
+  // $XDG_DATA_HOME (default ~/.local/share) + "/Veltrasson/". Without $HOME the home folder is the
+  // one the user database names.
   static Text VeltrassonPfad();
   static Text AppPfad();
   static Text EigeneDateien();
@@ -31,7 +30,11 @@ struct ApiClass {
 
 int FileExists(const Text& name);
 
-// Fills AppFile, AppDir, LaunchDir and ExeName from the running process.
+// Fills AppFile, AppDir, LaunchDir from the running process.
 void ErmittleProgrammDatei();
 void SetzePfade();
+// Installs the first-run list into the user folder. Without a settings file (a first start, or the
+// user deleted it to get the defaults back) every listed file is copied over what is there; with one,
+// only the files missing from the folder are, so a start that ran out of disk space completes later.
+// The settings file marks it whatever the program file is called, and also when it cannot be read.
 void KopiereAppDateien();

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/incbin.h"
 #include "platform/zip_archive.h"
@@ -39,29 +43,41 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
+// A FIFO or device named like a user file must not block the start: O_NONBLOCK, then only regular
+// files are read.
+Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
+  auto unreadable = [&](const std::string& why) {
+    if (error) *error = why;
+    return Loaded::Unreadable;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Loaded::Missing;
+    return unreadable(std::strerror(errno));
+  }
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    return false;
+    return unreadable(folder ? "it is a folder" : "it is not a file");
   }
   out.clear();
   out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ReadCall(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      std::string why = std::strerror(errno);
       ::close(fd);
-      return false;
+      out.clear();
+      return unreadable(why);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return true;
+  return Loaded::Yes;
 }
 
 // Archives packed into the program are opened once and kept; they never change while it runs.
@@ -109,26 +125,61 @@ bool ZipEntryExists(const Text& rest) {
 // lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
 enum class Durability { Synced, Unsynced };
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+// The file a path finally names, following symbolic links (a relative link counts from its own
+// folder). A dangling link gives its missing target, so the first save creates the file there.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target[0] != '/') {
+      auto slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;  // a loop of links: the rename below fails on it and says so
+}
+
+bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes, std::string* error,
                          Durability durability) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);
     return false;
   };
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail("cannot create a file in its folder");
+  // The temporary file goes beside the file itself, so the rename stays within one file system and
+  // a link (into a dotfiles folder, say) keeps pointing at the updated file.
+  const std::string path = FollowLinks(link_or_path);
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   mode_t mode;
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
+    // The rename would replace a file the user made read-only: the folder's permission is all it
+    // asks for. Root may write anything, so a file without any write permission counts as
+    // read-only for root as well.
+    if (S_ISREG(st.st_mode) && (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
+      errno = EACCES;
+      return fail("the file is read-only");
+    }
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return fail("cannot create a file in its folder");
   ::fchmod(fd, mode);
+  auto discard = [&](const char* what) {
+    int saved = errno;
+    ::unlink(tmp.c_str());
+    errno = saved;
+    return fail(what);
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -136,24 +187,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (n <= 0) {
       int saved = errno;
       ::close(fd);
-      ::unlink(tmp.c_str());
       errno = saved;
-      return fail("cannot write");
+      return discard("cannot write");
     }
     done += static_cast<std::size_t>(n);
   }
-  if ((durability == Durability::Synced && ::fsync(fd) != 0) || ::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot write");
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot replace the file");
-  }
+  // The descriptor is closed whatever fsync says; its error is the one to report.
+  bool synced = durability == Durability::Unsynced || FsyncCall(fd) == 0;
+  int sync_error = errno;
+  bool closed = ::close(fd) == 0;
+  if (!synced) errno = sync_error;
+  if (!synced || !closed) return discard("cannot write");
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return discard("cannot replace the file");
   return true;
 }
 
@@ -186,7 +231,7 @@ bool ReadBytes(const Text& name, std::string& bytes) {
   Parsed p = Parse(name);
   switch (p.kind) {
     case Kind::File:
-      return ReadFile(ResolvePath(p.rest), bytes);
+      return ReadFile(ResolvePath(p.rest), bytes, nullptr) == Loaded::Yes;
     case Kind::Utf8:
       return ReadBytes(p.rest, bytes);
     case Kind::Zip:
@@ -220,6 +265,18 @@ bool CanOpen(const Text& name) {
       return false;
   }
   return false;
+}
+
+bool Exists(const Text& name) {
+  Parsed p = Parse(name);
+  if (p.kind != Kind::File) return CanOpen(name);
+  struct stat st;
+  return ::lstat(ResolvePath(p.rest).c_str(), &st) == 0;
+}
+
+Text OpenedName(const Text& name) {
+  Parsed p = Parse(name);
+  return p.kind == Kind::File ? FromUtf8(ResolvePath(p.rest)) : name;
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -291,6 +348,20 @@ Text LoadText(const Text& name) {
   return Parse(name).kind == Kind::Utf8 ? DecodeUtf8Text(bytes) : DecodeText(bytes);
 }
 
+Loaded TryLoadText(const Text& name, Text& text, std::string* error) {
+  text.clear();
+  Parsed p = Parse(name);
+  std::string bytes;
+  if (p.kind == Kind::File) {
+    Loaded loaded = ReadFile(ResolvePath(p.rest), bytes, error);
+    if (loaded != Loaded::Yes) return loaded;
+  } else if (!ReadBytes(name, bytes)) {
+    return Loaded::Missing;
+  }
+  text = p.kind == Kind::Utf8 ? DecodeUtf8Text(bytes) : DecodeText(bytes);
+  return Loaded::Yes;
+}
+
 bool SaveText(const Text& path, const Text& text, std::string* error) {
   bool latin1 = true;
   for (char16_t c : text)
@@ -324,6 +395,50 @@ bool CreateFolder(const Text& path) {
   std::filesystem::path p(ToUtf8(path));
   std::filesystem::create_directories(p, ec);
   return std::filesystem::is_directory(p, ec);
+}
+
+namespace {
+
+// mkstemp's six characters after ".tmp-".
+bool IsTemporaryName(std::string_view name) {
+  static constexpr std::string_view kMark = ".tmp-";
+  if (name.size() <= kMark.size() + 6) return false;
+  std::string_view tail = name.substr(name.size() - 6);
+  if (name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) return false;
+  for (char c : tail)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+int RemoveStaleIn(const std::string& folder, std::time_t before, bool descend) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  std::vector<std::string> folders;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (descend) folders.push_back(path);
+    } else if (S_ISREG(st.st_mode) && IsTemporaryName(name) && st.st_uid == ::geteuid() &&
+               st.st_mtime <= before && ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+  }
+  ::closedir(d);
+  for (const std::string& sub : folders) removed += RemoveStaleIn(sub, before, false);
+  return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const Text& folder, int min_age_seconds) {
+  std::string path = ToUtf8(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return RemoveStaleIn(path, std::time(nullptr) - min_age_seconds, true);
 }
 
 bool LineReader::Open(const Text& name) {

@@ -8,6 +8,9 @@
 // The protocol before the first "::" is compared without regard to case. File names in the user
 // folder are treated without regard to case as well: where the exact name does not exist, a file in
 // the same folder whose name differs only in ASCII case is used.
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -19,6 +22,12 @@ namespace Stream {
 bool ReadBytes(const Text& name, std::string& bytes);
 // The existence test: 1 when the stream opens for reading.
 bool CanOpen(const Text& name);
+// A file-system name that stands for anything at all: a file, also one that cannot be read, a folder
+// or a link, even a dangling one. Other stream names: as CanOpen.
+bool Exists(const Text& name);
+// The name a stream is reached by: for a file-system path the file the case-insensitive lookup
+// finds (the path itself while nothing matches); other stream names as they are.
+Text OpenedName(const Text& name);
 
 // Text by byte-order mark: EF BB BF UTF-8, FE FF UTF-16 BE, FF FE UTF-16 LE; without a mark UTF-8
 // when the bytes are valid UTF-8, otherwise ISO-8859-1. The mark is not part of the text.
@@ -27,18 +36,38 @@ bool IsValidUtf8(std::string_view bytes);
 // The whole stream decoded as above ("utf8::" streams always as UTF-8); "" when it does not open.
 Text LoadText(const Text& name);
 
+// Whether TryLoadText got the text. A file that is absent is not an error; one that exists but cannot
+// be read (no permission, a folder, an I/O error half-way) is, and its old content must not be taken
+// for empty. Names other than file-system paths are only ever Loaded or Missing.
+enum class Loaded { Yes, Missing, Unreadable };
+// As LoadText; on Unreadable `error` (when given) receives the reason.
+Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr);
+
 // Writes the text whole, one byte per character (ISO-8859-1), without a byte-order mark. A text
 // holding characters beyond U+00FF is written as UTF-8 instead, so nothing is lost; it reads back
 // the same through DecodeText. The file is replaced atomically: a failed save leaves the old file.
+// A symbolic link stays a link: the file it points to is replaced, beside itself. A file that the
+// user cannot write, or that has no write permission for anyone, is not replaced.
 // On failure error (when given) receives the reason.
 bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
-// Copies a file or archive entry to a file, replacing it.
+// Copies a file or archive entry to a file, replacing it as SaveText does.
 bool Copy(const Text& source, const Text& target_path);
 // Creates a folder with every missing folder above it; true when it exists afterwards.
 bool CreateFolder(const Text& path);
 
 // The file-system path that a plain name resolves to (the case-insensitive fallback applied).
 std::string ResolvePath(const Text& path);
+
+// Saves write a temporary file named after their target plus ".tmp-" and six letters or digits, then
+// rename it; a save killed in between leaves it behind. Removes such files of this user, in `folder`
+// and the folders directly inside it, once they are at least `min_age_seconds` old (younger ones may
+// belong to a save still running in another instance). Returns how many were removed.
+int RemoveStaleTemporaryFiles(const Text& folder, int min_age_seconds);
+
+// Test seams for faults a disk gives rarely: the read and fsync calls of file reads and saves.
+// Only tests replace them.
+inline ssize_t (*ReadCall)(int, void*, std::size_t) = ::read;
+inline int (*FsyncCall)(int) = ::fsync;
 
 // Reads a stream line by line: a line ends at LF, CR characters are dropped.
 class LineReader {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -42,6 +43,9 @@ int TimeStamp() {
 }
 
 void ProgrammStart() {
+  // Beyond a file-size limit (ulimit -f) a write then fails like one on a full disk: the save keeps
+  // the old file and says so, where the signal's default would end the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   gui::StartApplication(u"Kelvo");
 
   RegisterDataArchive();
@@ -51,6 +55,9 @@ void ProgrammStart() {
   ErmittleProgrammDatei();
   SetzePfade();
   DatenPfad = kDatenArchivPfad;
+  // Left by saves killed between writing and renaming; a minute spares a save that another running
+  // instance has under way.
+  Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
   // On a first start this still runs with the initial language slot 1, so the German files go in.
   KopiereAppDateien();
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.

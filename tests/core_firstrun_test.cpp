@@ -1,6 +1,14 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "core/ini.h"
 #include "core/language.h"
@@ -16,7 +24,6 @@ class FirstRun : public ::testing::Test {
  protected:
   void SetUp() override {
     DatenPfad = home.Path("daten/");
-    ExeName = u"Kelvo";
     AktSprache = 1;
     home.Write("daten/Setup.Lst", "\xEF\xBB\xBFLektionen.ini.XX\r\nlogo.png\r\nmissing.png\r\ninfo.html\r\n");
     home.Write("daten/Lektionen.ini.de", "[Intervall 1]\r\nName=Deutsch\r\n");
@@ -79,14 +86,121 @@ TEST_F(FirstRun, CopiedLessonFileIsReadAfreshNotFromTheCache) {
   EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 1", u"Name"), u"English");
 }
 
-TEST_F(FirstRun, MarkerIsNamedAfterTheExecutableIgnoringCase) {
-  ExeName = u"kelvo";  // the installed program file is lower case; the settings file is not
+TEST_F(FirstRun, MarkerIsTheSettingsFileIgnoringCase) {
   KopiereAppDateien();
-  xxxIni::Schreiben(u"Allgemein", u"LastStart", u"now");
+  // A settings file spelled otherwise by hand still marks the folder as set up.
+  home.Write(".local/share/Veltrasson/Kelvo/kelvo.ini", "[Allgemein]\r\nSprache=1\r\n");
   home.Write(".local/share/Veltrasson/Kelvo/logo.png", "mine");
   KopiereAppDateien();
   EXPECT_EQ(home.Read(".local/share/Veltrasson/Kelvo/logo.png"), "mine");
-  ExeName = u"Kelvo";
+}
+
+// Under a file-size limit (as on a nearly full disk) the larger files cannot be copied, while the
+// settings file, written after the copies, still fits.
+TEST_F(FirstRun, EveryStartInstallsWhatIsMissingAndOverwritesNothing) {
+  WithFileSizeLimit(10, KopiereAppDateien);
+  xxxIni::Schreiben(u"Allgemein", u"LastStart", u"now");
+  ASSERT_TRUE(UserHas("logo.png"));
+  ASSERT_FALSE(UserHas("info.html"));
+  ASSERT_FALSE(UserHas("Lektionen.ini"));
+
+  home.Write(".local/share/Veltrasson/Kelvo/logo.png", "changed by the user");
+  KopiereAppDateien();
+  EXPECT_EQ(home.Read(".local/share/Veltrasson/Kelvo/info.html"), "<html></html>");
+  EXPECT_EQ(IniClass::Lesen(AppPfad + u"Lektionen.ini", u"Intervall 1", u"Name"), u"Deutsch");
+  EXPECT_EQ(home.Read(".local/share/Veltrasson/Kelvo/logo.png"), "changed by the user");
+  EXPECT_FALSE(UserHas("missing.png"));
+
+  // A file the user deleted comes back; one spelled otherwise is there already.
+  std::filesystem::remove(User("info.html"));
+  std::filesystem::rename(User("logo.png"), User("LOGO.PNG"));
+  KopiereAppDateien();
+  EXPECT_TRUE(UserHas("info.html"));
+  EXPECT_FALSE(UserHas("logo.png"));
+}
+
+// A read error on the settings file alone: every other file reads as ever.
+ssize_t FailReadingTheSettings(int fd, void* buffer, std::size_t size) {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  if (!ec && path.filename() == "Kelvo.Ini") {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, size);
+}
+
+// What a start does with the user's files, in a process of its own: as the user nobody when the
+// tests run as root, who could read a mode-000 file all the same. Gives its standard error.
+std::string StartAsStudent(const std::string& home, bool read_error) {
+  if (geteuid() == 0) {
+    if (lchown(home.c_str(), 65534, 65534) != 0) return "chown failed";
+    for (auto& e : std::filesystem::recursive_directory_iterator(home))
+      if (lchown(e.path().c_str(), 65534, 65534) != 0) return "chown failed";
+  }
+  FILE* err = std::tmpfile();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fileno(err), STDERR_FILENO);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    IniClass::Liste.clear();
+    if (read_error) Stream::ReadCall = FailReadingTheSettings;
+    Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
+    KopiereAppDateien();
+    xxxIni::Schreiben(u"Allgemein", u"LastStart", u"now");
+    xxxIni::Schreiben(u"Allgemein", u"Sprache", u"0");
+    std::fflush(stderr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string said;
+  std::rewind(err);
+  for (int c; (c = std::fgetc(err)) != EOF;) said.push_back(static_cast<char>(c));
+  std::fclose(err);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "start failed: " + std::to_string(status);
+  return said;
+}
+
+TEST_F(FirstRun, SettingsFileThatCannotBeReadIsNeverTakenForAFirstStart) {
+  const std::string settings = "[Allgemein]\r\nSprache=1\r\nInstrument=2\r\n";
+  const std::string lessons = "[Intervall 1]\r\nName=Meine Quinten\r\n";
+  struct Case {
+    const char* what;
+    bool folder;
+    bool mode_000;
+    bool read_error;
+  } cases[] = {
+      {"a folder named like the settings file", true, false, false},
+      {"a settings file no one may read", false, true, false},
+      {"a read error in the settings file", false, false, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home.UserFolder());
+    IniClass::Liste.clear();
+    KopiereAppDateien();
+    home.Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", lessons);
+    const std::string file = User("Kelvo.Ini");
+    if (c.folder) {
+      std::filesystem::create_directories(file);
+    } else {
+      home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
+      if (c.mode_000) ::chmod(file.c_str(), 0);
+    }
+    for (int start = 1; start <= 2; ++start) {
+      std::string said = StartAsStudent(home.path(), c.read_error);
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1)
+          << c.what << " start " << start << ": " << said;
+      EXPECT_NE(said.find("cannot read " + file), std::string::npos) << c.what << ": " << said;
+    }
+    EXPECT_EQ(home.Read(".local/share/Veltrasson/Kelvo/Lektionen.ini"), lessons) << c.what;
+    if (c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(file)) << c.what;
+    } else {
+      ::chmod(file.c_str(), 0644);
+      EXPECT_EQ(ReadWholeFile(file), settings) << c.what;
+    }
+  }
 }
 
 TEST(DataArchive, FoldersAndTheRealCopyList) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 #include "test_home.h"
 
@@ -128,11 +135,61 @@ TEST_F(IniFiles, CacheHidesChangesOnDiskUntilUpdated) {
 }
 
 TEST_F(IniFiles, TwoSpellingsOfOneArchiveNameAreTwoCacheEntries) {
-  home.Write("Listen.ini", "[A]\r\nk=1\r\n");
-  IniClass::Lesen(home.Path("Listen.ini"), u"A", u"k");
-  IniClass::Lesen(home.Path("Listen.Ini"), u"A", u"k");
+  const Text archive = FromUtf8(std::string("ZIP::") + KELVO_FIXTURE_ZIP + "//");
+  IniClass::Lesen(archive + u"Czech.Ini", u"LanguageDefinition", u"LanguageId");
+  IniClass::Lesen(archive + u"czech.ini", u"LanguageDefinition", u"LanguageId");
   EXPECT_EQ(IniClass::Liste.size(), 2u);
-  EXPECT_EQ(IniClass::Lesen(home.Path("Listen.Ini"), u"A", u"k"), u"1");
+  EXPECT_EQ(IniClass::Lesen(archive + u"czech.ini", u"LanguageDefinition", u"LanguageId"), u"Cestina");
+}
+
+// The user folder's names ignore case, so every spelling reaches one file; each write must land on
+// top of the others, never replace the file with one spelling's older copy.
+TEST_F(IniFiles, WritesThroughTwoSpellingsOfOneFileAreAllKept) {
+  struct Case {
+    const char* what;
+    const char* on_disk;  // nullptr: no file yet
+    std::vector<const char*> spellings;
+  } cases[] = {
+      {"existing file",
+       "[L]\r\nold=1\r\n",
+       {"Lektionen.ini", "lektionen.ini", "LEKTIONEN.INI", "Lektionen.ini"}},
+      {"file created by the first write", nullptr, {"Lektionen.ini", "lektionen.ini", "Lektionen.ini"}},
+      {"first read through a spelling that finds nothing",
+       nullptr,
+       {"lektionen.ini", "Lektionen.ini", "lektionen.ini"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(home.path() + "/Lektionen.ini");
+    std::filesystem::remove(home.path() + "/lektionen.ini");
+    IniClass::Liste.clear();
+    if (c.on_disk) home.Write("Lektionen.ini", c.on_disk);
+    // A read through the first spelling caches the file (or its absence) before anything is written.
+    IniClass::Lesen(home.Path(c.spellings[0]), u"L", u"old");
+    int n = 0;
+    for (const char* spelling : c.spellings) {
+      std::string key = "k" + std::to_string(n++);
+      IniClass::Schreiben(home.Path(spelling), u"L", FromUtf8(key), u"v");
+    }
+    IniClass::Liste.clear();
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(home.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << c.what;
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(IniClass::Lesen(home.Path("Lektionen.ini"), u"L", FromUtf8("k" + std::to_string(i))), u"v")
+          << c.what << " k" << i;
+    if (c.on_disk) EXPECT_EQ(IniClass::Lesen(home.Path("Lektionen.ini"), u"L", u"old"), u"1") << c.what;
+  }
+}
+
+TEST_F(IniFiles, DroppingAFileDropsEveryEntryThatReachesIt) {
+  home.Write("Lektionen.ini", "[L]\r\nk=1\r\n");
+  IniClass::Lesen(home.Path("lektionen.ini"), u"L", u"k");
+  home.Write("Lektionen.ini", "[L]\r\nk=2\r\n");
+  testing::internal::CaptureStdout();
+  IniClass::UpdateIniFile(home.Path("Lektionen.ini"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(IniClass::Liste.empty());
+  EXPECT_EQ(IniClass::Lesen(home.Path("lektionen.ini"), u"L", u"k"), u"2");
 }
 
 TEST_F(IniFiles, Utf8FileWithMarkIsRewrittenAsLatin1AndReadsTheSame) {
@@ -168,14 +225,101 @@ TEST_F(IniFiles, XdgDataHomeMovesTheUserFolder) {
   unsetenv("XDG_DATA_HOME");
 }
 
+TEST_F(IniFiles, HomeUnsetUsesTheUserDatabasesHome) {
+  const std::string home_before = getenv("HOME");
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const Text expected = FromUtf8(std::string(user->pw_dir) + "/.local/share/Veltrasson/Kelvo/");
+  for (const char* what : {"unset", "empty"}) {
+    if (std::string(what) == "unset")
+      unsetenv("HOME");
+    else
+      setenv("HOME", "", 1);
+    SetzePfade();
+    EXPECT_EQ(AppPfad, expected) << what;
+    EXPECT_EQ(IniClass::SettingsPath(), expected + u"Kelvo.Ini") << what;
+  }
+  setenv("HOME", home_before.c_str(), 1);
+  SetzePfade();
+}
+
+// Every problem line reaches the frame's handler as well as standard error.
+class ProblemLines {
+ public:
+  ProblemLines() {
+    SetProblemHandler([this](const std::string& line) { lines.push_back(line); });
+    testing::internal::CaptureStderr();
+  }
+  ~ProblemLines() { SetProblemHandler(nullptr); }
+  std::string Stderr() { return testing::internal::GetCapturedStderr(); }
+  std::vector<std::string> lines;
+};
+
 TEST_F(IniFiles, FailedSaveKeepsTheChangeAndSaysSoOnce) {
   // No user folder yet: the save fails, the program goes on with the cached value.
-  testing::internal::CaptureStderr();
+  ProblemLines problems;
   xxxIni::Schreiben(u"Allgemein", u"LastStart", u"today");
-  std::string err = testing::internal::GetCapturedStderr();
+  xxxIni::Schreiben(u"Allgemein", u"Sprache", u"2");
+  std::string err = problems.Stderr();
   EXPECT_NE(err.find("Kelvo.Ini"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  ASSERT_EQ(problems.lines.size(), 1u);
+  EXPECT_EQ(problems.lines[0] + "\n", err);
   EXPECT_EQ(xxxIni::Lesen(u"Allgemein", u"LastStart"), u"today");
+  EXPECT_EQ(xxxIni::Lesen(u"Allgemein", u"Sprache"), u"2");
+}
+
+TEST_F(IniFiles, FileThatCannotBeReadOrWrittenIsLeftAsItIs) {
+  const std::string settings = "[Allgemein]\r\nSprache=2\r\nInstrument=3\r\n[MIDI]\r\nMidiKanal=5\r\n";
+  struct Case {
+    const char* what;
+    bool folder;      // a folder stands where the file should
+    bool read_fails;  // the file opens but reading it gives an I/O error
+    bool read_only;   // the user took the write permission away
+    const char* said;
+  } cases[] = {
+      {"a folder of that name", true, false, false, "cannot read"},
+      {"I/O error while reading", false, true, false, "cannot read"},
+      {"read-only file", false, false, true, "read-only"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home.UserFolder());
+    std::filesystem::create_directories(home.UserFolder());
+    IniClass::Liste.clear();
+    const std::string file = home.UserFolder() + "Kelvo.Ini";
+    if (c.folder)
+      std::filesystem::create_directories(file + "/inside");
+    else
+      home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
+    if (c.read_only) ::chmod(file.c_str(), 0444);
+    if (c.read_fails)
+      Stream::ReadCall = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+      };
+    ProblemLines problems;
+    // What a start and a change in the settings dialog write.
+    xxxIni::Schreiben(u"Allgemein", u"LastStart", u"today");
+    xxxIni::Schreiben(u"Allgemein", u"Sprache", u"0");
+    IniClass::Schreiben(u"", u"MIDI", u"MidiKanal", u"1");
+    Stream::ReadCall = ::read;
+    std::string err = problems.Stderr();
+
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    EXPECT_NE(err.find(file), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(problems.lines.size(), 1u) << c.what;
+    if (c.folder)
+      EXPECT_TRUE(std::filesystem::is_directory(file + "/inside")) << c.what;
+    else
+      EXPECT_EQ(ReadWholeFile(file), settings) << c.what;
+    // The run goes on with what it was told.
+    EXPECT_EQ(xxxIni::Value(u"Allgemein", u"Sprache"), 0) << c.what;
+    EXPECT_EQ(xxxIni::Lesen(u"Allgemein", u"LastStart"), u"today") << c.what;
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(home.UserFolder())) files += e.is_regular_file();
+    EXPECT_EQ(files, c.folder ? 0u : 1u) << c.what << ": no temporary file left";
+  }
 }
 
 TEST_F(IniFiles, HandBrokenFilesLoseNothing) {

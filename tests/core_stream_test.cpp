@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include <fstream>
@@ -91,17 +93,11 @@ TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {
 TEST(Streams, FailedSaveKeepsTheOldFileWhole) {
   TempFolder dir;
   dir.Write("s.ini", "old contents");
-  // A file-size limit makes the write fail half-way, as a full disk would (and works for root too).
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old_limit;
-  tiny.rlim_cur = 4;
-  setrlimit(RLIMIT_FSIZE, &tiny);
+  // A file-size limit makes the write fail half-way, as a full disk would.
   std::string error;
-  bool saved = Stream::SaveText(dir.Path("s.ini"), u"new contents that do not fit", &error);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
+  bool saved = false;
+  WithFileSizeLimit(
+      4, [&] { saved = Stream::SaveText(dir.Path("s.ini"), u"new contents that do not fit", &error); });
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(dir.Read("s.ini"), "old contents");
@@ -109,6 +105,150 @@ TEST(Streams, FailedSaveKeepsTheOldFileWhole) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Plain files only: links are not counted.
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t n = 0;
+  for (auto& e : std::filesystem::directory_iterator(folder)) n += is_regular_file(e.symlink_status());
+  return n;
+}
+
+TEST(Streams, FailedFsyncClosesTheFileAndKeepsTheOldOne) {
+  TempFolder dir;
+  dir.Write("s.ini", "old contents");
+  Stream::FsyncCall = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  std::size_t before = OpenDescriptors();
+  std::string error;
+  bool saved = Stream::SaveText(dir.Path("s.ini"), u"new contents", &error);
+  std::size_t after = OpenDescriptors();
+  Stream::FsyncCall = ::fsync;
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find(std::strerror(EIO)), std::string::npos) << error;
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(dir.Read("s.ini"), "old contents");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST(Streams, SavesGoThroughSymbolicLinks) {
+  struct Case {
+    const char* what;
+    std::string link_target;  // as stored in the link
+    std::string file;         // where the content must land, relative to the folder
+  } cases[] = {
+      {"absolute link", "", "dotfiles/kelvo.ini"},
+      {"relative link", "../dotfiles/kelvo.ini", "dotfiles/kelvo.ini"},
+      {"link to a link", "second-link", "dotfiles/kelvo.ini"},
+      {"dangling link creates its target", "../dotfiles/new.ini", "dotfiles/new.ini"},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    dir.Write("dotfiles/kelvo.ini", "old");
+    dir.Write("user/other.txt", "");
+    std::filesystem::create_symlink(dir.path() + "/dotfiles/kelvo.ini", dir.path() + "/user/second-link");
+    std::string target = c.link_target.empty() ? dir.path() + "/" + c.file : c.link_target;
+    std::filesystem::create_symlink(target, dir.path() + "/user/Kelvo.Ini");
+
+    ASSERT_TRUE(Stream::SaveText(dir.Path("user/Kelvo.Ini"), u"new")) << c.what;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/user/Kelvo.Ini")) << c.what;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.path() + "/user/Kelvo.Ini").string(), target) << c.what;
+    EXPECT_EQ(dir.Read(c.file), "new") << c.what;
+    EXPECT_EQ(dir.Read("user/Kelvo.Ini"), "new") << c.what;
+    // The temporary file was renamed beside the target; nothing is left in either folder.
+    EXPECT_EQ(FilesIn(dir.path() + "/user"), 1u) << c.what;
+    EXPECT_EQ(FilesIn(dir.path() + "/dotfiles"), c.file == "dotfiles/new.ini" ? 2u : 1u) << c.what;
+  }
+}
+
+TEST(Streams, ReadOnlyFileIsNotReplaced) {
+  TempFolder dir;
+  dir.Write("s.ini", "old contents");
+  ::chmod((dir.path() + "/s.ini").c_str(), 0444);
+  std::string error;
+  EXPECT_FALSE(Stream::SaveText(dir.Path("s.ini"), u"new", &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_FALSE(Stream::Copy(dir.Path("s.ini"), dir.Path("s.ini")));
+  EXPECT_EQ(dir.Read("s.ini"), "old contents");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+  // Only the write permission counts: a writable file in the same folder is replaced as ever.
+  dir.Write("t.ini", "old");
+  ::chmod((dir.path() + "/t.ini").c_str(), 0644);
+  EXPECT_TRUE(Stream::SaveText(dir.Path("t.ini"), u"new"));
+  EXPECT_EQ(dir.Read("t.ini"), "new");
+}
+
+TEST(Streams, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+  TempFolder dir;
+  auto age = [&](const std::string& name, int seconds) {
+    dir.Write(name, "half a save");
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    utimensat(AT_FDCWD, (dir.path() + "/" + name).c_str(), times, 0);
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    int age_seconds;
+    bool removed;
+  } cases[] = {
+      {"stale save of the settings", "Kelvo.Ini.tmp-a1B2c3", 120, true},
+      {"stale save in a folder of the user folder", "tempSounds/temp.ogg.tmp-Zz9999", 3600, true},
+      {"save under way in another instance", "Lektionen.ini.tmp-x0x0x0", 5, false},
+      {"not one of ours: too short", "notes.tmp-abc", 3600, false},
+      {"not one of ours: other characters", "notes.tmp-ab_c.d", 3600, false},
+      {"the file a save was for", "Kelvo.Ini", 3600, false},
+      {"two folders down", "a/b/x.tmp-abcdef", 3600, false},
+  };
+  for (const auto& c : cases) age(c.name, c.age_seconds);
+  EXPECT_EQ(Stream::RemoveStaleTemporaryFiles(dir.Path(), 60), 2);
+  for (const auto& c : cases) EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.what;
+}
+
+TEST(Streams, ReadErrorsAreToldApartFromMissingFiles) {
+  TempFolder dir;
+  dir.Write("a.ini", "[A]\r\nk=1\r\n");
+  std::filesystem::create_directories(dir.path() + "/folder.ini");
+  std::filesystem::create_symlink(dir.path() + "/nowhere", dir.path() + "/dangling.ini");
+  struct Case {
+    const char* what;
+    std::string name;
+    Stream::Loaded want;
+    bool read_fails;
+  } cases[] = {
+      {"a file", "a.ini", Stream::Loaded::Yes, false},
+      {"spelled otherwise", "A.INI", Stream::Loaded::Yes, false},
+      {"absent", "b.ini", Stream::Loaded::Missing, false},
+      {"in an absent folder", "none/b.ini", Stream::Loaded::Missing, false},
+      {"a dangling link", "dangling.ini", Stream::Loaded::Missing, false},
+      {"a folder", "folder.ini", Stream::Loaded::Unreadable, false},
+      {"an I/O error while reading", "a.ini", Stream::Loaded::Unreadable, true},
+  };
+  for (const auto& c : cases) {
+    if (c.read_fails)
+      Stream::ReadCall = [](int, void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+      };
+    Text text = u"stale";
+    std::string error;
+    Stream::Loaded got = Stream::TryLoadText(dir.Path(c.name), text, &error);
+    Stream::ReadCall = ::read;
+    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_EQ(text.empty(), c.want != Stream::Loaded::Yes) << c.what;
+    EXPECT_EQ(error.empty(), c.want != Stream::Loaded::Unreadable) << c.what << ": " << error;
+    EXPECT_EQ(Stream::Exists(dir.Path(c.name)), c.want != Stream::Loaded::Missing || c.name == "dangling.ini")
+        << c.what;
+  }
 }
 
 TEST(Streams, UserFileNamesIgnoreCaseWhenTheExactNameIsMissing) {

@@ -33,8 +33,11 @@ namespace {
 // one is given.
 class ProgramRun {
  public:
+  // `exe` is the program file to start; `wrapper` (a command and its arguments) runs it in its stead,
+  // and must exec it, so the process stays the program's.
   ProgramRun(const std::string& home, const std::string& runtime, const std::string& audio_drivers = "null",
-             const std::string& stderr_path = "") {
+             const std::string& stderr_path = "", const std::string& exe = KELVO_EXE,
+             const std::vector<std::string>& wrapper = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
@@ -60,9 +63,12 @@ class ProgramRun {
       posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    char exe[] = KELVO_EXE;
-    char* argv[] = {exe, nullptr};
-    if (posix_spawn(&pid_, exe, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    std::vector<std::string> args = wrapper;
+    args.push_back(exe);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     out_ = fds[0];
@@ -297,4 +303,131 @@ TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
   x11::Connect();
 }
 
+// Starts the program, waits for its window and ends it by its close box, as a student would; what it
+// wrote to standard error.
+std::string StartAndClose(const std::string& home, const std::string& runtime,
+                          const std::string& exe = KELVO_EXE, const std::vector<std::string>& wrapper = {}) {
+  const std::string err = runtime + "/stderr";
+  ProgramRun run(home, runtime, "null", err, exe, wrapper);
+  EXPECT_GT(run.pid(), 0);
+  EXPECT_TRUE(run.ReadUntil("HIER"));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  EXPECT_NE(window, 0u);
+  EXPECT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0) << "ended by a signal or not at all";
+  return ReadWholeFile(err);
+}
+
+std::size_t LinesContaining(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+// A user's own lessons, added after the first start.
+const char kOwnLessons[] = "\r\n[Meine Quinten]\r\nName=Meine Quinten\r\n";
+
+TEST_F(RealProgram, RenamedExecutableKeepsTheUsersLessons) {
+  // A distribution's wrapper or a versioned name: the copy still holds its data archive.
+  const std::string exe = home.path() + "/bin/kelvo-1.11";
+  std::filesystem::create_directories(home.path() + "/bin");
+  std::filesystem::copy_file(KELVO_EXE, exe);
+  StartAndClose(home.path(), runtime.path(), exe);
+  ASSERT_TRUE(std::filesystem::exists(UserFolder() + "Lektionen.ini"));
+  std::ofstream(UserFolder() + "Lektionen.ini", std::ios::app) << kOwnLessons;
+  const std::string lessons = ReadWholeFile(UserFolder() + "Lektionen.ini");
+  StartAndClose(home.path(), runtime.path(), exe);
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"), lessons);
+}
+
+// Root reads a mode-000 file all the same: the program then runs as the user nobody, from a copy in
+// a home that user owns.
+TEST_F(RealProgram, SettingsFileThatCannotBeReadKeepsTheStudentsLessons) {
+  struct Case {
+    const char* what;
+    bool folder;
+  } cases[] = {{"a folder named like the settings file", true}, {"a settings file no one may read", false}};
+  for (const auto& c : cases) {
+    TempFolder student;
+    const std::string user = student.path() + "/.local/share/Veltrasson/Kelvo/";
+    std::filesystem::create_directories(user);
+    std::ofstream(user + "Lektionen.ini") << kOwnLessons;
+    const std::string settings = "[Allgemein]\r\nSprache=0\r\n";
+    if (c.folder) {
+      std::filesystem::create_directories(user + "Kelvo.Ini");
+    } else {
+      std::ofstream(user + "Kelvo.Ini") << settings;
+      ::chmod((user + "Kelvo.Ini").c_str(), 0);
+    }
+    std::string exe = KELVO_EXE;
+    std::vector<std::string> wrapper;
+    if (geteuid() == 0 && !c.folder) {
+      exe = student.path() + "/kelvo";
+      std::filesystem::copy_file(KELVO_EXE, exe);
+      for (const std::string& path : {student.path(), runtime.path()})
+        for (auto& e : std::filesystem::recursive_directory_iterator(path))
+          ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+      ASSERT_EQ(lchown(student.path().c_str(), 65534, 65534), 0);
+      ASSERT_EQ(lchown(runtime.path().c_str(), 65534, 65534), 0);
+      wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    for (int start = 1; start <= 2; ++start) {
+      std::string said = StartAndClose(student.path(), runtime.path(), exe, wrapper);
+      EXPECT_EQ(LinesContaining(said, "Kelvo.Ini"), 1u) << c.what << ", start " << start << ": " << said;
+      EXPECT_EQ(LinesContaining(said, "cannot read"), 1u) << c.what << ", start " << start << ": " << said;
+    }
+    EXPECT_EQ(ReadWholeFile(user + "Lektionen.ini"), kOwnLessons) << c.what;
+    if (c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(user + "Kelvo.Ini")) << c.what;
+    } else {
+      ::chmod((user + "Kelvo.Ini").c_str(), 0600);
+      EXPECT_EQ(ReadWholeFile(user + "Kelvo.Ini"), settings) << c.what;
+    }
+    std::filesystem::remove(runtime.path() + "/stderr");
+  }
+}
+
+std::vector<std::string> LeftoverTemporaryFiles(const std::string& folder) {
+  std::vector<std::string> found;
+  for (auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(e.path().string());
+  return found;
+}
+
+TEST_F(RealProgram, FileSizeLimitFailsTheSaveNotTheProgram) {
+  std::filesystem::create_directories(UserFolder());
+  // Larger than the limit, so the start's save of it cannot fit.
+  const std::string settings =
+      "[Allgemein]\r\nSprache=0\r\n[Notizen]\r\nText=" + std::string(64 * 1024, 'x') + "\r\n";
+  std::ofstream(UserFolder() + "Kelvo.Ini") << settings;
+  // As a student's shell sets it; the unit of ulimit -f differs between shells, 16 of them are at most 16 KB.
+  std::string said =
+      StartAndClose(home.path(), runtime.path(), KELVO_EXE, {"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\""});
+  EXPECT_EQ(LinesContaining(said, "could not save " + UserFolder() + "Kelvo.Ini"), 1u) << said;
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Kelvo.Ini"), settings);
+  EXPECT_EQ(LeftoverTemporaryFiles(UserFolder()), std::vector<std::string>{});
+}
+
+TEST_F(RealProgram, StartRemovesStaleTemporaryFilesAndSavesThroughALinkedSettingsFile) {
+  std::filesystem::create_directories(UserFolder() + "tempSounds");
+  std::filesystem::create_directories(home.path() + "/dotfiles");
+  std::ofstream(home.path() + "/dotfiles/kelvo.ini") << "[Allgemein]\r\nSprache=0\r\nLastStart=old\r\n";
+  std::filesystem::create_symlink("../../../../dotfiles/kelvo.ini", UserFolder() + "Kelvo.Ini");
+  // A save killed an hour ago, one of them in a folder of the user folder, and one under way.
+  for (const char* name :
+       {"Kelvo.Ini.tmp-Ab12Cd", "tempSounds/temp.ogg.tmp-zz00ZZ", "Lektionen.ini.tmp-Q1w2E3"})
+    std::ofstream(UserFolder() + name) << "half a save";
+  auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(UserFolder() + "Kelvo.Ini.tmp-Ab12Cd", hour_ago);
+  std::filesystem::last_write_time(UserFolder() + "tempSounds/temp.ogg.tmp-zz00ZZ", hour_ago);
+
+  StartAndClose(home.path(), runtime.path());
+  EXPECT_EQ(LeftoverTemporaryFiles(UserFolder()),
+            std::vector<std::string>{UserFolder() + "Lektionen.ini.tmp-Q1w2E3"});
+  EXPECT_TRUE(std::filesystem::is_symlink(UserFolder() + "Kelvo.Ini"));
+  std::string settings = ReadWholeFile(home.path() + "/dotfiles/kelvo.ini");
+  EXPECT_NE(settings.find("Sprache=0\r\n"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("LastStart=old"), std::string::npos) << settings;
+}
 }  // namespace

@@ -1,5 +1,8 @@
 #include "test_home.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +35,24 @@ std::string ReadWholeFile(const std::string& path) {
   return s.str();
 }
 
-std::string TempFolder::Read(const std::string& name) const { return ReadWholeFile(path_ + "/" + name); }
+std::string TempFolder::Read(const std::string& name) const {
+  return ReadWholeFile(path_ + "/" + name);
+}
 
 bool TempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ + "/" + name);
+}
+
+void WithFileSizeLimit(long bytes, const std::function<void()>& body) {
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old_limit;
+  tiny.rlim_cur = static_cast<rlim_t>(bytes);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  body();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
 }
 
 FreshHome::FreshHome() {

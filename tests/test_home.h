@@ -1,6 +1,7 @@
 #pragma once
 // A private folder per test, removed afterwards; FreshHome also points HOME at it so the program's
 // user folder lands inside.
+#include <functional>
 #include <string>
 
 #include "core/text.h"
@@ -24,6 +25,10 @@ class TempFolder {
 
 // The whole content of a file; "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Runs `body` with every file limited to `bytes` and SIGXFSZ ignored: writes beyond the limit fail as
+// on a full disk (root included), then the old limit and handler come back.
+void WithFileSizeLimit(long bytes, const std::function<void()>& body);
 
 // HOME at a new folder, XDG_DATA_HOME unset, the ini cache empty, folders computed anew.
 class FreshHome : public TempFolder {
