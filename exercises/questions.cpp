@@ -23,9 +23,10 @@ constexpr int kMaxAttempts = 10000;
 // A melody that runs into a dead end (no allowed step from the last note reaches an allowed note in
 // range) is begun anew this often before the rest of it repeats its last note.
 constexpr int kMelodyRestarts = 50;
-// Past this weight a drawn repeat is as good as never accepted; capping it keeps the sum that is
-// drawn from small.
-constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3;
+// The weight after six repeats, the most a melody of 7 notes (the longest button 31 offers) can have.
+// Only a longer melody from a lesson file meets the cap; above it a lesson that allows nothing but
+// repeats would run every note into the attempt bound.
+constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3;
 // The second note of an interval lies in 9..36, a melody in 9..35 (relative pitch, key included).
 constexpr int kLowestNote = 9;
 constexpr int kHighestIntervalNote = 36;
