@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_home.h"
 #include "core/ini.h"
 #include "core/paths.h"
 #include "exercises/lesson.h"
@@ -36,13 +37,7 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) std::abort();
-  setenv("HOME", folder.c_str(), 1);
-  unsetenv("XDG_DATA_HOME");
-  SetzePfade();
-  DatenPfad = kDatenArchivPfad;
-  RegisterDataArchive();
+  UseTemporaryUserFolder();
   std::filesystem::create_directories(ToUtf8(AppPfad));
   std::ofstream(ToUtf8(AppPfad) + "Lektionen.ini", std::ios::binary) << kLessons;
   ErstelleAntwortButtons();
