@@ -6,6 +6,7 @@
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "views/buttons.h"
+#include "views/paper.h"
 #include "views/state.h"
 
 namespace {

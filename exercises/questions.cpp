@@ -13,6 +13,7 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/paper.h"
 
 namespace {
 

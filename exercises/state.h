@@ -66,8 +66,7 @@ inline int InterVall = 0;
 // Notes of the current melody, key included; entries 0 to AnzahlNoten - 1 count.
 inline std::array<int, 19> Melodie{};
 
-// --- What the paper says -------------------------------------------------------------------------
-inline Text PapierText;
+// --- What the paper says (PapierText itself is the paper's, views/paper.h) ---------------------
 // The paper text of adjust mode for the current theme.
 inline Text PapierWechselEditText;
 
@@ -82,3 +81,12 @@ inline int SpielerRichtig = 0;
 inline int SpielerFalsch = 0;
 // End of the lesson's countdown on the millisecond clock; the score row shows the seconds left.
 inline int32_t SpielerZeit = 0;
+
+// --- Feedback face and adjust-mode rating --------------------------------------------------------
+// Face over the neutral one: 0 none, 1 laughing, 2 sad; shown until the clock passes SmilyTimer.
+inline int SmilyState = 0;
+inline int32_t SmilyTimer = 0;
+// Adjust mode: the possibility rating in percent of the answer button last switched on, and the number
+// of possible questions behind it.
+inline int Wahrscheinlichkeit = 0;
+inline int Moeglichkeiten = 0;

@@ -196,10 +196,10 @@ namespace {
 
 // The size the last reshape asked for. Its own resize events coming back (one or more per reshape,
 // all handled after it) must not apply the size rule again: on a desktop under 800 px high the rule
-// alone flips the window between two heights for ever (700 and 668 on a 768-px screen). A size the
-// window system refuses sends no event of its own, since the size did not change.
+// alone flips the window between two heights for ever (700 and 668 on a 768-px screen).
 struct AskedSize {
   int w = -1, h = -1;
+  bool waiting = false;  // asked, and no event has shown that size yet
 };
 AskedSize asked;
 
@@ -222,6 +222,7 @@ void AllesBeiResizeWindow() {
   const int w = gui::GadgetWidth(window);
   const int h = gui::GadgetHeight(window);
   if (w == asked.w && h == asked.h) {
+    asked.waiting = false;
     FitPlayingField();
     return;
   }
@@ -230,12 +231,19 @@ void AllesBeiResizeWindow() {
   PrintLine(IntToText(h));
   PrintLine(IntToText(desktop));
 
-  // Reshaped also when the size seems right: until the window is first laid out its client area
-  // reads as asked at creation, and only a reshape makes room for the menu and status bars. A window
-  // already of the size asked is left alone by the toolkit and sends no event.
   const WindowShape shape = WindowShapeFor(w, h, desktop);
-  if (shape.to_corner) gui::SetGadgetShape(window, 50, 50, w, shape.h);
-  gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), shape.w, shape.h);
-  asked = {shape.w, shape.h};
+  // Asked for this very size and given another: the window system refuses it; asking again could
+  // bounce events back and forth.
+  const bool refused = asked.waiting && shape.w == asked.w && shape.h == asked.h;
+  // The first layout reshapes whatever the size reads: until the window has been laid out once its
+  // client area reads as asked at creation, and only a reshape makes room for the menu and status bars.
+  const bool first = asked.w < 0;
+  if (!refused && (first || shape.w != w || shape.h != h)) {
+    if (shape.to_corner) gui::SetGadgetShape(window, 50, 50, w, shape.h);
+    gui::SetGadgetShape(window, gui::GadgetX(window), gui::GadgetY(window), shape.w, shape.h);
+    asked = {shape.w, shape.h, true};
+  } else {
+    asked.waiting = false;
+  }
   FitPlayingField();
 }

@@ -1,11 +1,16 @@
 #include "frame/tick.h"
 
+#include "core/language.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "platform/draw.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
+#include "views/face.h"
+#include "views/paper.h"
+#include "views/score.h"
 #include "views/state.h"
 
 namespace {
@@ -34,10 +39,9 @@ void TimerTickt() {
   // Entries may queue further entries, start the next question or re-enable the control buttons.
   SoundTyp::CheckListe();
   PollMidiInput();
-  // Still to come, in this order, with the views and the scoring: the on-screen instrument's mouse
-  // check on every tick, shown or not (MonoChord::Check for any AktInstrument but 0, else
-  // KlavierTyp::Check), then the end of the feedback face (SmilyState = 0 once SmilyTimer has passed
-  // on the millisecond clock).
+  // Still to come here, with the views: the on-screen instrument's mouse check on every tick, shown or
+  // not (MonoChord::Check for any AktInstrument but 0, else KlavierTyp::Check).
+  if (ClockPassed(SmilyTimer, MillisecondClock())) SmilyState = 0;
   Malen();
 }
 
@@ -52,9 +56,27 @@ void Malen() {
   SetColor(64, 75, 108);
   DrawRect(HellBalkenX, 0, 300, 1200);
 
-  // Still to come, in this order, with the views and exercises: the theme's click handler (or the
-  // prompt to choose a theme on the paper), the canvas buttons, the face with its click test and the
-  // instrument, the paper and the score row, the staff with its mouse editing.
+  switch (SpielMode) {
+    case 0:
+      PapierText = Localize(u"{{Phrase4}}");
+      break;
+    default:
+      // Still to come, with the exercises: the theme's click handler for intervals, chords and
+      // melodies, which takes a pending click from MausHit.
+      break;
+  }
+  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons();
+  if (InstrumentSichtbar == 1) {
+    Smilys(SmilyState, SmilyTimer);
+    // Still to come, in this order: the face's click test (CheckSmily) with the exercises, then the
+    // piano keyboard and the monochord, each drawing only while it is the chosen instrument.
+  }
+  // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
+  TextPaperGame();
+  DrawPunkte(
+      SpielMode, EditMethode,
+      {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
+  // Still to come, with the staff view: Noten::Draw and its mouse editing while NotenSichtbar is 1.
 
   Flip();
   // While the lesson wizard is the active window its canvas is drawn here as well, once it exists.

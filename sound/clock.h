@@ -18,5 +18,10 @@ inline int32_t ClockAdd(int32_t time, int32_t offset_ms) {
   return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(offset_ms));
 }
 
+// How far the time lies after the other, in ms, across the wrap (negative when before).
+inline int32_t ClockDifference(int32_t time, int32_t other) {
+  return static_cast<int32_t>(static_cast<uint32_t>(time) - static_cast<uint32_t>(other));
+}
+
 // Tests drive time themselves; an empty function restores the system clock.
 void SetMillisecondClockForTest(std::function<int32_t()> source);

@@ -184,6 +184,18 @@ TEST_F(NotenStrip, BlackGlyphsOnTransparentWithEmptyTail) {
       ASSERT_EQ(strip_->rgba[i] + strip_->rgba[i + 1] + strip_->rgba[i + 2], 0) << i / 4;
 }
 
+// The strip is cut into frames by position: ink on a frame's outer row or column would be cut off
+// (or bleed into the neighbour when the picture is filtered), so every glyph keeps a blank border.
+TEST_F(NotenStrip, EveryGlyphStaysInsideItsFrame) {
+  for (int f = 0; f < 18; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(Ink(f, 0, 59, 0, 0), 0) << "top row";
+    EXPECT_EQ(Ink(f, 0, 59, 139, 139), 0) << "bottom row";
+    EXPECT_EQ(Ink(f, 0, 0, 0, 139), 0) << "left column";
+    EXPECT_EQ(Ink(f, 59, 59, 0, 139), 0) << "right column";
+  }
+}
+
 TEST_F(NotenStrip, HeadsAreCentredOnRow69InTheirColumns) {
   struct Head {
     int frame, left, right;  // the columns the head must fill
@@ -464,6 +476,39 @@ TEST(Wizard, ScaleDegreesStayClearOfTheChoiceCircles) {
       }
     EXPECT_LE(under_circle, 3);  // a chosen key's circle hides no label
     EXPECT_GT(elsewhere, 100);   // and every key has its label
+  }
+}
+
+// Read at 1:1 in the wizard, a degree name must be tall and in strong contrast: near-black capitals
+// of at least 10 rows on the white keys, pure white ones on the black keys.
+TEST(Wizard, ScaleDegreesAreLegibleAtFullSize) {
+  const PngImage keys = Picture("WahlKlavier.png"), scale = Picture("WahlScala.png");
+  struct Place {
+    const char* what;
+    WizardKey key;
+    int row0, row1;  // the band that holds the label, clear of the choice circle
+    bool on_black;
+  };
+  std::vector<Place> places;
+  for (const WizardKey& k : kWhite) places.push_back({"white key", k, 86, 97, false});
+  for (const WizardKey& k : kBlackKeys) places.push_back({"black key", k, 62, 85, true});
+  for (const Place& p : places) {
+    SCOPED_TRACE(std::string(p.what) + " at " + std::to_string(p.key.left));
+    int top = 999, bottom = -1, darkest = 255, brightest = 0;
+    for (int y = p.row0; y <= p.row1; ++y)
+      for (int x = p.key.left; x <= p.key.left + p.key.width; ++x) {
+        const Px a = At(keys, x, y), b = At(scale, x, y);
+        if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 100) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        darkest = std::min(darkest, b.Luma());
+        brightest = std::max(brightest, b.Luma());
+      }
+    EXPECT_GE(bottom - top + 1, 10);
+    if (p.on_black)
+      EXPECT_GE(brightest, 250);
+    else
+      EXPECT_LE(darkest, 30);
   }
 }
 

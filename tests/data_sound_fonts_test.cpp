@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -218,6 +219,95 @@ INSTANTIATE_TEST_SUITE_P(AllInstruments, InstrumentSamples,
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            return name;
                          });
+
+// ---- partials and loudness -------------------------------------------------------------------
+
+// Level in dB of the strongest component within 0.3 % of hz (the samples are tuned to a cent), in
+// a Hann window over [t0, t1) seconds.
+double PartialDb(const std::vector<double>& s, int rate, double hz, double t0, double t1) {
+  const auto begin = static_cast<std::size_t>(t0 * rate);
+  const auto end = std::min(s.size(), static_cast<std::size_t>(t1 * rate));
+  const std::size_t n = end - begin;
+  std::vector<double> windowed(n);
+  for (std::size_t i = 0; i < n; ++i)
+    windowed[i] = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1))) * s[begin + i];
+  double best = 0;
+  for (int k = -3; k <= 3; ++k) {
+    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * hz * (1 + 0.001 * k) / rate);
+    std::complex<double> rotor = 1, sum = 0;
+    for (std::size_t i = 0; i < n; ++i, rotor *= step) sum += windowed[i] * rotor;
+    best = std::max(best, std::abs(sum));
+  }
+  return 20 * std::log10(best + 1e-12);
+}
+
+// How far the louder of the 2nd and 4th partials stands above the fundamental: over the first half
+// second (all a short note lets through), over the sustain and over the whole sample.
+double OctavePartialsOverFundamental(const std::vector<double>& s, int rate, double hz) {
+  double worst = -1000;
+  for (const auto& [t0, t1] : {std::pair{0.0, 0.5}, {0.3, 1.3}, {0.0, 2.0}}) {
+    const double fundamental = PartialDb(s, rate, hz, t0, t1);
+    for (int h : {2, 4}) worst = std::max(worst, PartialDb(s, rate, h * hz, t0, t1) - fundamental);
+  }
+  return worst;
+}
+
+TEST(PartialMeasure, TellsAFundamentalDrownedByItsOctaves) {
+  struct Case {
+    const char* what;
+    std::vector<double> partials;
+    double expected_db;
+  } cases[] = {
+      {"octaves 11 dB over the fundamental", {1, 3.5, 0, 3.5}, 20 * std::log10(3.5)},
+      {"fourth partial alone stands out", {1, 0.5, 0.3, 2}, 20 * std::log10(2.0)},
+      {"fundamental in front", {1, 0.5, 0.3, 0.25}, 20 * std::log10(0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(OctavePartialsOverFundamental(Tone(NoteHz(60), c.partials), 44100, NoteHz(60)), c.expected_db,
+                0.5);
+  }
+}
+
+std::vector<double> SampleMono(const std::string& entry) {
+  DecodedSound sound;
+  EXPECT_TRUE(DecodeOggVorbis(ReadEntry(entry), sound)) << entry;
+  EXPECT_EQ(sound.sample_rate, 44100) << entry;
+  return Mono(sound);
+}
+
+// An organ note whose octave partials drown its fundamental is heard an octave or two high: a
+// beginner would then answer the wrong interval. Neither the 2nd nor the 4th partial may stand more
+// than 6 dB above the fundamental.
+TEST(InstrumentSamples, OrganFundamentalIsNotDrownedByItsOctaves) {
+  double worst = -1000;
+  for (int i = 0; i <= 36; ++i) {
+    const std::string entry = "Orgel " + std::to_string(i) + ".ogg";
+    SCOPED_TRACE(entry);
+    const double excess = OctavePartialsOverFundamental(SampleMono(entry), 44100, NoteHz(48 + i));
+    EXPECT_LE(excess, 6.0);
+    worst = std::max(worst, excess);
+  }
+  RecordProperty("worst_octave_partial_db", std::to_string(worst));
+}
+
+// Switching the instrument must not change how loud the exercises sound: over the first half second
+// every note lies within 3 dB of the piano's same note.
+TEST(InstrumentSamples, InstrumentsMatchThePianoInLoudness) {
+  auto level_db = [](const std::vector<double>& s) {
+    const std::size_t n = std::min<std::size_t>(s.size(), 22050);
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += s[i] * s[i];
+    return 10 * std::log10(sum / n + 1e-20);
+  };
+  for (int i = 0; i <= 36; ++i) {
+    const double piano = level_db(SampleMono("Piano" + std::to_string(i) + ".ogg"));
+    for (const std::string instrument : {"Orgel ", "Strings", "Flute"}) {
+      const std::string entry = instrument + std::to_string(i) + ".ogg";
+      EXPECT_NEAR(level_db(SampleMono(entry)), piano, 3.0) << entry;
+    }
+  }
+}
 
 TEST(InstrumentSamples, NumberingStopsAt36) {
   RegisterDataArchive();

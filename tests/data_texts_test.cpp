@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -355,15 +356,14 @@ TEST_F(DataTexts, PaperTextsOfTheExerciseFlow) {
   const Row rows[] = {
       {"Phrase1", "Define, which melody jumps are allowed.",
        "Lege fest, welche Melodiesprünge vorkommen dürfen."},
-      {"Phrase5", "Define, which chords jumps are allowed.",
-       "Lege fest, welche Akkorde abgefragt werden sollen."},
+      {"Phrase5", "Define, which chords are allowed.", "Lege fest, welche Akkorde abgefragt werden sollen."},
       {"Phrase11", "Define, which intervals are allowed.",
        "Lege fest, welche Intervalle abgefragt werden sollen."},
       {"Phrase2", "Start the exercise with the button", "Starte die Übung mit dem Button"},
       {"Phrase4", "First of all select a theme!", "Wähle zunächst ein Thema aus!"},
       {"Phrase12", "Define the interval you hear!", "Bestimme das Intervall, das du hörst!"},
-      {"Phrase13", "Play a {{AKTCHORD}} {{AKTRICHT}} or write the interval down in notes!",
-       "Spiele eine {{AKTCHORD}} {{AKTRICHT}} oder schreibe das Intervall in Noten!"},
+      {"Phrase13", "Play a {{AKTCHORD}}{{AKTRICHT}} or write the interval down in notes!",
+       "Spiele das Intervall „{{AKTCHORD}}“{{AKTRICHT}} oder schreibe es in Noten!"},
       {"Phrase6", "Define the chord you hear!", "Bestimme den Akkord, den du hörst!"},
       {"Phrase7", "Play a {{AKTCHORD}}-chord or write the chord down in notes!",
        "Spiele einen {{AKTCHORD}}-Akkord oder schreibe den Akkord in Noten!"},
@@ -389,15 +389,15 @@ TEST_F(DataTexts, SettingsDialogTexts) {
   };
   const Row rows[] = {
       {"Program settings", "Programm-Einstellungen", nullptr},
-      {"Tone Midi-Out", "Ton Midi-Out", "MIDI Out zvuku"},
-      {"Key sound on", "Tastatur-Ton an", "Zvuk kláves na"},
-      {"Test", "testen", nullptr},
-      {"Midi Out channel", "Midi Out Kanal", nullptr},
-      {"MIDI Input", "Midi Eingang", "MIDI Input"},
-      {"Midi In channel", "Midi In Kanal", nullptr},
+      {"Tone Midi-Out", "Ton für MIDI-Ausgang", "Zvuk pro MIDI výstup"},
+      {"Key sound on", "Tastatur-Ton an", "Zvuk kláves zapnut"},
+      {"Test", "Testen", nullptr},
+      {"Midi Out channel", "MIDI-Ausgangskanal", nullptr},
+      {"MIDI Input", "MIDI-Eingang", "MIDI vstup"},
+      {"Midi In channel", "MIDI-Eingangskanal", nullptr},
       {"No contact", "kein Kontakt", "Neaktivní"},
-      {"MIDI active", "Midi aktiv", nullptr},
-      {"Note received", "Noten erkannt", "Přijímané noty"},
+      {"MIDI active", "MIDI aktiv", nullptr},
+      {"Note received", "Note empfangen", "Nota přijata"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(In(kDe, u"{{" + T(row.token) + u"}}"), T(row.de)) << row.token;
@@ -406,24 +406,171 @@ TEST_F(DataTexts, SettingsDialogTexts) {
   }
 }
 
+// The words of a text, split at blanks, hyphens and punctuation.
+std::vector<Text> Words(const Text& text) {
+  std::vector<Text> words;
+  Text word;
+  for (char16_t c : text + u" ") {
+    if (c == u' ' || c == u'-' || c == u'/' || c == u'.' || c == u',' || c == u':' || c == u'(' ||
+        c == u')') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The settings labels that the German and Czech files translate must not leave English words behind
+// ("Ton Midi-Out", "MIDI Input"); "MIDI" is the same in every language and spelled so throughout.
+TEST_F(DataTexts, TranslatedSettingsLabelsLeaveNoEnglishBehind) {
+  const std::set<Text> english = {u"out",      u"in",      u"input",    u"output", u"channel",  u"active",
+                                  u"received", u"contact", u"sound",    u"key",    u"tone",     u"on",
+                                  u"test",     u"program", u"settings", u"note",   u"midi-out", u"midi-in"};
+  // Words that are English and also this language's own.
+  const std::set<Text> also_german = {u"in", u"test", u"note"};
+  const std::set<Text> also_czech = {u"on", u"test"};
+  for (const char* token : {"Program settings", "Tone Midi-Out", "Key sound on", "Test", "Midi Out channel",
+                            "MIDI Input", "Midi In channel", "No contact", "MIDI active", "Note received"}) {
+    for (Lang lang : {kDe, kCz}) {
+      if (!Defines(lang, T(token))) continue;
+      const Text shown = In(lang, u"{{" + T(token) + u"}}");
+      for (const Text& word : Words(shown)) {
+        const Text lower = Lower(word);
+        const std::set<Text>& own = lang == kDe ? also_german : also_czech;
+        EXPECT_FALSE(english.count(lower) && !own.count(lower))
+            << kLangFiles[lang] << " " << token << ": " << ToUtf8(shown);
+        if (lower == u"midi") EXPECT_EQ(word, u"MIDI") << kLangFiles[lang] << " " << token;
+      }
+    }
+  }
+}
+
 TEST_F(DataTexts, AnswerLabelsAndNoteNames) {
   const char* const intervals[] = {
       "Unison", "Minor second",  "Major second",  "Second",  "Minor third", "Major third",
       "Third",  "Fourth",        "Tritonus",      "Fifth",   "Minor sixth", "Major sixth",
       "Sixth",  "Minor seventh", "Major seventh", "Seventh", "Octave"};
-  const char* const chords[] = {"Maj",  "Maj6", "Maj7", "Maj Maj7", "Maj9", "Min",    "Min6",
+  // Chord 2 (4|7|10) is a dominant seventh and chord 4 (2|4|7) an added ninth in every language.
+  const char* const chords[] = {"Maj",  "Maj6", "7",    "Maj Maj7", "add9", "Min",    "Min6",
                                 "Min7", "Dim",  "Dim7", "Aug",      "Sus4", "Tristan"};
-  const char* const notes[] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
-                               "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B"};
   for (int k = 0; k < 17; ++k) EXPECT_EQ(Raw(kEn, u"INT_" + IntToText(k)), T(intervals[k])) << k;
   for (int k = 0; k < 13; ++k) EXPECT_EQ(Raw(kEn, u"CHO_" + IntToText(k)), T(chords[k])) << k;
-  for (int k = 0; k < 17; ++k) {
-    Text english = T(notes[k]);
-    Text other = k == 16 ? Text(u"H") : english;
-    EXPECT_EQ(Raw(kEn, u"TON_" + IntToText(k)), english) << k;
-    EXPECT_EQ(Raw(kDe, u"TON_" + IntToText(k)), other) << k;
-    EXPECT_EQ(Raw(kCz, u"TON_" + IntToText(k)), other) << k;
+  EXPECT_EQ(Raw(kDe, u"CHO_4"), u"add9");
+  EXPECT_EQ(Raw(kCz, u"CHO_4"), u"add9");
+}
+
+// Each language writes the note names its students read: German and Czech say Cis, Es, B and H
+// where English says C#, Eb, Bb and B.
+TEST_F(DataTexts, NoteNamesPerLanguage) {
+  struct Row {
+    int token;
+    const char* en;
+    const char* de_cz;
+  } rows[] = {{0, "C", "C"},   {1, "C#", "Cis"},  {2, "Db", "Des"}, {3, "D", "D"},    {4, "D#", "Dis"},
+              {5, "Eb", "Es"}, {6, "E", "E"},     {7, "F", "F"},    {8, "F#", "Fis"}, {9, "Gb", "Ges"},
+              {10, "G", "G"},  {11, "G#", "Gis"}, {12, "Ab", "As"}, {13, "A", "A"},   {14, "A#", "Ais"},
+              {15, "Bb", "B"}, {16, "B", "H"}};
+  for (const Row& row : rows) {
+    const Text token = u"TON_" + IntToText(row.token);
+    EXPECT_EQ(Raw(kEn, token), T(row.en)) << row.token;
+    EXPECT_EQ(Raw(kDe, token), T(row.de_cz)) << row.token;
+    EXPECT_EQ(Raw(kCz, token), T(row.de_cz)) << row.token;
   }
+}
+
+// The chord dictation names the chord as root, hyphen and label inside "Phrase7"; in German that
+// must read as one compound noun for every root and every label ("einen Fis-Moll-Akkord", never
+// "einen F#-vermindert-Akkord").
+TEST_F(DataTexts, GermanChordTaskReadsAsGermanForEveryRootAndLabel) {
+  struct Label {
+    int chord;
+    const char* what;
+    const char* compound;  // with the root Fis
+  } labels[] = {
+      {0, "major", "Fis-Dur"},
+      {1, "major sixth", "Fis-Dur6"},
+      {2, "dominant seventh", "Fis-Dominantsept"},
+      {3, "major seventh", "Fis-Maj7"},
+      {4, "added ninth", "Fis-add9"},
+      {5, "minor", "Fis-Moll"},
+      {6, "minor sixth", "Fis-Moll6"},
+      {7, "minor seventh", "Fis-Moll7"},
+      {8, "diminished", "Fis-dim"},
+      {9, "diminished seventh", "Fis-dim7"},
+      {10, "augmented", "Fis-aug"},
+      {11, "suspended fourth", "Fis-sus4"},
+      {12, "Tristan chord", "Fis-Tristan"},
+  };
+  const char* const roots[] = {"C",   "Cis", "Des", "D",  "Dis", "Es",  "E", "F", "Fis",
+                               "Ges", "G",   "Gis", "As", "A",   "Ais", "B", "H"};
+  auto sentence = [&](int root, int chord) {
+    // As the chord question defines it: the root's note-name token, a hyphen and the button's label.
+    auto table = std::make_shared<LanguageTable>(Table(kDe));
+    DefineToken(table.get(), u"AKTCHORD",
+                u"{{TON_" + IntToText(root) + u"}}-{{CHO_" + IntToText(chord) + u"}}");
+    SetActiveLanguage(table);
+    return Localize(u"{{Phrase7}}");
+  };
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.what);
+    EXPECT_EQ(sentence(8, label.chord),
+              T("Spiele einen ") + T(label.compound) + T("-Akkord oder schreibe den Akkord in Noten!"));
+    const Text suffix = Mid(T(label.compound), 4);  // from the hyphen on
+    for (int root = 0; root < 17; ++root) {
+      const Text shown = sentence(root, label.chord);
+      EXPECT_EQ(shown, T("Spiele einen ") + T(roots[root]) + suffix +
+                           T("-Akkord oder schreibe den Akkord in Noten!"))
+          << root;
+      // A compound noun holds no blank.
+      EXPECT_EQ(Find(Slice(shown, 13, Find(shown, u"-Akkord")), u" "), -1) << ToUtf8(shown);
+    }
+  }
+}
+
+// The interval dictation ends its interval name with the direction text, which brings its own
+// leading blank: no language may put a second one before it. German names the interval after
+// "das Intervall", so the article fits the masculine Tritonus as well as the feminine names.
+TEST_F(DataTexts, IntervalTaskForEveryLabelAndDirection) {
+  for (Lang lang : {kEn, kDe, kCz}) {
+    for (int k = 0; k <= 16; ++k) {
+      for (const char* direction : {" {{upwards}}", " {{downwards}}"}) {
+        auto table = std::make_shared<LanguageTable>(Table(lang));
+        DefineToken(table.get(), u"AKTCHORD", u"{{INT_" + IntToText(k) + u"}}");
+        DefineToken(table.get(), u"AKTRICHT", In(lang, T(direction)));
+        SetActiveLanguage(table);
+        const Text shown = Localize(u"{{Phrase13}}");
+        EXPECT_EQ(Find(shown, u"  "), -1) << kLangFiles[lang] << ": " << ToUtf8(shown);
+        if (lang == kDe)
+          EXPECT_EQ(shown, T("Spiele das Intervall „") + Raw(kDe, u"INT_" + IntToText(k)) + T("“") +
+                               In(kDe, T(direction)) + T(" oder schreibe es in Noten!"));
+      }
+    }
+  }
+}
+
+// Button 31 and the wizard show a melody's length as the count followed by "{{Notes}}". Czech
+// declines the noun by the count (3 noty, 5 not), which one text cannot do: its text must hold
+// no form that is wrong for one of the counts 3 to 7.
+TEST_F(DataTexts, NoteCountReadsCorrectlyForEveryLength) {
+  for (int n = 3; n <= 7; ++n) {
+    const Text shown = In(kCz, IntToText(n) + u" {{Notes}}");
+    EXPECT_EQ(Find(shown, u"("), -1) << ToUtf8(shown);
+    const std::vector<Text> words = Words(shown);
+    ASSERT_FALSE(words.empty());
+    if (words.back() == u"noty") EXPECT_LE(n, 4) << ToUtf8(shown);
+    if (words.back() == u"not") EXPECT_GE(n, 5) << ToUtf8(shown);
+    EXPECT_EQ(In(kDe, IntToText(n) + u" {{Notes}}"), IntToText(n) + u" Noten");
+  }
+}
+
+// Plain misspellings once shipped in the English texts.
+TEST_F(DataTexts, EnglishTextsAreSpelledRight) {
+  const char* const wrong[] = {"choosen",      "by random",    "identic ",     "Leght",           "MELODIY",
+                               "melodie ",     "chords notes", "chords jumps", "whole note scale"};
+  for (const auto& [name, text] : Table(kEn).Tokens)
+    for (const char* w : wrong) EXPECT_EQ(Find(In(kEn, text), T(w)), -1) << ToUtf8(name) << ": " << w;
 }
 
 // The wizard picks option lines by their number, so every language must break its texts at the
@@ -861,6 +1008,60 @@ TEST_F(LessonSets, FirstSetsHoldTheFirstLessonsOfEachTheme) {
     EXPECT_EQ(with_level, 1) << file;
   }
   EXPECT_NE(Get("Lektionen.ini.en", u"Intervall 1", "Name"), Get("Lektionen.ini.de", u"Intervall 1", "Name"));
+}
+
+// A description is written for its lesson: no paragraph of it repeats another lesson's word for word,
+// and German descriptions quote with „…“.
+TEST_F(LessonSets, EachDescriptionIsItsLessonsOwn) {
+  for (const char* file : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en"}) {
+    std::map<Text, std::string> seen;  // paragraph -> the lesson that has it
+    for (const Theme& theme : kThemes) {
+      for (int n = 1; n <= theme.full_count; ++n) {
+        const Text description = Get(file, Section(theme, n), "Beschreibung");
+        const std::string where = std::string(file) + " [" + ToUtf8(Section(theme, n)) + "]";
+        for (const Text& paragraph : Split(description, u"<br>")) {
+          if (paragraph.empty()) continue;
+          auto [it, fresh] = seen.emplace(paragraph, where);
+          EXPECT_TRUE(fresh) << where << " repeats " << it->second << ": " << ToUtf8(paragraph);
+        }
+        if (std::string(file).find(".de") != std::string::npos) {
+          EXPECT_EQ(Find(description, u"&quot;"), -1) << where;
+          EXPECT_EQ(Find(description, u"\""), -1) << where;
+        }
+      }
+    }
+  }
+}
+
+// "Harmonisches Moll" promises the augmented second between the sixth and seventh degree (F-G sharp
+// in A minor): the lesson must allow the step of 3 semitones and hold both degrees with nothing
+// between them.
+TEST_F(LessonSets, HarmonicMinorLessonCanAskTheAugmentedSecond) {
+  const char* file = "LektionenVoll.ini.de";
+  ASSERT_NE(Find(Get(file, u"Melodie 17", "Beschreibung"), u"&uuml;berm&auml;&szlig;igen Sekund"), -1);
+  EXPECT_TRUE(AllowedIntervals(Get(file, u"Melodie 17", "Taster")).count(3));
+  const std::set<int> scale = BarList(Get(file, u"Melodie 17", "Scala3"));
+  EXPECT_TRUE(scale.count(8) && scale.count(11) && !scale.count(9) && !scale.count(10));
+}
+
+// The lesson sets are written by tools/lessons/make_lessons.py: the committed files must be what it
+// writes, and its checks must reject a lesson that breaks them (a description promising a step the
+// lesson cannot ask among them).
+TEST(LessonGenerator, SetsAreUpToDateAndItsChecksReject) {
+  const std::string python = "/usr/bin/python3";
+  if (!std::filesystem::exists(python)) GTEST_SKIP() << "no " << python;
+  const std::string script = std::string(KELVO_SOURCE_DIR) + "/tools/lessons/make_lessons.py";
+  for (const char* mode : {"--check", "--self-test"}) {
+    SCOPED_TRACE(mode);
+    const std::string command = python + " '" + script + "' " + mode + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output.find("FAIL"), std::string::npos) << output;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
 #include "views/buttons.h"
+#include "views/paper.h"
 #include "views/state.h"
 
 namespace {
@@ -228,7 +229,7 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
     EXPECT_EQ(IntervallNamen[static_cast<std::size_t>(id - 1)], u"");
   }
   EXPECT_EQ(ActiveAnswers(), (std::set<int>{1, 6}));
-  EXPECT_EQ(PapierWechselEditText, u"Define, which chords jumps are allowed.");
+  EXPECT_EQ(PapierWechselEditText, u"Define, which chords are allowed.");
   ASSERT_EQ(SoundTyp::SoundListe.size(), 1u);
   EXPECT_EQ(SoundTyp::SoundListe.front().Message, 3);
   EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, now + 300);

@@ -263,6 +263,50 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   EXPECT_EQ(count, 1u) << said;
 }
 
+// The canvas's top inside the window (under the menu bar), found by the paper sheet's top edge at
+// canvas x 60, y 280; -1 when the sheet does not show.
+int CanvasTop(unsigned long window, int height) {
+  for (int y = 0; y < height; ++y)
+    if (x11::ReadPixel(window, 60, y) == 0xFFEBD7) return y - 280;
+  return -1;
+}
+
+TEST_F(RealProgram, WithoutAThemeThePaperShowsThePromptAndNoButtonOrScore) {
+  ProgramRun run(home.path(), runtime.path());
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  int w = 0, h = 0;
+  x11::WindowSize(window, w, h);
+  // The prompt's dark ink inside the sheet, from (80, 310) on.
+  auto ink_below = [&](int top) {
+    int ink = 0;
+    for (int y = top + 310; y < top + 340; ++y)
+      for (int x = 80; x < 380; ++x) ink += (x11::ReadPixel(window, x, y) & 0xFF) < 150;
+    return ink;
+  };
+  // Until the window has its final shape and the prompt has faded in (500 ms).
+  int top = -1, ink = 0;
+  for (int i = 0, previous = -2; i < 100; ++i, previous = top) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    top = CanvasTop(window, h);
+    ink = top >= 0 ? ink_below(top) : 0;
+    if (top >= 0 && top == previous && ink > 30) break;
+  }
+  ASSERT_GE(top, 0) << "no paper sheet on the screen";
+  EXPECT_GT(ink, 30);
+  const long sheet = 0xFFEBD7, background = 0x2C3758;
+  EXPECT_EQ(x11::ReadPixel(window, 50, top + 280), sheet);
+  EXPECT_EQ(x11::ReadPixel(window, 415, top + 477), sheet);
+  EXPECT_EQ(x11::ReadPixel(window, 49, top + 300), background);
+  EXPECT_EQ(x11::ReadPixel(window, 60, top + 279), background);
+  // No control button at the top, no score field, no face on the light bar.
+  for (int x : {40 + 63, 310 + 63, 580 + 30}) EXPECT_EQ(x11::ReadPixel(window, x, top + 64), background) << x;
+  EXPECT_EQ(x11::ReadPixel(window, 95, top + 160), background);
+  EXPECT_EQ(x11::ReadPixel(window, 640 + 20 + 48, top + 188), 0x404B6C);
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+}
+
 // A laptop screen of 1366 x 768, lower than the window plus its margin: the window is cut to fit once
 // and stays so, and the resize is reported once, not in an endless flip between two heights.
 TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {

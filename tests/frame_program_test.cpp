@@ -33,6 +33,7 @@
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/buttons.h"
+#include "views/paper.h"
 #include "views/state.h"
 
 namespace {
@@ -354,6 +355,65 @@ TEST_F(Program, FirstFrameShowsTheBackgroundAndTheLightBar) {
   EXPECT_EQ(at(939, 699), bar);
   EXPECT_EQ(at(940, 350), background);
   EXPECT_EQ(at(989, 699), background);
+}
+
+TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels));
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
+  const uint32_t background = 0x2C3758, bar = 0x404B6C;
+  // The five control buttons from x 40 in steps of 135, 126 x 88 from y 20; their labels are the
+  // exercises' to set, "Next", "Help" and "Repeat" come with them.
+  EXPECT_EQ(ButtonTyp::FindeId(32)->Text, u"Next");
+  for (int x : {40, 175, 310, 445, 580}) {
+    EXPECT_NE(at(x + 63, 20 + 80), background) << x;
+    EXPECT_EQ(at(x - 1, 64), background) << x;
+  }
+  // The neutral face on the light bar, and the paper sheet.
+  EXPECT_NE(at(HellBalkenX + 20 + 48, 140 + 48), bar);
+  EXPECT_EQ(at(50, 280), 0xFFEBD7u);
+  EXPECT_EQ(at(415, 477), 0xFFEBD7u);
+  // Listening, in practise mode: lesson 1 ("2|3|4|5|6|7|") leaves the combined buttons 4 and 7, laid
+  // out as two of seven rows from the bottom; button 1, not in the lesson, is parked above the canvas.
+  EXPECT_EQ(AntwortButtonSichtbar, 1);
+  EXPECT_EQ(ButtonTyp::FindeId(4)->Y, h - 230);
+  EXPECT_EQ(ButtonTyp::FindeId(1)->Y, -200);
+  MDI::SwitchSprache(0);
+}
+
+TEST_F(Program, TheScoreRowFollowsTheModeAndTheTickEndsTheFace) {
+  HeldClock clock(ClockAdd(MillisecondClock(), 1000));
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  auto dark_field_at = [](int x) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels)) return false;
+    return (pixels[static_cast<size_t>(152) * w + x] & 0xFFFFFF) == 0x420101u;
+  };
+  SpielMode = 1;
+  EditMethode = 0;
+  SmilyState = 2;
+  SmilyTimer = ClockAdd(clock.now, 100);
+  TimerTickt();
+  EXPECT_EQ(SmilyState, 2) << "the face shows until its time has passed";
+  for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  clock.now = ClockAdd(SmilyTimer, 1);
+  TimerTickt();
+  EXPECT_EQ(SmilyState, 0);
+
+  // Adjust mode: the rating row keeps the first and third fields blank but framed.
+  EditMethode = 1;
+  TimerTickt();
+  for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  SpielMode = 0;
+  TimerTickt();
+  EXPECT_FALSE(dark_field_at(92)) << "no theme, no score row";
+  MDI::SwitchSprache(0);
 }
 
 TEST_F(Program, StartUpLoadsThePianoWhenNoInstrumentIsStored) {

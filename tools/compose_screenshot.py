@@ -8,11 +8,13 @@ Writes PATH (default /tmp/kelvo-composed.png: piano, chord staff) and PATH with 
 extension (monochord, melody staff showing every note frame). With --guides the hit boxes, marks and
 staff rows computed from the layout are outlined in thin cyan lines over the pictures.
 Needs python3-pil and python3-numpy; the button and paper lettering uses DejaVu/Liberation fonts as
-stand-ins for the program's own fonts.
+stand-ins for the program's own fonts. Every label and paper text is the English language file's,
+resolved as the program resolves its tokens, so the composition shows what an English user reads.
 """
 
 import argparse
 import os
+import re
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
@@ -21,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 990, 700
 HELL_BALKEN_X = W - 350
 ANTWORT_BUTTON_X = W - 200
+tr = None  # the English language file's localisation (English), set by main
 
 
 class Canvas:
@@ -118,6 +121,29 @@ FONT_DIGITAL = "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"
 LABEL_SIZE, SANS_SIZE, DIGITAL_SIZE = 15, 22, 42
 
 
+class English:
+    """The English language file of the archive: "key=text" lines after "[LanguageDefinition]" up to
+    the next section, keys without regard to case; a token without a line shows its own name."""
+
+    def __init__(self, data):
+        with open(os.path.join(data, "English.ini"), encoding="utf-8-sig") as f:
+            text = f.read()
+        self.tokens = {}
+        for line in text.split("[LanguageDefinition]", 1)[1].splitlines()[1:]:
+            line = line.strip()
+            if line.startswith("["):
+                break
+            if not line or line.startswith(";") or "=" not in line[1:]:
+                continue
+            key, value = (part.strip() for part in line.split("=", 1))
+            if len(value) >= 2 and value[0] == value[-1] == '"':
+                value = value[1:-1]
+            self.tokens[key.lower()] = value
+
+    def __call__(self, text):
+        return re.sub(r"\{\{([^{}]*)\}\}", lambda m: self(self.tokens.get(m.group(1).lower(), m.group(1))), text)
+
+
 def use_archive_fonts(data):
     """The program's own fonts when the archive folder holds them (label 19 px, paper 24, LED 70)."""
     global FONT_BOLD, FONT_SANS, FONT_DIGITAL, LABEL_SIZE, SANS_SIZE, DIGITAL_SIZE
@@ -129,7 +155,7 @@ def use_archive_fonts(data):
         FONT_DIGITAL, DIGITAL_SIZE = os.path.join(data, "Digital Readout Upright.ttf"), 70
 
 
-def buttons(cv, labels_active):
+def buttons(cv, labels_active, answers):
     # Control row at x0 + 10 + 135 i, y 20.
     for i, (label, active) in enumerate(labels_active[:5]):
         x = 40 + 135 * i
@@ -141,9 +167,8 @@ def buttons(cv, labels_active):
         cv.set_colour(*((255,) * 3 if active else (177,) * 3))
         cv.text(cx, cy, label, FONT_BOLD, LABEL_SIZE, centre=True)
     # Practise mode with 7 active answer buttons: k 10, step 66, base 560.
-    names = ["Unison", "Minor second", "Major second", "Minor third", "Major third", "Fourth", "Tritone"]
     step, base = (H - 40) // 10, H - 50 + 30 * (10 - 13)
-    for i, label in enumerate(names):
+    for i, label in enumerate(answers[:7]):
         y = base - i * step
         active = i != 5
         cv.set_colour(*((233,) * 3 if active else (177,) * 3))
@@ -267,7 +292,8 @@ def paper(cv, text):
 
 
 def score_row(cv, values):
-    fields = [(90, 3, "Time"), (209, 2, "Right"), (296, 2, "Wrong"), (383, 3, "Credits")]
+    fields = [(90, 3, tr("{{Time}}")), (209, 2, tr("{{Right}}")), (296, 2, tr("{{Wrong}}")),
+              (383, 3, tr("{{Credits}}"))]
     for (x, digits, label), v in zip(fields, values):
         y = 150
         cv.set_colour(222, 222, 222)
@@ -338,11 +364,13 @@ def compose_piano(data, out, guides):
     cv.set_colour(64, 75, 108)
     cv.rect(HELL_BALKEN_X, 0, 300, 1200)
     cv.set_colour(255, 255, 255)
-    buttons(cv, [("Practise", True), ("Piano", True), ("Next", True), ("Help", False), ("Repeat", False)])
+    buttons(cv, [(tr("{{Practice/ Adjust}}"), True), (tr("{{Simultan- iously}}"), True), (tr("{{Next}}"), True),
+                 (tr("{{Help}}"), False), (tr("{{Repeat}}"), False)],
+            [tr("{{CHO_%d}}" % k) for k in range(7)])
     face(cv, "SmilyLacht.png", 1.0)
     # Chord question on middle C (12): C E G entered, C pressed, E and a black key held for the look.
     draw_piano(cv, pressed={0, 12, 16, 20, 31}, marked={12, 16, 19, 22}, reference=12, guides=guides)
-    paper(cv, "Right!|Which chord do you hear?")
+    paper(cv, tr("{{Phrase19}}|{{Phrase6}}"))
     score_row(cv, [57, 12, 3, 118])
     # Chord staff: width 330, four quarter notes at X 75, 135, 195, 255 (C4, E4, G4, Bb4).
     notes = [(75, 7, frame_for(2, 7), 0, 0), (135, 9, frame_for(2, 9), 0, 0), (195, 11, frame_for(2, 11), 0, 0),
@@ -357,10 +385,12 @@ def compose_mono(data, out, guides):
     cv.set_colour(64, 75, 108)
     cv.rect(HELL_BALKEN_X, 0, 300, 1200)
     cv.set_colour(255, 255, 255)
-    buttons(cv, [("Practise", True), ("3 notes", True), ("Next", False), ("Help", True), ("Repeat", True)])
+    buttons(cv, [(tr("{{Practice/ Adjust}}"), True), (tr("3 {{Notes}}"), True), (tr("{{Next}}"), False),
+                 (tr("{{Help}}"), True), (tr("{{Repeat}}"), True)],
+            [tr("{{INT_%d}}" % k) for k in (0, 1, 2, 4, 5, 7, 8)])
     face(cv, "SmilyTraurig.png", 0.8)
     draw_mono(cv, marked={9, 12, 16, 19, 24, 36}, reference=12, guides=guides)
-    paper(cv, "Wrong!|Play the melody.")
+    paper(cv, tr("{{Phrase20}}|{{Phrase3}}"))
     score_row(cv, [41, 7, 5, 64])
     # Melody window, width 530, seven notes at X 75 + 62 k, each frame once: whole, half up/down,
     # quarter up/down, eighth up/down, with ledger lines below and above and both accidentals.
@@ -378,6 +408,8 @@ def main():
     ap.add_argument("--guides", action="store_true")
     a = ap.parse_args()
     use_archive_fonts(a.data)
+    global tr
+    tr = English(a.data)
     root, ext = os.path.splitext(a.out)
     compose_piano(a.data, a.out, a.guides)
     compose_mono(a.data, root + "-mono" + ext, a.guides)

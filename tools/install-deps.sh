@@ -18,7 +18,7 @@ if [ "$1" = "--data-tools" ]; then
   packages="$packages
   fluidsynth fluid-soundfont-gm sox vorbis-tools python3-numpy python3-scipy python3-pil python3-fonttools
   librsvg2-bin fonts-liberation2 fonts-roboto-unhinted fonts-dseg fonts-oflb-euterpe fonts-comfortaa
-  fonts-dejavu-core"
+  fonts-dejavu-core fonts-dejavu-extra"
 fi
 $SUDO apt-get update
 # shellcheck disable=SC2086

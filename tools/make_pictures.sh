@@ -1,6 +1,7 @@
 #!/bin/bash
 # Regenerates every picture of the data archive into data/ (or into the folder given as $1).
 # Needs /usr/bin/python3 with python3-pil and python3-numpy, and the fonts fonts-dejavu-core,
+# fonts-dejavu-extra (the condensed bold),
 # fonts-liberation2, fonts-oflb-euterpe and fonts-comfortaa.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

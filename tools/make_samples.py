@@ -4,8 +4,9 @@
 For every instrument one MIDI file with all 37 notes (MIDI 48..84) goes through
 fluidsynth in a single run (loading the soundfont is most of the cost), the four
 instruments in parallel. Each note is then cut out, tuned to within a cent of
-equal temperament, levelled to one loudness, trimmed to 2 s with a soft fade at
-the end and encoded as mono Ogg Vorbis.
+equal temperament (the organ's fundamental raised where its partials drown
+it), levelled to one loudness, trimmed to 2 s with a soft fade at the end and
+encoded as mono Ogg Vorbis.
 
 Usage: make_samples.py OUTDIR [--soundfont PATH] [--quality Q] [--work DIR]
 Needs: fluidsynth, fluid-soundfont-gm, sox, vorbis-tools (oggenc), python3-numpy, python3-scipy.
@@ -55,6 +56,14 @@ LOUDNESS_WINDOW_SECONDS = 0.5  # the part of a note that short notes let through
 TARGET_LOUDNESS_DB = -20.0  # K-weighted mean square over that window
 PEAK_CEILING_DB = -1.0
 TUNE_TOLERANCE_CENTS = 0.5
+
+# The church organ's attack and several of its zones put the second or fourth partial up to 11 dB
+# over the fundamental: a beginner hears such a note an octave (or two) high. Its fundamental is
+# raised by a peaking filter until neither partial stands more than this far above it, measured over
+# the first half second (what short notes let through), over the sustain and over the whole sample.
+RAISE_FUNDAMENTAL = {19: 3.0}
+FUNDAMENTAL_Q = 2.5
+PARTIAL_WINDOWS = ((0.0, 0.5), (0.3, 1.3), (0.0, SAMPLE_SECONDS))
 
 # Pitch measurement: several windows after the attack, so vibrato and the
 # beating of layered samples average out.
@@ -228,6 +237,52 @@ def measure_cents(signal, midi_note):
     return float(np.mean(close)) if len(close) * 2 > len(cents) else median
 
 
+# ---------------------------------------------------------------- partials
+
+
+def partial_db(signal, hz, start_s, end_s):
+    """Level in dB of the partial at hz (the strongest within 0.3 %: the notes are tuned to a cent,
+    and an attack's energy a little off the pitch does not count) in a Hann window over
+    start_s..end_s."""
+    seg = signal[int(start_s * RATE) : int(end_s * RATE)]
+    n = np.arange(len(seg))
+    weighted = seg * np.hanning(len(seg))
+    best = max(abs(np.dot(weighted, np.exp(-2j * np.pi * hz * (1 + 0.001 * k) * n / RATE)))
+               for k in range(-3, 4))
+    return 20 * np.log10(best + 1e-12)
+
+
+def partials_over_fundamental(signal, hz):
+    """How far the louder of the 2nd and 4th partials stands above the fundamental, in the worse window."""
+    return max(max(partial_db(signal, h * hz, a, b) for h in (2, 4)) - partial_db(signal, hz, a, b)
+               for a, b in PARTIAL_WINDOWS)
+
+
+def peaking(signal, hz, gain_db):
+    """RBJ peaking filter: gain_db at hz, falling off within about an octave."""
+    big_a = 10 ** (gain_db / 40)
+    w0 = 2 * np.pi * hz / RATE
+    alpha = np.sin(w0) / (2 * FUNDAMENTAL_Q)
+    cw = np.cos(w0)
+    b = [1 + alpha * big_a, -2 * cw, 1 - alpha * big_a]
+    a = [1 + alpha / big_a, -2 * cw, 1 - alpha / big_a]
+    return lfilter(b, a, signal)
+
+
+def raise_fundamental(seg, midi_note, limit_db):
+    """Raises the fundamental until the 2nd and 4th partials stand at most limit_db above it; the
+    filter also lifts the 2nd partial a little, so the gain is found in a few deterministic steps."""
+    hz = expected_hz(midi_note)
+    gain = 0.0
+    for _ in range(6):
+        shaped = peaking(seg, hz, gain) if gain > 0 else seg
+        excess = partials_over_fundamental(shape(shaped), hz) - limit_db
+        if excess <= 0:
+            return shaped, gain
+        gain += 1.3 * excess + 0.1
+    sys.exit("note %d: fundamental cannot be raised enough" % midi_note)
+
+
 # ---------------------------------------------------------------- loudness
 
 
@@ -293,7 +348,7 @@ def shape(seg):
     return seg
 
 
-def process_note(stereo, index):
+def process_note(stereo, index, program):
     start = int((FIRST_NOTE_MS + index * NOTE_SPACING_MS) / 1000 * RATE)
     seg = stereo[start : start + int(3.2 * RATE)].mean(axis=1)
     # The onset is where the note first rises to 50 dB under its peak; a
@@ -316,7 +371,10 @@ def process_note(stereo, index):
         seg = shift_cents(seg, -dev)
     # Layered samples beat, so a retuned note can measure a little worse than
     # the one before it; keep whichever came closest.
-    return shape(best[1]), measured, best[0]
+    seg, raised = best[1], 0.0
+    if program in RAISE_FUNDAMENTAL:
+        seg, raised = raise_fundamental(seg, midi_note, RAISE_FUNDAMENTAL[program])
+    return shape(seg), measured, best[0], raised
 
 
 def main():
@@ -340,9 +398,9 @@ def main():
     for name, program in INSTRUMENTS:
         stereo = read_float_stereo(os.path.join(work, "%d.wav" % program))
         for i in range(NOTE_COUNT):
-            seg, measured, final = process_note(stereo, i)
+            seg, measured, final, raised = process_note(stereo, i, program)
             notes[(name, i)] = seg
-            report.append((name, i, measured, final))
+            report.append((name, i, measured, final, raised))
 
     # One loudness for every note of every instrument; a note whose peak would
     # pass the ceiling stays quieter.
@@ -371,12 +429,13 @@ def main():
         if p.wait() != 0:
             sys.exit("oggenc failed")
 
-    for name, i, measured, final in report:
+    for name, i, measured, final, raised in report:
         loud, peak = levels[(name, i)]
-        print("%-8s %2d  pitch %s  kept %+5.2f  loudness %6.1f dB  peak %5.1f dBFS"
-              % (name.strip(), i, "  ->  ".join("%+6.2f" % c for c in measured), final, loud, peak))
+        print("%-8s %2d  pitch %s  kept %+5.2f  loudness %6.1f dB  peak %5.1f dBFS%s"
+              % (name.strip(), i, "  ->  ".join("%+6.2f" % c for c in measured), final, loud, peak,
+                 "  fundamental +%.1f dB" % raised if raised else ""))
     print("pitch: rendered up to %.1f cents off, after tuning up to %.2f cents"
-          % (max(abs(m[0]) for _, _, m, _ in report), max(abs(f) for _, _, _, f in report)))
+          % (max(abs(r[2][0]) for r in report), max(abs(r[3]) for r in report)))
     print("loudness: %.1f..%.1f dB (K-weighted, first %.1f s), peaks up to %.1f dBFS"
           % (min(l for l, _ in levels.values()), max(l for l, _ in levels.values()),
              LOUDNESS_WINDOW_SECONDS, max(p for _, p in levels.values())))

@@ -12,6 +12,9 @@ inline std::array<Image*, 9> Smily{};
 inline Image* WahlKlavier = nullptr;
 inline Image* WahlScala = nullptr;
 inline Image* ZwanzigButton = nullptr;
+// The soft shadow (700 x 250, opaque body, fading right and bottom edges) under the paper, the
+// keyboard, the monochord and the staff; loaded with the piano keyboard.
+inline Image* TastaturSchatten = nullptr;
 
 inline ImageFont* ArialNormal = nullptr;
 inline ImageFont* ArialAssi = nullptr;

@@ -69,8 +69,9 @@ def ink_ratio(cp):
 
 
 def treble_clef(p):
-    # The centre of the clef's spiral sits at 0.595 of its height in this font.
-    h = 128.0
+    # The centre of the clef's spiral sits at 0.595 of its height in this font. With the spiral on
+    # the G line (row 87) the ball at the foot ends on row 137, inside the frame with a row to spare.
+    h = 124.0
     top = 87.5 - 0.595 * h
     w = h * ink_ratio(G_CLEF)
     x0 = 28 - w / 2
@@ -78,8 +79,9 @@ def treble_clef(p):
 
 
 def bass_clef(p):
-    # The F line runs between the two dots, 0.29 of the way down; the glyph is 3.5 spaces tall.
-    h = 3.5 * SPACE
+    # The F line runs between the two dots, 0.29 of the way down. The glyph would be 3.5 spaces tall,
+    # but at that size its dots reach past the frame's right edge: it is shrunk to fit columns 3..56.
+    h = min(3.5 * SPACE, 54 / ink_ratio(F_CLEF))
     top = 47.5 - 0.29 * h
     w = h * ink_ratio(F_CLEF)
     x0 = 30 - w / 2

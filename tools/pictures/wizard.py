@@ -55,19 +55,22 @@ def octave(p):
         p.paint(p.rect(x + 5, KEY_TOP + 4, x + 7, BLACK_END - 12), (255, 255, 255), 0.10)
 
 
-def label(p, cx, top, flat, numeral, colour, size):
-    """A degree name centred on cx with its capitals starting at row top."""
+def label(p, cx, top, flat, numeral, colour, size, font="serif-bold"):
+    """A degree name centred on cx with its capitals starting at row top; a flat is drawn from the
+    music font, whose sign is heavier than a text font's and stays legible at this size."""
     glyph = "\u266d" if flat else ""
-    nb = p.text_bbox(numeral, "serif-bold", size, anchor="ls")
-    fb = p.text_bbox(glyph, "sans-bold", size * 1.45, anchor="ls") if flat else (0, 0, 0, 0)
+    nb = p.text_bbox(numeral, font, size, anchor="ls")
+    # The flat's stem rises a little above the capitals, its bowl sits on the baseline.
+    fsize = 1.12 * (nb[3] - nb[1]) / max(0.1, -p.text_bbox(glyph, "music", 100, anchor="ls")[1] / 100) if flat else 0
+    fb = p.text_bbox(glyph, "music", fsize, anchor="ls") if flat else (0, 0, 0, 0)
     gap = 0.3 if flat else 0
     total = (fb[2] - fb[0]) + gap + (nb[2] - nb[0])
     x = cx - total / 2
     base = top - nb[1]
     if flat:
-        p.paint(p.text(x - fb[0], base, glyph, "sans-bold", size * 1.45, anchor="ls"), colour)
+        p.paint(p.text(x - fb[0], base, glyph, "music", fsize, anchor="ls"), colour)
         x += fb[2] - fb[0] + gap
-    p.paint(p.text(x - nb[0], base, numeral, "serif-bold", size, anchor="ls"), colour)
+    p.paint(p.text(x - nb[0], base, numeral, font, size, anchor="ls"), colour)
 
 
 def wahl_klavier(out):
@@ -79,10 +82,13 @@ def wahl_klavier(out):
 def wahl_scala(out):
     p = Pic(320, 139)
     octave(p)
+    # Near-black on the white keys and pure white on the black ones, as large as the room between
+    # the black keys' ends and the circles (white keys), and between the circle and the bevel (black
+    # keys), allows: legible at 1:1 in the wizard.
     for i, x in enumerate(WHITE_LEFT):
-        label(p, x + 20.5, 88.5, False, WHITE_DEGREES[i], (70, 62, 54), 11)
+        label(p, x + 20.5, 87.3, False, WHITE_DEGREES[i], (16, 14, 12), 14.5)
     for x, pc in BLACK:
-        label(p, x + 15, 68, True, BLACK_DEGREES[pc], (236, 232, 222), 9.5)
+        label(p, x + 15, 67.4, True, BLACK_DEGREES[pc], (255, 255, 255), 13.5, "sans-cond-bold")
     p.save(out + "/WahlScala.png")
 
 

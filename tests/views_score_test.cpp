@@ -1,0 +1,88 @@
+// The score row's credit counter without a window: one point per paint at most, paced by what is
+// pending, never below 0, and waiting in adjust mode. With no canvas selected the fields draw nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sound/clock.h"
+#include "views/score.h"
+
+namespace {
+
+class Credits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMillisecondClockForTest([this] { return now; });
+    PunkteZeit = 0;
+  }
+  void TearDown() override { SetMillisecondClockForTest({}); }
+
+  void Paint(int spiel_mode = 1, int edit_methode = 0) {
+    DrawPunkte(spiel_mode, edit_methode, {now + 60000, 0, 0, punkte, addier, 0, 0});
+  }
+
+  int32_t now = 50000;
+  int punkte = 0;
+  int addier = 0;
+};
+
+TEST_F(Credits, PendingCreditsMoveOneAtATimeFasterTheMoreArePending) {
+  punkte = 20;
+  addier = 10;
+  std::vector<int> gaps;
+  for (int step = 0; step < 10; ++step) {
+    Paint();
+    gaps.push_back(PunkteZeit - now);
+    // A paint until the gap has passed moves nothing.
+    now = PunkteZeit;
+    Paint();
+    EXPECT_EQ(addier, 9 - step);
+    now += 1;
+  }
+  // 150 / sqrt(pending before the step), truncated: 10, 9, ... 1 pending.
+  std::vector<int> expected;
+  for (int pending = 10; pending >= 1; --pending)
+    expected.push_back(static_cast<int>(150.0 / std::sqrt(pending)));
+  EXPECT_EQ(gaps, expected);
+  EXPECT_EQ(punkte, 30);
+  EXPECT_EQ(addier, 0);
+}
+
+TEST_F(Credits, NothingPendingMakesTheNextStepDueAtOnce) {
+  punkte = 3;
+  Paint();
+  EXPECT_TRUE(ClockPassed(PunkteZeit, now))
+      << "a credit won in this very millisecond moves on the next paint";
+  addier = 1;
+  Paint();
+  EXPECT_EQ(punkte, 4);
+  EXPECT_EQ(addier, 0);
+}
+
+TEST_F(Credits, LostCreditsStopAtZero) {
+  addier = -5;
+  for (int i = 0; i < 5; ++i) {
+    Paint();
+    EXPECT_EQ(punkte, 0);
+    now = PunkteZeit + 1;
+  }
+  EXPECT_EQ(addier, 0);
+  punkte = -3;  // from elsewhere: the row shows it as 0
+  Paint();
+  EXPECT_EQ(punkte, 0);
+}
+
+TEST_F(Credits, NoThemeOrAdjustModeCountsNothing) {
+  addier = 4;
+  Paint(0, 0);
+  EXPECT_EQ(addier, 4);
+  Paint(1, 1);
+  EXPECT_EQ(addier, 4);
+  EXPECT_EQ(punkte, 0);
+  punkte = -2;
+  Paint(1, 1);
+  EXPECT_EQ(punkte, 0) << "the rating row keeps the credits at 0 too";
+}
+
+}  // namespace
