@@ -15,15 +15,20 @@
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
+#include "exercises/view_link.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
 #include "frame/resources.h"
 #include "frame/tick.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -74,15 +79,21 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // The settings dialog switches the language and refreshes the title through these.
+  Parameter::MainWindow = MDI::Window;
+  Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
+  Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
   // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
   // Still to come here, with their issues: the full lesson set of the language over the user's
   // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
   ChangeWindowTitle();
   ErstelleAntwortButtons();
-  // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
-  // keyboard and the monochord's pictures.
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::Create();
+  MonoChord::Create();
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);
@@ -116,9 +127,10 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser, the lesson wizard and the settings dialog join
-// here as they are built.
-void ControlAction(const Event&) {}
+// takes none; the info window, the lesson browser and the lesson wizard join here as they are built.
+void ControlAction(const Event& event) {
+  if (IstAktivesFenster(Parameter::Window)) Parameter::Event(event.source, event.data);
+}
 
 // Only the lesson browser takes list selections; it joins here when it is built.
 void ListSelect(const Event&) {}

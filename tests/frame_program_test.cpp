@@ -19,10 +19,12 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "event_loop.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/tick.h"
+#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -57,20 +59,9 @@ class HeldClock {
 class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // Sampled notes mix in silence on OpenAL Soft's null backend; MIDI finds no service at all (no
-    // ALSA sequencer on this kind of machine, and a JACK server name that nobody runs).
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-    ::setenv("JACK_NO_START_SERVER", "1", 1);
-    home_ = new FreshHome;
-    ProgrammStart();
-    Handle(300);
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
   }
 
   void SetUp() override {
@@ -80,35 +71,6 @@ class Program : public ::testing::Test {
     gui::ShowGadget(MDI::Window);
     gui::EnableGadget(MDI::Window);
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
-  }
-
-  // Runs the event loop for a while: every event is handled as in the program.
-  static void Handle(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-              .count());
-      Event e = WaitEventFor(std::max(left, 0));
-      if (e.kind != EventKind::None) HandleEvent(e);
-    }
-  }
-  // Runs the event loop until an event of the kind has been handled; false when none came.
-  static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-      for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
-        HandleEvent(e);
-        if (e.kind == kind) return true;
-      }
-    }
-    return false;
-  }
-
-  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
-  template <class Condition>
-  static bool HandleUntilTrue(Condition done) {
-    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
-    return done();
   }
 
   static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
@@ -520,7 +482,9 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
     SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
     testing::internal::CaptureStdout();
     HandleEvent({EventKind::MenuAction, MDI::Window, c.id});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=" + std::to_string(c.id) + "\n");
+    // Options > Settings goes on to open the dialog, which says more.
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "EVENT=" + std::to_string(c.id) + "\n");
     std::vector<int32_t> lengths;
     for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
     std::vector<int32_t> expected =
