@@ -13,6 +13,8 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/noten.h"
 #include "views/paper.h"
 
 namespace {
@@ -93,10 +95,11 @@ void DefineRunTimeToken(const Text& name, const Text& text) {
     DefineToken(Language[static_cast<std::size_t>(AktSprache)].get(), name, text);
 }
 
-// The note-name token of the root's spelling, once the staff's spellings stand; until then the chord
-// is named by its label alone.
-Text NoteNameToken(int) {
-  return {};
+// The new question's first note becomes the piano's reference mark; the answer uses max_marks slots.
+void MarkFirstNote(int max_marks) {
+  KlavierTyp::DeMarkAll();
+  KlavierTyp::AddMark(ErsterTon, 1);
+  KlavierTyp::MaxMarks = max_marks;
 }
 
 // Draws a first note (before the key) from row 2, avoiding the previous one while avoid is set.
@@ -284,11 +287,16 @@ void WaehleEinIntervall(int neu, int delay) {
       ErsterTon = ErsteWahl;
       ZweiterTon = ZweiteWahl;
       InterVall = ZufallWahl;
-      // The piano's reference mark and the staff's two half notes join here with the views.
+      MarkFirstNote(1);
+      // The reference entered once more is the answer too: until the student marks another key,
+      // the answer is the unison.
+      KlavierTyp::AddMark(ErsterTon, 0);
+      Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
   }
+  Noten::WoCheck = 1;
   if (FrageVorspielen == 1) {
     PapierText = Localize(u"{{Phrase12}}");
     PlayIntervall(delay, 0);
@@ -385,7 +393,8 @@ void WaehleEinAkkord(int neu, int delay) {
       ZweiterTon = ZweiteWahl;
       DritterTon = DritteWahl;
       VierterTon = VierteWahl;
-      // The piano's reference mark and the staff's four quarter notes join here with the views.
+      MarkFirstNote(3);
+      Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -395,7 +404,7 @@ void WaehleEinAkkord(int neu, int delay) {
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
     const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
-    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + (b ? b->Text : Text()));
+    DefineRunTimeToken(u"AKTCHORD", Noten::GetChromaNotenName(ErsterTon) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }
@@ -440,7 +449,7 @@ void PlayMelodie() {
     if (i % 2 == 1) offset += static_cast<int>(std::floor(std::clamp(0.33 * SpielShuffle * step, -1e9, 1e9)));
     QueueNote(ClockAdd(now, offset), Melodie[static_cast<std::size_t>(i)], 80, length, 0);
   }
-  // The staff's note under check goes back to the first with the views.
+  Noten::WoCheck = 0;
 }
 
 void WaehleEineMelodie(int neu) {
@@ -448,7 +457,9 @@ void WaehleEineMelodie(int neu) {
     const bool found = WaehleMelodie();
     if (found) {
       PapierText = Localize(u"{{Phrase3}}");
-      // The piano's reference mark and the staff's notes join here with the views.
+      // The melody is entered note by note on the staff, not as marks.
+      MarkFirstNote(0);
+      Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
     if (!found) return;
