@@ -37,11 +37,15 @@ void ThemeTail(int antwort_sichtbar) {
 }  // namespace
 
 void MDI::FormLoad() {
-  Window = gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
-                             gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar);
-  // As large as the desktop; the layout on resize fits it to the window.
-  Canvas = gui::CreateCanvas(0, 0, gui::DesktopWidth(), gui::DesktopHeight(), Window);
+  // Shown only once its canvas is in: the window system would otherwise make the window anew for
+  // OpenGL when the canvas arrives, and a close request sent to the first one would be lost.
+  Window =
+      gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
+                        gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar | gui::kHidden);
+  // The size of the client area it fills: its framebuffers grow with it, never beyond.
+  Canvas = gui::CreateCanvas(0, 0, WindowBreite, WindowHoehe, Window);
   gui::SetGadgetLayout(Canvas, true, true, true, true);
+  gui::ShowGadget(Window);
 
   gui::Gadget* bar = gui::WindowMenu(Window);
   gui::Gadget* file = AddMenu(MENU_FILE, u"{{File}}   ", 0, bar);

@@ -10,6 +10,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 #include "exercises/control.h"
 #include "exercises/questions.h"
@@ -79,6 +80,9 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // A desktop user never sees standard error: problems with the user's files show in the status bar
+  // too, those met before the window stood at once.
+  SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
   // The settings dialog switches the language and refreshes the title through these.
   Parameter::MainWindow = MDI::Window;
   Parameter::SwitchSpracheHandler = MDI::SwitchSprache;

@@ -343,13 +343,12 @@ TEST_F(Dialog, IndicatorTakesOneMessagePerTickAndOnlyAPlayedNoteTurnsItGreen) {
   ASSERT_TRUE(HandleUntil(EventKind::Timer));
   EXPECT_EQ(gui::PanelPicture(P::Panel[P::PAN_AMPEL]), P::Ampelbild[1]);
 
-  // Once the dialog is closed the indicator rests and messages wait for the on-screen instrument.
+  // Once the dialog is closed the indicator rests and the on-screen instrument takes the messages.
   Press(P::Button[P::BUT_OK]);
   MIDI::InMessages.push_back({9, 0, 60, 100});
   ASSERT_TRUE(HandleUntil(EventKind::Timer));
   EXPECT_EQ(P::AmpelZustand, 1);
-  EXPECT_EQ(MIDI::InMessages.size(), 1u);
-  MIDI::InMessages.clear();
+  EXPECT_TRUE(MIDI::InMessages.empty());
 }
 
 TEST_F(Dialog, StoredValuesOutsideTheirListsShowNoneOrItemZeroAndWriteNothing) {
