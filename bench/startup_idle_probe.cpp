@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
   double idle_wall = std::chrono::duration<double>(Clock::now() - idle_start).count();
   double cpu_percent = 100.0 * static_cast<double>(after - before) / sysconf(_SC_CLK_TCK) / idle_wall;
   long rss = PeakRssKb(pid);
+  // The web engine belongs to the first page shown, never to the start.
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  const char* engine = mapped.find("WebEngine") == std::string::npos ? "no" : "yes";
 
   int status = -1;
   if (window) x11::RequestClose(window);
@@ -144,7 +149,9 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(home);
 
-  std::printf("%-10s screen %-9s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   exit %d\n",
-              label.c_str(), screen.c_str(), first_frame_ms, cpu_percent, rss, status);
+  std::printf(
+      "%-10s screen %-9s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   web engine mapped %s   "
+      "exit %d\n",
+      label.c_str(), screen.c_str(), first_frame_ms, cpu_percent, rss, engine, status);
   return 0;
 }

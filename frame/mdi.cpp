@@ -7,6 +7,9 @@
 #include "exercises/theme.h"
 #include "frame/print.h"
 #include "frame/program.h"
+#include "lessons/browser.h"
+#include "lessons/info.h"
+#include "lessons/std_sets.h"
 #include "settings/parameter.h"
 #include "sound/sound.h"
 #include "views/state.h"
@@ -100,8 +103,7 @@ void MDI::SwitchSprache(int n) {
   InstrumentSichtbar = 0;
   NotenSichtbar = 0;
   KopiereAppDateien();
-  // The full lesson set of the new language (KopiereStdDateien) is copied here once the lesson
-  // sets exist.
+  KopiereStdDateien();
   SpielMode = 0;
 }
 
@@ -111,7 +113,7 @@ void MDI::MenuAction(int id) {
     case MENU_OPEN:
       // Notes not yet started are dropped; a pending re-enable of the controls still comes.
       SoundTyp::ResetListe();
-      // The lesson browser opens here once it exists.
+      LektionenBrowser::Show();
       break;
     case MENU_CREATE:
       SoundTyp::ResetListe();
@@ -143,8 +145,10 @@ void MDI::MenuAction(int id) {
       if (*kHomepage) gui::OpenInBrowser(kHomepage);
       break;
     case MENU_ABOUT:
+      InfoFenster::ShowAs(0, u"info");
+      break;
     case MENU_HELP:
-      // The info and help pages open here once the info window exists.
+      InfoFenster::ShowAs(1, u"anleitung");
       break;
     case MENU_PARA:
       Parameter::FormLoad();

@@ -28,13 +28,15 @@ enum class GadgetKind {
   Menu,
   Timer,
   // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
-  // radio_button.h, toolbar.h).
+  // radio_button.h, toolbar.h, list_box.h, web_view.h).
   Panel,
   ComboBox,
   Stepper,
   CheckBox,
   RadioButton,
   Toolbar,
+  ListBox,
+  HtmlView,
 };
 
 // Window styles.

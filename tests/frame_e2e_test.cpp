@@ -157,8 +157,21 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   ProgramRun run(home.path(), runtime.path());
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.ReadUntil("1024"));
-  const std::vector<std::string> expected = {
-      "ZIP::Incbin::DATEN.ZIP//arial.ttf", "SWITCH SPRACHE TO 0", "HIER", "alles bei Resize", "700", "1024"};
+  // The lesson copy runs inside the language switch and again after "HIER"; each drops the cached
+  // lesson file, naming every cached file as it goes.
+  const std::string cached = "INI=" + UserFolder() + "Kelvo.Ini";
+  const std::vector<std::string> expected = {"ZIP::Incbin::DATEN.ZIP//arial.ttf",
+                                             "SWITCH SPRACHE TO 0",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "HIER",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "alles bei Resize",
+                                             "700",
+                                             "1024"};
   std::vector<std::string> lines = run.Lines();
   lines.resize(std::min(lines.size(), expected.size()));
   EXPECT_EQ(lines, expected);
@@ -218,6 +231,13 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   unsigned long window = x11::WaitForWindowOfProcess(second.pid(), 10000);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
+  // German has a full lesson set: it replaces the first set the installation put in.
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/LektionenVoll.ini.de"));
+  // No page has been shown, so the web engine's libraries are not even mapped.
+  std::string maps = ReadWholeFile("/proc/" + std::to_string(second.pid()) + "/maps");
+  EXPECT_FALSE(maps.empty());
+  EXPECT_EQ(maps.find("WebEngine"), std::string::npos);
   x11::RequestClose(window);
   EXPECT_EQ(second.Wait(), 0);
 }
