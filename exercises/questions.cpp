@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/language.h"
-#include "exercises/answer_buttons.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/noten.h"
 #include "views/paper.h"
 
 namespace {
@@ -24,9 +26,10 @@ constexpr int kMaxAttempts = 10000;
 // A melody that runs into a dead end (no allowed step from the last note reaches an allowed note in
 // range) is begun anew this often before the rest of it repeats its last note.
 constexpr int kMelodyRestarts = 50;
-// Past this weight a drawn repeat is as good as never accepted; capping it keeps the sum that is
-// drawn from small.
-constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3;
+// The weight after six repeats, the most a melody of 7 notes (the longest button 31 offers) can have.
+// Only a longer melody from a lesson file meets the cap; above it a lesson that allows nothing but
+// repeats would run every note into the attempt bound.
+constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3;
 // The second note of an interval lies in 9..36, a melody in 9..35 (relative pitch, key included).
 constexpr int kLowestNote = 9;
 constexpr int kHighestIntervalNote = 36;
@@ -92,10 +95,11 @@ void DefineRunTimeToken(const Text& name, const Text& text) {
     DefineToken(Language[static_cast<std::size_t>(AktSprache)].get(), name, text);
 }
 
-// The note-name token of the root's spelling, once the staff's spellings stand; until then the chord
-// is named by its label alone.
-Text NoteNameToken(int) {
-  return {};
+// The new question's first note becomes the piano's reference mark; the answer uses max_marks slots.
+void MarkFirstNote(int max_marks) {
+  KlavierTyp::DeMarkAll();
+  KlavierTyp::AddMark(ErsterTon, 1);
+  KlavierTyp::MaxMarks = max_marks;
 }
 
 // Draws a first note (before the key) from row 2, avoiding the previous one while avoid is set.
@@ -126,7 +130,8 @@ std::vector<IntervalCandidate> IntervalCandidates() {
 
 // The chord's tones above the root; a chord needs two at least, the fourth and later are not played.
 std::vector<int> ChordFields(int chord) {
-  std::vector<int> fields = BarListValues(AntwortLoesung(chord + 1));
+  const ButtonTyp* b = ButtonTyp::FindeId(chord + 1);
+  std::vector<int> fields = b ? BarListValues(b->Loesung) : std::vector<int>();
   if (fields.size() > 3) fields.resize(3);
   return fields;
 }
@@ -282,16 +287,21 @@ void WaehleEinIntervall(int neu, int delay) {
       ErsterTon = ErsteWahl;
       ZweiterTon = ZweiteWahl;
       InterVall = ZufallWahl;
-      // The piano's reference mark and the staff's two half notes join here with the views.
+      MarkFirstNote(1);
+      // The reference entered once more is the answer too: until the student marks another key,
+      // the answer is the unison.
+      KlavierTyp::AddMark(ErsterTon, 0);
+      Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
   }
+  Noten::WoCheck = 1;
   if (FrageVorspielen == 1) {
     PapierText = Localize(u"{{Phrase12}}");
     PlayIntervall(delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", AntwortNameZuIntervall(InterVall));
+    DefineRunTimeToken(u"AKTCHORD", ButtonTyp::FindeNameZuIntervall(InterVall));
     DefineRunTimeToken(u"AKTRICHT", Localize(SpielRichtung == 1 ? u" {{downwards}}" : u" {{upwards}}"));
     PapierText = Localize(u"{{Phrase13}}");
   }
@@ -383,7 +393,8 @@ void WaehleEinAkkord(int neu, int delay) {
       ZweiterTon = ZweiteWahl;
       DritterTon = DritteWahl;
       VierterTon = VierteWahl;
-      // The piano's reference mark and the staff's four quarter notes join here with the views.
+      MarkFirstNote(3);
+      Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -392,7 +403,8 @@ void WaehleEinAkkord(int neu, int delay) {
     PapierText = Localize(u"{{Phrase6}}");
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + AntwortText(ZufallWahl + 1));
+    const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
+    DefineRunTimeToken(u"AKTCHORD", Noten::GetChromaNotenName(ErsterTon) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }
@@ -437,7 +449,7 @@ void PlayMelodie() {
     if (i % 2 == 1) offset += static_cast<int>(std::floor(std::clamp(0.33 * SpielShuffle * step, -1e9, 1e9)));
     QueueNote(ClockAdd(now, offset), Melodie[static_cast<std::size_t>(i)], 80, length, 0);
   }
-  // The staff's note under check goes back to the first with the views.
+  Noten::WoCheck = 0;
 }
 
 void WaehleEineMelodie(int neu) {
@@ -445,7 +457,9 @@ void WaehleEineMelodie(int neu) {
     const bool found = WaehleMelodie();
     if (found) {
       PapierText = Localize(u"{{Phrase3}}");
-      // The piano's reference mark and the staff's notes join here with the views.
+      // The melody is entered note by note on the staff, not as marks.
+      MarkFirstNote(0);
+      Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
     if (!found) return;

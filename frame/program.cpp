@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/problem.h"
 #include "core/stream.h"
+#include "exercises/control.h"
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
@@ -105,8 +106,7 @@ void ProgrammStart() {
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
   LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
-  // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
-  // buttons it enables.
+  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
