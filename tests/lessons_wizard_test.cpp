@@ -409,8 +409,14 @@ TEST_F(Wizard, OptionLinesTakeOnlyTheirOwnLines) {
 }
 
 TEST_F(Wizard, RunningLessonKeepsItsOwnScaleWhileTheWizardBuildsOne) {
+  // The theme start loads lesson 1; the running lesson's scale is set after it.
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  Handle(50);
   Scala3 = u"0|2|4";
-  OpenWizard(1);
+  SpielMode = 1;
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_CREATE]);
+  ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenAssistent::Window; }));
+  Handle(100);
   Continue(5);
   ASSERT_EQ(AssiStep, 40);
   EXPECT_EQ(LektionenAssistent::Scala3, kAllKeys);
