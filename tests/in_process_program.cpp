@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
+#include "event_loop.h"
 #include "frame/program.h"
-#include "platform/event.h"
 #include "platform/x11_driver.h"
 
 FreshHome* StartProgramInProcess() {
@@ -26,13 +24,4 @@ FreshHome* StartProgramInProcess() {
   return home;
 }
 
-void HandleEventsFor(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    const int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-            .count());
-    Event e = WaitEventFor(std::max(left, 0));
-    if (e.kind != EventKind::None) HandleEvent(e);
-  }
-}
+void HandleEventsFor(int ms) { Handle(ms); }
