@@ -74,6 +74,24 @@ void SetFlagsFrom(const Text& list, int shift) {
       IntervallErlaubt[static_cast<std::size_t>(v - shift)] = 1;
 }
 
+struct Verdicts {
+  const char16_t* impossible;
+  const char16_t* rare;  // followed by the rating and "%)"
+  const char16_t* added;
+};
+// Only a button just switched on gets a verdict; an impossible one goes off again.
+void Verdict(ButtonTyp& b, int w, const Verdicts& v) {
+  if (b.Aktiv != 1) return;
+  if (w <= 0) {
+    b.Aktiv = 0;
+    PapierText = Localize(v.impossible);
+  } else if (w < kRare) {
+    PapierText = Localize(v.rare + IntToText(Wahrscheinlichkeit) + u"%)");
+  } else {
+    PapierText = Localize(v.added);
+  }
+}
+
 void Flip(ButtonTyp& b) {
   b.Aktiv = b.Aktiv == 0 ? 1 : 0;
 }
@@ -99,16 +117,7 @@ void AendereInterVallLektion(int n) {
     Wahrscheinlichkeit = w;
   }
   Wahrscheinlichkeit = std::min(Wahrscheinlichkeit, kMaxRating);
-  if (b->Aktiv == 1) {
-    if (w <= 0) {
-      b->Aktiv = 0;
-      PapierText = Localize(u"{{Phrase14}}");
-    } else if (w < kRare) {
-      PapierText = Localize(u"{{Phrase15}}(<" + IntToText(Wahrscheinlichkeit) + u"%)");
-    } else {
-      PapierText = Localize(u"{{Phrase16}}");
-    }
-  }
+  Verdict(*b, w, {u"{{Phrase14}}", u"{{Phrase15}}(<", u"{{Phrase16}}"});
   for (int m : kTwoIntervalButtons) CheckMultiButtonErlaubt(m);
   ErstelleIntervallLektion();
 }
@@ -118,16 +127,7 @@ void AendereAkkordLektion(int n) {
   if (!b) return;
   Flip(*b);
   Wahrscheinlichkeit = std::min(ErlaubtScalaDiesenAkkord(n), kMaxRating);
-  if (b->Aktiv == 1) {
-    if (Wahrscheinlichkeit <= 0) {
-      b->Aktiv = 0;
-      PapierText = Localize(u"{{Phrase8}}");
-    } else if (Wahrscheinlichkeit < kRare) {
-      PapierText = Localize(u"{{Phrase9}} (<" + IntToText(Wahrscheinlichkeit) + u"%)");
-    } else {
-      PapierText = Localize(u"{{Phrase10}}");
-    }
-  }
+  Verdict(*b, Wahrscheinlichkeit, {u"{{Phrase8}}", u"{{Phrase9}} (<", u"{{Phrase10}}"});
   ErstelleAkkordLektion();
 }
 

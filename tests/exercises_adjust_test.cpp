@@ -44,13 +44,14 @@ class AdjustTest : public ExerciseTest {
     PapierText = u"before";
     Wahrscheinlichkeit = Moeglichkeiten = -1;
   }
-  static std::vector<int> Flags() {
-    std::vector<int> v;
-    for (int k = 0; k < 20; ++k)
-      if (IntervallErlaubt[static_cast<std::size_t>(k)]) v.push_back(k);
-    return v;
-  }
 };
+
+std::vector<int> Flags() {
+  std::vector<int> v;
+  for (int k = 0; k < 20; ++k)
+    if (IntervallErlaubt[static_cast<std::size_t>(k)]) v.push_back(k);
+  return v;
+}
 
 struct Case {
   const char* what;
@@ -258,15 +259,9 @@ TEST_F(AdjustTest, FlagsFromAListSkipWhatLiesOutsideTheTwentyFlags) {
   IntervallErlaubt.fill(0);
   IntervallErlaubt[15] = 1;
   FindeErlaubteIntervalleAusString(u"|03|-1|25|19|07|");
-  std::vector<int> set;
-  for (int k = 0; k < 20; ++k)
-    if (IntervallErlaubt[static_cast<std::size_t>(k)]) set.push_back(k);
-  EXPECT_EQ(set, (std::vector<int>{3, 7, 15, 19})) << "flags above 12 are not cleared";
+  EXPECT_EQ(Flags(), (std::vector<int>{3, 7, 15, 19})) << "flags above 12 are not cleared";
   FindeErlaubteAkkordeAusString(u"|0|1|21|13|");
-  set.clear();
-  for (int k = 0; k < 20; ++k)
-    if (IntervallErlaubt[static_cast<std::size_t>(k)]) set.push_back(k);
-  EXPECT_EQ(set, (std::vector<int>{0, 12, 15, 19}));
+  EXPECT_EQ(Flags(), (std::vector<int>{0, 12, 15, 19}));
 }
 
 }  // namespace
