@@ -346,9 +346,9 @@ TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
     const char16_t* paper;
   };
   const Case cases[] = {
-      {"upwards", 0, u"Play a Fifth  upwards or write the interval down in notes!"},
-      {"downwards", 1, u"Play a Fifth  downwards or write the interval down in notes!"},
-      {"together counts as upwards", 2, u"Play a Fifth  upwards or write the interval down in notes!"},
+      {"upwards", 0, u"Play a Fifth upwards or write the interval down in notes!"},
+      {"downwards", 1, u"Play a Fifth downwards or write the interval down in notes!"},
+      {"together counts as upwards", 2, u"Play a Fifth upwards or write the interval down in notes!"},
   };
   WriteLessons("[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=5|7\n");
   SpielMode = 1;
