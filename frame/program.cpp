@@ -14,6 +14,7 @@
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
+#include "exercises/view_link.h"
 #include "frame/mdi.h"
 #include "frame/print.h"
 #include "frame/resources.h"
@@ -23,6 +24,9 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -79,9 +83,11 @@ void ProgrammStart() {
   // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
   ChangeWindowTitle();
   ErstelleAntwortButtons();
-  // Still to come here, with the playing-field views: the staff (450, 280, 330 x 200), the piano
-  // keyboard and the monochord's pictures.
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::Create();
+  MonoChord::Create();
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
   // buttons it enables.

@@ -9,6 +9,9 @@
 #include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/face.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
 #include "views/paper.h"
 #include "views/score.h"
 #include "views/state.h"
@@ -28,9 +31,9 @@ void PollMidiInput() {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window (Parameter::MeldeMidiMessage), else the on-screen instrument's MIDI check
-  // (MonoChord::CheckFromExternesMidi), which marks and sounds a played note and enters it. Both
-  // join here as they are built; until then a received message waits in MIDI::InMessages.
+  // the active window (Parameter::MeldeMidiMessage, which joins here when the dialog is built), else
+  // the on-screen instrument's MIDI check, which marks and sounds a played note and enters it.
+  MonoChord::CheckFromExternesMidi();
 }
 
 }  // namespace
@@ -39,8 +42,12 @@ void TimerTickt() {
   // Entries may queue further entries, start the next question or re-enable the control buttons.
   SoundTyp::CheckListe();
   PollMidiInput();
-  // Still to come here, with the views: the on-screen instrument's mouse check on every tick, shown or
-  // not (MonoChord::Check for any AktInstrument but 0, else KlavierTyp::Check).
+  // Shown or not: a press where the hidden instrument lies still sounds and marks.
+  if (AktInstrument != 0) {
+    MonoChord::Check();
+  } else {
+    KlavierTyp::Check();
+  }
   if (ClockPassed(SmilyTimer, MillisecondClock())) SmilyState = 0;
   Malen();
 }
@@ -68,15 +75,19 @@ void Malen() {
   if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons();
   if (InstrumentSichtbar == 1) {
     Smilys(SmilyState, SmilyTimer);
-    // Still to come, in this order: the face's click test (CheckSmily) with the exercises, then the
-    // piano keyboard and the monochord, each drawing only while it is the chosen instrument.
+    // Still to come with the exercises: the face's click test (CheckSmily).
+    KlavierTyp::Draw();
+    MonoChord::Draw();
   }
   // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
   TextPaperGame();
   DrawPunkte(
       SpielMode, EditMethode,
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
-  // Still to come, with the staff view: Noten::Draw and its mouse editing while NotenSichtbar is 1.
+  if (NotenSichtbar == 1) {
+    Noten::Draw();
+    Noten::ChangeOneAtMaus();
+  }
 
   Flip();
   // While the lesson wizard is the active window its canvas is drawn here as well, once it exists.

@@ -23,6 +23,7 @@
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/tick.h"
+#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -56,20 +57,9 @@ class HeldClock {
 class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // Sampled notes mix in silence on OpenAL Soft's null backend; MIDI finds no service at all (no
-    // ALSA sequencer on this kind of machine, and a JACK server name that nobody runs).
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-    ::setenv("JACK_NO_START_SERVER", "1", 1);
-    home_ = new FreshHome;
-    ProgrammStart();
-    Handle(300);
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
   }
 
   void SetUp() override {
@@ -81,17 +71,7 @@ class Program : public ::testing::Test {
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
   }
 
-  // Runs the event loop for a while: every event is handled as in the program.
-  static void Handle(int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-              .count());
-      Event e = WaitEventFor(std::max(left, 0));
-      if (e.kind != EventKind::None) HandleEvent(e);
-    }
-  }
+  static void Handle(int ms) { HandleEventsFor(ms); }
   // Runs the event loop until an event of the kind has been handled; false when none came.
   static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {

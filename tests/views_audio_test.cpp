@@ -1,0 +1,97 @@
+// A click off the staff's notes, heard end to end: the replay through the real piano samples and
+// OpenAL Soft, recorded by its wave-file backend in real time, with each note's start, pitch and
+// volume found in the recording.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/paths.h"
+#include "core/stream.h"
+#include "exercise_stub.h"
+#include "platform/audio.h"
+#include "platform/daten.h"
+#include "platform/event.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+#include "test_home.h"
+#include "views/klavier.h"
+#include "views/noten.h"
+#include "wave_analysis.h"
+
+namespace {
+
+constexpr double kMsPerTick = 50.0;
+
+TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
+  const std::string wav = WaveWriter();
+  FreshHome home;
+  RegisterDataArchive();
+  DatenPfad = kDatenArchivPfad;
+  LinkExerciseStub();
+  AudioViaMidi = 0;
+  SoundTyp::SoundListe.clear();
+  // The queue runs on the device's clock, the recording's own timeline (see sound_audio_test).
+  ASSERT_TRUE(AudioOut::DeviceAvailable());
+  SetMillisecondClockForTest([] { return static_cast<int32_t>(AudioOut::DeviceClockMs()); });
+  ReloadAudioSounds(u"Piano");
+
+  exercise = {2, 12, 0, 0};
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::CreateKeys();
+  Noten::ResetAll(3, 17, 2);
+  const int pitches[] = {12, 16, 19};
+  for (int k = 1; k < 3; ++k) Noten::Liste[k].ChangeOne(Noten::ChromaVonMidi(pitches[k]), 0);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A press in the band but between the clef and the first note.
+  MausX = Noten::NotenX + 20;
+  MausY = 400;
+  MausLinks = 1;
+  const double clicked_ms = MillisecondClock();
+  Noten::ChangeOneAtMaus();
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
+  int32_t next_tick = ClockAdd(MillisecondClock(), 50);
+  while (SoundTyp::IsBussy()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int32_t now = MillisecondClock();
+    if (!ClockPassed(next_tick, now + 1)) continue;
+    next_tick = ClockAdd(now, 50);
+    SoundTyp::CheckListe();
+    Noten::ChangeOneAtMaus();  // held still: no second replay
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  SoundTyp::Audio.fill(nullptr);
+  AudioOut::Shutdown();
+  SetMillisecondClockForTest({});
+
+  std::string bytes;
+  ASSERT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
+  const std::optional<Recording> rec = ParseWave(bytes);
+  ASSERT_TRUE(rec);
+  const std::vector<double>& x = rec->samples;
+  std::vector<std::size_t> onsets = Onsets(x);
+  ASSERT_EQ(onsets.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(testing::Message() << "note " << k);
+    const std::vector<double> ref = Reference(pitches[k]);
+    onsets[k] = Align(x, ref, onsets[k]);
+    // Due 500 ms apart from the click, each carried out by the first tick past its time; a busy
+    // machine may hold a tick back a little, never bring it forward.
+    const double at_ms = onsets[k] * 1000.0 / kRate;
+    EXPECT_GT(at_ms, clicked_ms + 500 * k - 2);
+    EXPECT_LT(at_ms, clicked_ms + 500 * k + 2 * kMsPerTick);
+    if (k > 0) EXPECT_NEAR((double(onsets[k]) - double(onsets[k - 1])) * 1000.0 / kRate, 500, kMsPerTick);
+    const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
+    EXPECT_NEAR(MidiOfFrequency(hz), pitches[k] + 48, 0.1) << hz << " Hz";
+    // The later notes start while their predecessor fades, which the fit cannot take apart.
+    if (k == 0) EXPECT_NEAR(GainAt(x, ref, onsets[k], 10, 150), 80.0 / 127, 0.01);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,471 @@
+// Entering answers without a window: the mark rules of each theme, both transfers to the staff, the
+// staff's layout and mouse editing, the piano's and the monochord's mouse tests and the MIDI input,
+// each checked on the marks, the entered pitches, the written notes and the sound queue's entries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "exercise_stub.h"
+#include "platform/daten.h"
+#include "platform/event.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
+
+namespace {
+
+int32_t now = 100000;
+
+struct Heard {
+  int32_t zeit, pitch, volume, lang;
+  bool operator==(const Heard&) const = default;
+};
+void PrintTo(const Heard& h, std::ostream* os) {
+  *os << "{t+" << h.zeit - now << ", pitch " << h.pitch << ", vol " << h.volume << ", " << h.lang << " ms}";
+}
+
+class Entry : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterDataArchive();
+    DatenPfad = kDatenArchivPfad;
+    LinkExerciseStub();
+    SetMillisecondClockForTest([] { return now; });
+    Noten::CreateIt(450, 280, 330, 200);
+    KlavierTyp::CreateKeys();
+  }
+  void SetUp() override {
+    exercise = {};
+    MausX = MausY = MausLinks = MausRechts = 0;
+    SoundTyp::SoundListe.clear();
+    MIDI::InMessages.clear();
+    KlavierTyp::MaxMarks = 3;
+    KlavierTyp::DeMarkAll();
+    KlavierTyp::LastMidi = 0;
+    KlavierTyp::MidiListe.fill(0);
+    Noten::ChangeWindow(450, 280, 330, 200);
+    Noten::ChangeOneAtMaus();  // the editing sees the button up
+  }
+
+  // A question as the builders set it up: the reference mark, the slots, the staff.
+  static void Question(int spiel, int first, int notes, int lang, int max_marks) {
+    exercise.spiel = spiel;
+    exercise.erster = first;
+    KlavierTyp::MaxMarks = 3;
+    KlavierTyp::AddMark(first, 1);
+    if (spiel == 1) KlavierTyp::AddMark(first, 0);
+    KlavierTyp::MaxMarks = max_marks;
+    Noten::ResetAll(notes, Noten::ChromaVonMidi(first), lang);
+  }
+  static std::vector<int> Marked() {
+    std::vector<int> out;
+    for (const KlavierTyp& k : KlavierTyp::Liste)
+      if (k.Marked) out.push_back(k.Midi);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static std::vector<int> Slots(int count) {
+    return {KlavierTyp::Marks.begin(), KlavierTyp::Marks.begin() + count};
+  }
+  static std::vector<int> Entered(int count) {
+    return {KlavierTyp::MidiListe.begin(), KlavierTyp::MidiListe.begin() + count};
+  }
+  static std::vector<int> Written() {
+    std::vector<int> out;
+    for (const Noten& n : Noten::Liste) out.push_back(Noten::PitchOfPosition(n.ChromaPos));
+    return out;
+  }
+  static std::vector<Heard> Queue() {
+    std::vector<Heard> out;
+    for (const SoundTyp& s : SoundTyp::SoundListe) out.push_back({s.Zeit, s.Ton - 36, s.Volume, s.Lang});
+    return out;
+  }
+  static void Press(int r, bool right = false) {
+    MausRechts = right ? 1 : 0;
+    KlavierTyp::AddMark(r, 0);
+    MausRechts = 0;
+  }
+  // The mouse as the event loop leaves it, then one tick of the chosen instrument's test.
+  static void Mouse(int x, int y, int links, int rechts = 0) {
+    MausX = x;
+    MausY = y;
+    MausLinks = links;
+    MausRechts = rechts;
+  }
+};
+
+TEST_F(Entry, IntervalMarksMoveTheOneAnswerMarkAndARightPressRemovesIt) {
+  Question(1, 16, 2, 4, 1);
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 16}));  // the answer starts as the unison
+  Press(20);
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 20}));
+  EXPECT_EQ(Marked(), (std::vector<int>{16, 20}));
+  Press(23);
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 23}));
+  EXPECT_EQ(Marked(), (std::vector<int>{16, 23}));
+  Press(23);  // a left press on the marked key keeps it
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 23}));
+  Press(23, true);
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 0}));
+  EXPECT_EQ(Marked(), (std::vector<int>{16}));
+  Press(23);
+  Press(16);  // the reference again: back to the unison
+  EXPECT_EQ(Slots(2), (std::vector<int>{16, 16}));
+  EXPECT_EQ(Marked(), (std::vector<int>{16}));
+}
+
+TEST_F(Entry, ChordMarksFillThreeSlotsThenMoveTheNearest) {
+  Question(2, 16, 4, 2, 3);
+  struct Step {
+    int press;
+    std::vector<int> slots;
+    const char* what;
+  };
+  const Step steps[] = {
+      {12, {16, 0, 0, 0}, "below the root: nothing"},
+      {20, {16, 20, 0, 0}, "first free slot"},
+      {23, {16, 20, 23, 0}, "second"},
+      {27, {16, 20, 23, 27}, "third"},
+      {26, {16, 20, 23, 26}, "full: 27 is nearest"},
+      {16, {16, 20, 23, 26}, "the root again: nothing"},
+      {5, {16, 20, 23, 26}, "below the root, below the marked range"},
+  };
+  for (const Step& s : steps) {
+    Press(s.press);
+    EXPECT_EQ(Slots(4), s.slots) << s.what;
+  }
+  KlavierTyp::Marks = {16, 20, 24, 28};
+  Press(22);
+  EXPECT_EQ(Slots(4), (std::vector<int>{16, 22, 24, 28})) << "a tie goes to the lower slot";
+}
+
+TEST_F(Entry, MarkRulesAtTheEdges) {
+  // Melodies mark nothing but the reference.
+  Question(3, 16, 4, 2, 0);
+  Press(20);
+  EXPECT_EQ(Marked(), (std::vector<int>{16}));
+  // Pitches below 9 take a slot but never mark a key.
+  Question(1, 4, 2, 4, 1);
+  Press(7);
+  EXPECT_EQ(Slots(2), (std::vector<int>{4, 7}));
+  EXPECT_EQ(Marked(), (std::vector<int>{}));
+  // A stray pitch 99 or more from every slot changes nothing (it used to pick no slot at all).
+  Question(1, 79, 2, 4, 1);
+  Press(-48);
+  EXPECT_EQ(Slots(2), (std::vector<int>{79, 79}));
+  Press(-19);
+  EXPECT_EQ(Slots(2), (std::vector<int>{79, -19}));
+}
+
+TEST_F(Entry, IntervalAndChordTransfersWriteTheMarkedKeysInOrderThenTheRoot) {
+  struct Case {
+    int spiel, notes, lang, max_marks;
+    std::vector<int> presses, entered, written;
+    const char* what;
+  };
+  const Case cases[] = {
+      {2, 4, 2, 3, {23, 20}, {16, 20, 23, 16, 1004, 1005}, {16, 20, 23, 16}, "triad without its top note"},
+      {1, 2, 4, 1, {28}, {16, 28, 16, 28, 1004}, {16, 28}, "an octave stands twice"},
+      {2, 4, 2, 3, {}, {16, 16, 1002, 1003}, {16, 16, 16, 16}, "only the root"},
+      {2, 4, 2, 3, {5}, {16, 16, 1002}, {16, 16, 16, 16}, "a low key changes nothing"},
+  };
+  for (const Case& c : cases) {
+    Question(c.spiel, 16, c.notes, c.lang, c.max_marks);
+    for (int r : c.presses) Press(r);
+    KlavierTyp::MarkedPianoMidiToNoten();
+    EXPECT_EQ(Entered(static_cast<int>(c.entered.size())), c.entered) << c.what;
+    EXPECT_EQ(Written(), c.written) << c.what;
+  }
+}
+
+TEST_F(Entry, MelodyEntriesFillTheStaffFromTheSecondNoteAndWrap) {
+  exercise.anzahl = 4;
+  Question(3, 21, 4, 2, 0);
+  for (int r : {21, 23, 24, 26}) {
+    KlavierTyp::LastMidi = r;
+    KlavierTyp::ThisPianoToNoten();
+  }
+  EXPECT_EQ(Entered(4), (std::vector<int>{21, 23, 24, 26}));
+  EXPECT_EQ(Written(), (std::vector<int>{21, 23, 24, 26}));
+  EXPECT_EQ(Noten::WoCheck, 0);
+  KlavierTyp::LastMidi = 28;
+  KlavierTyp::ThisPianoToNoten();
+  EXPECT_EQ(Entered(2), (std::vector<int>{28, 23}));
+  EXPECT_EQ(Noten::WoCheck, 1);
+  // A melody of no notes never divides by its count: the entry stays at the first slot.
+  exercise.anzahl = 0;
+  KlavierTyp::ThisPianoToNoten();
+  EXPECT_EQ(Noten::WoCheck, 0);
+  EXPECT_EQ(Written(), (std::vector<int>{21, 23, 24, 26}));
+}
+
+TEST_F(Entry, LayoutSpacesTheNotesAcrossTheWindow) {
+  struct Case {
+    int width, n;
+    std::vector<int> xs;
+  };
+  const Case cases[] = {{230, 2, {77, 145}},
+                        {330, 4, {75, 135, 195, 255}},
+                        {530, 7, {75, 137, 199, 261, 323, 385, 447}},
+                        {530, 3, {93, 227, 361}}};
+  exercise.erster = 14;
+  for (const Case& c : cases) {
+    Noten::ChangeWindow(450, 280, c.width, 200);
+    EXPECT_EQ(KlavierTyp::MidiListe[0], 14);
+    Noten::ResetAll(c.n, 20, 2);
+    std::vector<int> xs;
+    for (const Noten& n : Noten::Liste) xs.push_back(n.X);
+    EXPECT_EQ(xs, c.xs) << c.width << " wide, " << c.n << " notes";
+    EXPECT_EQ(Entered(c.n + 1), std::vector<int>(c.n + 1, 14));
+  }
+  // Lengths and stems: half notes below the middle line stem up, quarters from it stem down.
+  Noten::ResetAll(2, 17, 4);
+  EXPECT_EQ(Noten::Liste[0].BildNr, 3);
+  Noten::Liste[0].ChangeOne(Noten::ChromaVonMidi(23), 0);  // B, the middle line
+  EXPECT_EQ(Noten::Liste[0].BildNr, 4);
+  Noten::Liste[1].ChangeOne(20 * 17 / 7, 8);
+  EXPECT_EQ(Noten::Liste[1].BildNr, 2);
+}
+
+// The interval layout at the start-up place: NotenX 470, NotenY 270, notes at x 77 and 145.
+TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
+  Noten::ChangeWindow(450, 280, 230, 200);
+  Question(1, 12, 2, 4, 1);
+  exercise.erster = 14;  // the key of D from here on
+  Noten::Liste[0].ErrorCheck = Noten::Liste[1].ErrorCheck = 1;
+  const int x2 = 470 + 145;
+  struct Step {
+    int x, y, links;
+    std::vector<Heard> heard;  // added by this paint
+    int written;               // pitch of the second note after it
+    const char* what;
+  };
+  const Step steps[] = {
+      {x2, 402, 1, {{now, 18, 40, 500}}, 18, "row 26: pitch class 6"},
+      {x2, 402, 1, {}, 18, "held still: nothing more"},
+      {x2, 403, 1, {}, 18, "moved within the row: same position, silent"},
+      {x2, 406, 1, {}, 18, "row 25, the sharp row of the same pitch class: the same F#"},
+      {x2, 398, 1, {{now, 19, 40, 500}}, 19, "next row up: G"},
+      {x2, 458, 1, {{now, 9, 40, 500}}, 9, "the band's lowest point: row 13, A"},
+      {x2, 459, 1, {}, 9, "below the band"},
+      {x2, 301, 1, {{now, 36, 40, 500}}, 36, "back in at the band's top: row 51"},
+      {x2, 301, 0, {}, 36, "released"},
+      {x2, 440, 1, {{now, 12, 40, 500}}, 12, "a new press at middle C's row"},
+      {x2, 440, 0, {}, 12, "released"},
+  };
+  for (const Step& s : steps) {
+    SoundTyp::SoundListe.clear();
+    Mouse(s.x, s.y, s.links);
+    Noten::ChangeOneAtMaus();
+    EXPECT_EQ(Queue(), s.heard) << s.what;
+    EXPECT_EQ(Noten::Liste[1].ChromaPos == Noten::ChromaVonMidi(s.written), true) << s.what;
+    EXPECT_EQ(MausX, s.x) << "the shared mouse stays where the user put it: " << s.what;
+  }
+  EXPECT_EQ(Noten::WoCheck, 1);
+  EXPECT_EQ(KlavierTyp::MidiListe[1], 12);
+  EXPECT_EQ(Noten::Liste[0].ErrorCheck + Noten::Liste[1].ErrorCheck, 0);
+  EXPECT_EQ(Noten::Liste[0].ChromaPos, 17) << "the given note never changes";
+
+  // Off the notes (x 122 relative) with the queue empty: the whole staff, 500 ms apart.
+  SoundTyp::SoundListe.clear();
+  Mouse(470 + 122, 400, 1);
+  Noten::ChangeOneAtMaus();
+  EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 80, 375}, {now + 500, 12, 80, 375}}));
+  EXPECT_EQ(Noten::WoCheck, 0);
+  // The first note plays only when nothing at all is queued.
+  Mouse(470 + 77, 400, 0);
+  Noten::ChangeOneAtMaus();
+  Mouse(470 + 77, 400, 1);
+  Noten::ChangeOneAtMaus();
+  EXPECT_EQ(Queue().size(), 2u);
+  SoundTyp::SoundListe.clear();
+  Mouse(470 + 78, 400, 1);
+  Noten::ChangeOneAtMaus();
+  EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
+}
+
+TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
+  Question(2, 16, 4, 2, 3);
+  Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
+  const int x3 = 470 + 195;
+  Mouse(x3, 440, 1);  // middle C, below the root E
+  Noten::ChangeOneAtMaus();
+  EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), 20);
+  EXPECT_EQ(Noten::WoCheck, 2);
+  EXPECT_TRUE(Queue().empty());
+  struct Case {
+    int y, pitch;
+  };
+  // A below middle C lies under the root E; below the band nothing is edited.
+  for (const Case& c : {Case{301, 36}, Case{458, 36}, Case{459, 36}, Case{386, 21}}) {
+    Mouse(x3, c.y, 1);
+    Noten::ChangeOneAtMaus();
+    EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), c.pitch) << "y " << c.y;
+  }
+  // The piano follows the staff: root, then the chord notes by the mark rules.
+  EXPECT_EQ(Marked(), (std::vector<int>{16, 21}));
+}
+
+TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
+  Question(2, 16, 4, 2, 3);
+  KlavierTyp::Check();
+  struct Step {
+    int x, y, links, rechts;
+    int held;  // pitch drawn pressed, -1 none
+    std::vector<int> heard;
+    const char* what;
+  };
+  const Step steps[] = {
+      {362, 600, 1, 0, 13, {13}, "black key over the white one"},
+      {362, 600, 1, 0, 13, {}, "held: once"},
+      {355, 600, 1, 0, 12, {12}, "to middle C: released C#, pressed C"},
+      {362, 660, 1, 0, 12, {}, "below the black keys: still middle C"},
+      {367, 660, 1, 0, 12, {}, "right edge of middle C"},
+      {368, 660, 1, 0, -1, {}, "the border column of C and D: no key, C released"},
+      {369, 660, 1, 0, 14, {14}, "D"},
+      {369, 660, 0, 0, -1, {}, "released"},
+      {395, 660, 1, 0, 16, {16}, "the root: no new mark"},
+      {395, 660, 0, 0, -1, {}, "released"},
+      {415, 660, 1, 0, 17, {17}, "F"},
+      {415, 660, 1, 1, 17, {}, "right button added: still held, nothing new"},
+  };
+  for (const Step& s : steps) {
+    SoundTyp::SoundListe.clear();
+    Mouse(s.x, s.y, s.links, s.rechts);
+    KlavierTyp::Check();
+    std::vector<int> heard;
+    for (const Heard& h : Queue()) {
+      heard.push_back(h.pitch);
+      EXPECT_EQ(h.volume, 80);
+      EXPECT_EQ(h.lang, 500);
+    }
+    EXPECT_EQ(heard, s.heard) << s.what;
+    int held = -1;
+    for (const KlavierTyp& k : KlavierTyp::Liste)
+      if (k.On) held = k.Midi;
+    EXPECT_EQ(held, s.held) << s.what;
+  }
+  EXPECT_EQ(Slots(4), (std::vector<int>{16, 17, 0, 0}));
+  EXPECT_EQ(Written(), (std::vector<int>{16, 17, 16, 16}));
+}
+
+TEST_F(Entry, PianoBorderColumnsAndTheAreaAboveTheKeys) {
+  // Column 14's left border (x 50 + 3 + 294) hits no white key, and no black key stands there.
+  Mouse(347, 660, 1);
+  KlavierTyp::Check();
+  EXPECT_TRUE(Queue().empty());
+  Noten::WoCheck = 2;
+  Mouse(347, 660, 1);
+  KlavierTyp::Check();
+  EXPECT_EQ(Noten::WoCheck, 0) << "a press on no key starts the melody entry again";
+  // A key held, then the mouse slides above the keys: released first, the reset one tick later.
+  Mouse(355, 600, 1);
+  KlavierTyp::Check();
+  Noten::WoCheck = 2;
+  Mouse(355, 560, 1);
+  KlavierTyp::Check();
+  EXPECT_EQ(Noten::WoCheck, 2);
+  KlavierTyp::Check();
+  EXPECT_EQ(Noten::WoCheck, 0);
+}
+
+TEST_F(Entry, AMelodyPlayedOnThePianoAdvancesTheEntry) {
+  exercise.anzahl = 3;
+  Question(3, 21, 3, 2, 0);
+  for (int x : {378, 399, 415}) {  // D, E, F
+    Mouse(x, 660, 1);
+    KlavierTyp::Check();
+    Mouse(x, 660, 0);
+    KlavierTyp::Check();
+  }
+  // The first press fills slot 0, which only the given note's place holds on the staff.
+  EXPECT_EQ(Entered(3), (std::vector<int>{14, 16, 17}));
+  EXPECT_EQ(Written(), (std::vector<int>{21, 16, 17}));
+  EXPECT_EQ(Noten::WoCheck, 0);
+}
+
+TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
+  Question(2, 0, 4, 2, 3);
+  const int tx = 50, ty = 550;
+  struct Step {
+    int x, links;
+    std::vector<int> heard;
+    const char* what;
+  };
+  const Step steps[] = {
+      {tx + 12, 1, {}, "left of the board"},
+      {tx + 13, 1, {8}, "the lowest fret"},
+      {tx + 31, 1, {}, "slide to 9 with the button down: nothing"},
+      {tx + 646, 1, {}, "off the board"},
+      {tx + 645, 1, {36}, "back in: the fret reached"},
+      {tx + 645, 0, {}, "released"},
+      {tx + 31, 1, {9}, "a new press"},
+  };
+  for (const Step& s : steps) {
+    SoundTyp::SoundListe.clear();
+    Mouse(s.x, ty + 50, s.links);
+    MonoChord::Check();
+    std::vector<int> heard;
+    for (const Heard& h : Queue()) heard.push_back(h.pitch);
+    EXPECT_EQ(heard, s.heard) << s.what;
+  }
+  // Pitch 8 takes a slot but no key mark, so it never reaches the staff.
+  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 9}));
+  EXPECT_EQ(Marked(), (std::vector<int>{9, 36}));
+  EXPECT_EQ(Written(), (std::vector<int>{0, 9, 36, 36})) << "36 is also an octave of the root";
+  for (int y : {ty + 9, ty + 89}) {
+    Mouse(tx + 300, 0, 0);
+    MonoChord::Check();
+    SoundTyp::SoundListe.clear();
+    Mouse(tx + 300, y, 1);
+    MonoChord::Check();
+    EXPECT_TRUE(Queue().empty()) << "y " << y;
+  }
+}
+
+TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
+  Question(1, 12, 2, 4, 1);
+  struct Case {
+    MidiMessageTyp m;
+    std::vector<int> heard;
+    int answer;  // Marks[1] afterwards
+    int second;  // pitch of the second staff note afterwards
+    const char* what;
+  };
+  const Case cases[] = {
+      {{9, 0, 60, 100}, {12}, 12, 12, "note 60: middle C, the unison"},
+      {{9, 3, 64, 2}, {16}, 16, 16, "velocity 2 on another channel"},
+      {{9, 0, 67, 1}, {}, 16, 16, "velocity 1"},
+      {{9, 0, 67, 0}, {}, 16, 16, "velocity 0 ends a note"},
+      {{8, 0, 67, 64}, {}, 16, 16, "note-off"},
+      {{9, 0, 67, 0}, {}, 16, 16, "a two-byte message reads velocity 0"},
+      {{9, 0, 50, 90}, {2}, 2, 16, "note 50: sounds and takes the slot, but not the staff"},
+      {{9, 0, 57, 90}, {9}, 9, 9, "note 57: the first to reach the staff"},
+      {{9, 0, 127, 90}, {79}, 79, 12, "above the keyboard: the slot, but no key to write"},
+      {{0, 0, 0, 0}, {}, 79, 12, "nothing waiting"},
+  };
+  for (const Case& c : cases) {
+    SoundTyp::SoundListe.clear();
+    MIDI::InMessages.push_back(c.m);
+    if (c.m.Typ == 0) MIDI::InMessages.clear();
+    MonoChord::CheckFromExternesMidi();
+    std::vector<int> heard;
+    for (const Heard& h : Queue()) {
+      heard.push_back(h.pitch);
+      EXPECT_EQ(h.volume, 80) << c.what;
+    }
+    EXPECT_EQ(heard, c.heard) << c.what;
+    EXPECT_EQ(KlavierTyp::Marks[1], c.answer) << c.what;
+    EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[1].ChromaPos), c.second) << c.what;
+  }
+  EXPECT_EQ(Marked(), (std::vector<int>{12}));
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "views/klavier.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/paths.h"
+#include "platform/event.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "views/exercise_link.h"
+#include "views/noten.h"
+#include "views/pictures.h"
+#include "views/state.h"
+
+namespace {
+
+bool IsEorB(int32_t column) {
+  return column % 7 == 2 || column % 7 == 6;
+}
+
+// Keys below A under middle C are never marked: the staff and the answers start there.
+constexpr int32_t kLowestMarked = 9;
+
+}  // namespace
+
+KlavierTyp& KlavierTyp::CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name) {
+  if (midi <= 47) midi = midi % 12 + 48;
+  KlavierTyp& k = Liste.emplace_back();
+  k.X = x;
+  k.Xadd = xadd;
+  k.Typ = typ;
+  k.Midi = midi - 48;
+  k.Name = name;
+  return k;
+}
+
+void KlavierTyp::CreateKeys() {
+  Liste.clear();
+  struct Row {
+    int dx, xadd, typ, semitone;
+    const char16_t* name;
+  };
+  static const Row kOctave[12] = {
+      {-6, 13, 2, 1, u"C#-Db"},  {-5, 15, 2, 3, u"D#-Eb"}, {-3, 13, 2, 6, u"F#-Gb"}, {-2, 14, 2, 8, u"G#-Ab"},
+      {-1, 15, 2, 10, u"A#-Bb"}, {-6, 1, 0, 0, u"C-H#"},   {-5, -2, 1, 2, u"D-D"},   {-4, 0, 1, 4, u"E-Fb"},
+      {-3, 1, 0, 5, u"F-E#"},    {-2, -2, 1, 7, u"G-G"},   {-1, -1, 1, 9, u"A-A"},   {0, 0, 1, 11, u"H-Cb"},
+  };
+  for (int o = 0; o < 3; ++o) {
+    const int w = 13 + 7 * o;
+    for (const Row& r : kOctave) CreateOne(w + r.dx, r.xadd, r.typ, 48 + 12 * o + r.semitone, r.name);
+  }
+  CreateOne(28, 1, 0, 84, u"C-H#");
+  Letzt = static_cast<int32_t>(Liste.size()) - 1;
+}
+
+void KlavierTyp::Create() {
+  CreateKeys();
+  Tastatur = LoadImage(DatenPfad + u"Tastatur4.png");
+  CF = LoadImage(DatenPfad + u"CFdown4.png");
+  EH = LoadImage(DatenPfad + u"EHdown4.png");
+  CIS = LoadImage(DatenPfad + u"SchwarzDown2.png");
+  CF2 = LoadImage(DatenPfad + u"CFdown3.png");
+  EH2 = LoadImage(DatenPfad + u"EHdown3.png");
+  C_only = LoadImage(DatenPfad + u"Clinksdown.png");
+  TastaturSchatten = LoadImage(DatenPfad + u"TastaturSchatten.png");
+}
+
+void KlavierTyp::Draw() {
+  if (AktInstrument != 0) return;
+  SetAlpha(1.0);
+  SetBlend(BlendMode::Alpha);
+  SetColor(1, 1, 1);
+  DrawImage(TastaturSchatten, TastaturX + 41, TastaturY - 1);
+  SetColor(255, 255, 255);
+  DrawImage(Tastatur, TastaturX + 41, TastaturY - 1);
+  for (const KlavierTyp& k : Liste) {
+    if (k.On == 1) k.DrawOne();
+    if (k.Marked == 1) k.DrawOneMark();
+  }
+}
+
+void KlavierTyp::DrawOne() const {
+  const int32_t left = TastaturX + 21 * X;
+  switch (Typ) {
+    case 0:
+      DrawImage(X == 7 ? C_only : CF, left + Xadd - 1, TastaturY + 68);
+      DrawImage(CF2, left + Xadd + 20, TastaturY + 144);
+      break;
+    case 1:
+      DrawImage(EH, left + Xadd - 1, TastaturY + 68);
+      if (IsEorB(X)) {
+        DrawImage(EH2, left + 21, TastaturY + 68);
+      } else {
+        DrawImage(CF2, left + 21, TastaturY + 144);
+      }
+      break;
+    default:
+      DrawImage(CIS, left + Xadd + 3, TastaturY + 68);
+      break;
+  }
+}
+
+void KlavierTyp::DrawOneMark() const {
+  const bool reference = Midi == Marks[0];
+  const int32_t left = TastaturX + 21 * X;
+  SetColor(222, 55, 0);
+  if (Typ == 2) {
+    SetAlpha(reference ? 0.6 : 0.3);
+    DrawRect(left + Xadd + 3, TastaturY + 68, 12, 76);
+  } else {
+    SetAlpha(reference ? 0.4 : 0.2);
+    if (Typ == 0) {
+      DrawRect(left + Xadd + 3, TastaturY + 68, Midi == 36 ? 19 : 12, 76);
+    } else {
+      DrawRect(left + Xadd + 12, TastaturY + 68, IsEorB(X) ? 11 : 9, 76);
+    }
+    DrawRect(left + 4, TastaturY + 144, 19, 50);
+  }
+  SetAlpha(1.0);
+  SetColor(255, 255, 255);
+}
+
+int KlavierTyp::CheckOne() {
+  const bool hit = Typ == 2 ? 21 * X + Xadd < locMausX && locMausX < 21 * X + Xadd + 14 && locMausY < 76
+                            : 21 * X < locMausX && locMausX < 21 * X + 21 && locMausY < 126;
+  if (!hit) return 0;
+  Erfolg = 1;
+  if (On == 1) return 0;
+  On = 1;
+  AddMark(Midi, 0);
+  Letzt = static_cast<int32_t>(this - Liste.data());
+  LastMidi = Midi;
+  SoundAndClearErrors(Midi);
+  return 0;
+}
+
+void KlavierTyp::Check() {
+  if (Liste.empty()) return;
+  KlavierTyp& last = Liste[Letzt];
+  Erfolg = last.On;
+  last.On = 0;
+  if (MausLinks + MausRechts == 0 || MausX < TastaturX || MausX > TastaturX + 616 || MausY < TastaturY ||
+      MausY > TastaturY + 198)
+    return;
+  last.On = Erfolg;
+  Erfolg = 0;
+  locMausX = MausX - TastaturX - 3;
+  locMausY = MausY - TastaturY - 66;
+  LastMidi = -1;
+  if (MausY - TastaturY >= 67) {
+    for (KlavierTyp& k : Liste) {
+      k.CheckOne();
+      if (Erfolg == 1) break;
+    }
+    if (Erfolg == 1) {
+      for (std::size_t i = 0; i < Liste.size(); ++i)
+        if (static_cast<int32_t>(i) != Letzt) Liste[i].On = 0;
+      if (LastMidi >= kLowestMarked) EnteredToNoten();
+    }
+  }
+  if (Erfolg == 0) {
+    // Off the keys: the melody entry starts again at the first note.
+    if (Liste[Letzt].On == 1) {
+      Liste[Letzt].On = 0;
+    } else {
+      Noten::WoCheck = 0;
+    }
+  }
+}
+
+KlavierTyp* KlavierTyp::KeyOf(int32_t r) {
+  for (KlavierTyp& k : Liste)
+    if (k.Midi == r) return &k;
+  return nullptr;
+}
+
+void KlavierTyp::MarkMidi(int32_t r, int32_t flag) {
+  if (r < kLowestMarked) return;
+  if (KlavierTyp* k = KeyOf(r)) k->Marked = flag;
+}
+
+void KlavierTyp::DeMarkAll() {
+  for (KlavierTyp& k : Liste) k.Marked = 0;
+  for (int32_t s = 0; s <= MaxMarks && s < kSlots; ++s) Marks[s] = 0;
+}
+
+void KlavierTyp::AddMark(int32_t r, int32_t first) {
+  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+  const int32_t slots = std::min(MaxMarks, kSlots - 1);
+  if (first == 1) {
+    DeMarkAll();
+    Marks[0] = r;
+    MarkMidi(r, 1);
+    return;
+  }
+  const int32_t m = Marks[0];
+  if (r == m) {
+    // The reference pressed again: in intervals the answer becomes the unison.
+    if (spiel == 1) {
+      if (Marks[1] != r) MarkMidi(Marks[1], 0);
+      Marks[1] = r;
+    }
+    return;
+  }
+  if (spiel == 2 && r < m) return;  // no chord tone below the root
+  if (slots <= 0) return;
+  for (int32_t s = 1; s <= slots; ++s) {
+    if (Marks[s] != r) continue;
+    if (MausRechts != 0) {
+      Marks[s] = 0;
+      MarkMidi(r, 0);
+    }
+    return;
+  }
+  for (int32_t s = 1; s <= slots; ++s) {
+    if (Marks[s] != 0) continue;
+    Marks[s] = r;
+    MarkMidi(r, 1);
+    return;
+  }
+  // All slots full: the nearest answer mark moves, the lower slot on a tie. A pitch 99 or more away
+  // from every slot (only a stray MIDI note can be) changes nothing.
+  int32_t nearest = -1, best = 99;
+  for (int32_t s = 1; s <= slots; ++s) {
+    const int32_t d = std::abs(Marks[s] - r);
+    if (d < best) {
+      best = d;
+      nearest = s;
+    }
+  }
+  if (nearest < 0) return;
+  if (Marks[nearest] != m) MarkMidi(Marks[nearest], 0);
+  Marks[nearest] = r;
+  MarkMidi(r, 1);
+}
+
+void KlavierTyp::MarkedPianoMidiToNoten() {
+  const int32_t first = LinkedValue(ExerciseLink::ErsterTon);
+  MidiListe[0] = 0;
+  for (int32_t k = 1; k < kSlots; ++k) MidiListe[k] = 1000 + k;
+  int32_t n = 0;
+  for (const KlavierTyp& k : Liste)
+    if (k.Marked == 1 && k.Midi != first && n < kSlots - 1) MidiListe[++n] = k.Midi;
+  std::sort(MidiListe.begin(), MidiListe.end());
+  MidiListe[0] = first;
+  // The reference's pitch class follows the answer keys, so a chord entered without its top note
+  // still reads root, third, fifth, root.
+  const int32_t pc = ((first % 12) + 12) % 12;
+  for (const KlavierTyp& k : Liste)
+    if (k.Marked == 1 && k.Midi % 12 == pc && n < kSlots - 1) MidiListe[++n] = k.Midi;
+  for (int32_t j = 0; j <= n && j < static_cast<int32_t>(Noten::Liste.size()); ++j)
+    Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+}
+
+void KlavierTyp::ThisPianoToNoten() {
+  const int32_t count = std::min(LinkedValue(ExerciseLink::AnzahlNoten), kSlots);
+  if (Noten::WoCheck < 0 || Noten::WoCheck >= kSlots) Noten::WoCheck = 0;
+  MidiListe[Noten::WoCheck] = LastMidi;
+  // A melody of no notes has no next position: stay at the first.
+  Noten::WoCheck = count > 0 ? (Noten::WoCheck + 1) % count : 0;
+  for (int32_t j = 1; j < count && MidiListe[j] < 1000; ++j) {
+    if (MidiListe[j] != 0 && j < static_cast<int32_t>(Noten::Liste.size()))
+      Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+  }
+}
+
+void KlavierTyp::PianoMidiToNoten() {
+  if (LastMidi >= kLowestMarked) EnteredToNoten();
+}
+
+void KlavierTyp::EnteredToNoten() {
+  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+  if (spiel == 1 || spiel == 2) {
+    MarkedPianoMidiToNoten();
+  } else if (spiel == 3) {
+    ThisPianoToNoten();
+  }
+}
+
+void KlavierTyp::SoundAndClearErrors(int32_t r) {
+  SoundTyp::AddSound(MillisecondClock(), r + 36, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  Noten::AllErrorChecksOff();
+}

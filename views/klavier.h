@@ -1,0 +1,93 @@
+#pragma once
+// The on-screen piano: 37 keys (relative pitch 0 to 36, MIDI notes 48 to 84) drawn on the main canvas
+// and pressed with the mouse, and the entered answers every instrument shares: the marks (which keys
+// carry a mark, which is the question's given note) and the entered pitch of each staff note.
+//
+// Units: canvas pixels (y downwards); key columns are 21 px wide, column c starting at
+// TastaturX + 21 c; white keys fill columns 7 (pitch 0) to 28 (pitch 36), a black key carries the
+// column of the white key to its left.
+//
+// GUI thread only: the tick calls Check on every tick while the piano is the chosen instrument
+// (shown or not), the paint routine calls Draw while the instrument is shown, and the monochord, the
+// MIDI input, the staff and the exercises mark keys and carry entries to the staff.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/draw.h"
+
+class KlavierTyp {
+ public:
+  int32_t X = 0;     // white-key column
+  int32_t Xadd = 0;  // offset of the pressed picture, the mark and a black key's hit box
+  int32_t Typ = 0;   // 0 C or F, 1 another white key, 2 black key
+  int32_t Midi = 0;  // relative pitch
+  Text Name;         // "C#-Db", "H-Cb", ...
+  int32_t On = 0;    // 1 while held by the mouse
+  int32_t Marked = 0;
+
+  void DrawOne() const;
+  void DrawOneMark() const;
+  // Tests the key against the mouse and takes a new press; the hit is reported through Erfolg.
+  int CheckOne();
+
+  static constexpr int kSlots = 19;
+
+  static inline int32_t Erfolg = 0;
+  // Per octave the black keys, then the white ones, the top C last: a scan in list order tests a
+  // black key before the white keys it overlaps.
+  static inline std::vector<KlavierTyp> Liste;
+  static inline int32_t TastaturX = 50;
+  static inline int32_t TastaturY = 500;
+  static inline int32_t locMausX = 0;
+  static inline int32_t locMausY = 0;
+  // The pitch newly entered in this check (-1: a button is down on the keyboard, nothing new). The
+  // monochord uses it as its press latch and the MIDI input sets it too.
+  static inline int32_t LastMidi = 0;
+  // Index in Liste of the key pressed last; the top C until the first press.
+  static inline int32_t Letzt = 36;
+  static inline Image* Tastatur = nullptr;  // "Tastatur4.png", the keyboard released
+  static inline Image* CF = nullptr;        // upper part of a pressed C or F
+  static inline Image* EH = nullptr;        // upper part of a pressed D, E, G, A or B
+  static inline Image* CIS = nullptr;       // a pressed black key
+  static inline Image* CF2 = nullptr;       // right-edge strip of the lower part of C, D, F, G, A
+  static inline Image* EH2 = nullptr;       // right-edge strip of a pressed E or B
+  static inline Image* C_only = nullptr;    // the pressed lowest C, which has no key to its left
+
+  // Answer mark slots in use: 1 for an interval, 3 for a chord, 0 for a melody.
+  static inline int32_t MaxMarks = 0;
+  // Slot 0 the question's given note (the reference), slots 1 to MaxMarks the answer; 0 is free.
+  static inline std::array<int32_t, kSlots> Marks{};
+  // Slot k: the entered pitch of staff note k (from 0); after an interval or chord transfer an
+  // unfilled slot holds 1000 + k, above every pitch.
+  static inline std::array<int32_t, kSlots> MidiListe{};
+
+  // Start-up: the 37 keys, the seven key pictures and the shadow picture.
+  static void Create();
+  // Only the keys, for what runs without pictures.
+  static void CreateKeys();
+  // Appends a key; a MIDI note of 47 or less is folded into 48 to 59 first.
+  static KlavierTyp& CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name);
+  static void Draw();
+  // The mouse test, once per tick.
+  static void Check();
+
+  // --- Marks and their transfer to the staff -------------------------------------------------
+  // first 1: the reference mark; 0: an answer mark by the rules of the current theme.
+  static void AddMark(int32_t r, int32_t first);
+  static void DeMarkAll();
+  static void MarkMidi(int32_t r, int32_t flag);
+  static void PianoMidiToNoten();
+  // Intervals and chords: the marked keys, in ascending order, onto the staff.
+  static void MarkedPianoMidiToNoten();
+  // Melodies: the key just entered onto the staff note under check, which then moves on.
+  static void ThisPianoToNoten();
+  // The key of pitch r, found by search; nullptr when no key has that pitch.
+  static KlavierTyp* KeyOf(int32_t r);
+  // What a new entry (key, fret or MIDI note) does beside its marking: it sounds at once for 500 ms
+  // and ends the red circles of an answer already judged.
+  static void SoundAndClearErrors(int32_t r);
+  // The dispatch of an entered pitch to the staff by theme.
+  static void EnteredToNoten();
+};

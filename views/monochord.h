@@ -1,0 +1,34 @@
+#pragma once
+// The monochord, the second on-screen instrument: a board with one string and 29 frets a semitone
+// apart, relative pitches 8 to 36. It keeps no marks of its own and shows the piano keys' marks, so a
+// pitch marked on one instrument shows on the other. It also takes the notes of an external MIDI
+// keyboard, whichever instrument is shown.
+//
+// Units: canvas pixels (y downwards). Fret column k (0 to 28) covers x TastaturX + 9 + 22 k to
+// TastaturX + 30 + 22 k and stands for pitch k + 8; presses count inside x TastaturX + 13 to + 645,
+// y TastaturY + 10 to + 88.
+//
+// GUI thread only: the tick calls Check on every tick while the monochord is the chosen instrument and
+// CheckFromExternesMidi after each MIDI poll; the paint routine calls Draw while the instrument shows.
+#include <cstdint>
+
+#include "platform/draw.h"
+
+struct MonoChord {
+  static inline int32_t TastaturX = 50;
+  static inline int32_t TastaturY = 550;
+  static inline int32_t MonoBreit = 22;  // one fret column, one semitone
+  // The mark of pitch r starts at TastaturX + MonoOffX + r * MonoBreit, 4 px into its column.
+  static inline int32_t MonoOffX = -163;
+  static inline Image* Tastatur = nullptr;  // "MonoChord.png", 682 x 110
+  static inline Image* Saite = nullptr;     // "MonoSaite.png", 656 x 5
+  static constexpr int32_t NOTE_ON_TYP = 9;
+
+  static void Create();
+  static void Draw();
+  static void DrawOneMark(int32_t r);
+  // The mouse test: one pitch per press, re-armed on release or on leaving the board.
+  static void Check();
+  // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.
+  static void CheckFromExternesMidi();
+};

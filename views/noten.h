@@ -1,0 +1,92 @@
+#pragma once
+// The staff: a framed window on the main canvas with a treble staff and the written notes of the
+// current question or answer, and the spelling of pitches as notes.
+//
+// Units: canvas pixels (y downwards); pitches are relative pitches (0 = MIDI note 48, 12 = middle C).
+// A written position is 17 x octave + spelling index (0 = the C of pitch 0, 17 = middle C); a staff
+// step is 7 x octave + letter (7 = middle C; the five lines are steps 9, 11, 13, 15, 17).
+//
+// Called on the GUI thread only: the paint routine draws and edits (Draw, ChangeOneAtMaus), the tick's
+// instrument checks and the exercises rewrite notes. CreateIt runs once at start-up before the first
+// paint and before anything spells a note.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/draw.h"
+#include "views/chroma.h"
+
+class Noten {
+ public:
+  int32_t X = 0;           // x of the glyph frame, relative to NotenX
+  int32_t Y = 0;           // staff step
+  int32_t Lang = 0;        // length in eighths: 2-3 quarter, 4-6 half, 7-8 whole, else eighth
+  int32_t BildNr = 0;      // frame of the note image strip
+  int32_t ErrorCheck = 0;  // 1 while circled as wrong
+  int32_t VorZeichen = 0;  // 0 none, 1 sharp, 2 flat
+  int32_t ChromaPos = 0;   // written position
+
+  // Rewrites the note at a written position; lang 0 keeps the length. A note already at pos keeps
+  // everything, its length included.
+  void ChangeOne(int32_t pos, int32_t lang);
+  void DrawOne() const;
+  void DrawHilfsLinien() const;
+
+  static constexpr int NOTEN_X = 60;  // left margin of the note area, relative to NotenX
+
+  // In display order; the first is the question's given note, which the student does not edit.
+  static inline std::vector<Noten> Liste;
+  static inline int32_t NotenX = 0;  // FensterX + 20
+  static inline int32_t NotenY = 0;  // FensterY - 10
+  static inline int32_t SchreibX = 60;
+  static inline int32_t NotenBreit = 0;  // width of one note column
+  // The note under check: drawn with the green column, last edited, and the slot the next melody
+  // entry from an instrument fills.
+  static inline int32_t WoCheck = 0;
+  static inline int32_t FensterH = 200;
+  static inline int32_t FensterB = 0;
+  static inline int32_t FensterX = 0;
+  static inline int32_t FensterY = 0;
+  // "Noten.png": 18 frames of 60 x 140; 0 treble clef, 2 whole, 3/4 half up/down, 5/6 quarter, 7/8
+  // eighth, 9 sharp, 10 flat. Heads sit 69 px below the frame top.
+  static inline Image* NotenBild = nullptr;
+  static inline std::array<ChromaTyp, 17> Chroma{};
+
+  // --- Spelling ------------------------------------------------------------------------------
+  // Fills Chroma from the lists file's [NotenScroll]; a missing or malformed entry falls back to the
+  // built-in spellings, so the spelling search never runs past its table.
+  static void LadeChroma();
+  static const std::array<ChromaTyp, 17>& BuiltInChroma();
+  // The written position of pitch r in the current key (the lesson's key note in melodies, else the
+  // question's first note, read now): a black key is written flat when the key's flat list names it.
+  // A negative r gives 0.
+  static int32_t ChromaVonMidi(int32_t r);
+  // The key's flat list, two-digit pitch classes separated by "|"; "" outside 0 to 10.
+  static Text GetSkalaString(int32_t key);
+  // The name token of r's spelling in the current key ("{{TON_2}}" for a D flat).
+  static Text GetChromaNotenName(int32_t r);
+  static int32_t PitchOfPosition(int32_t pos);
+  static int32_t StepOfPosition(int32_t pos);
+
+  // --- The staff window --------------------------------------------------------------------
+  // Start-up: the spellings, the note picture, then the window set-up.
+  static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h);
+  // Places the window, empties it and puts the question's first note into the entered-pitch list.
+  static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h);
+  // Replaces the notes by n notes at one written position, spaced across the window.
+  static void ResetAll(int32_t n, int32_t pos, int32_t lang);
+  static void CreateOne(int32_t pos, int32_t lang);
+  // Note k counted from 0; nothing when there is none.
+  static void ChangeOneAtPos(int32_t k, int32_t pos);
+  // The mouse editing; the paint routine calls it after Draw while the staff is shown.
+  static void ChangeOneAtMaus();
+  // The piano marks derived anew from the written notes.
+  static void SetPianoFromNotes();
+  // Every note, 500 ms apart.
+  static void PlayNotenFenster();
+  static void AllErrorChecksOff();
+  // Note k counted from 1; nothing when there is none.
+  static void ErrorCheckAn(int32_t k);
+  static void Draw();
+};
