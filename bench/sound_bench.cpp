@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_home.h"
 #include "core/paths.h"
 #include "platform/audio.h"
 #include "platform/daten.h"
@@ -19,14 +20,8 @@ void PrepareUserFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string folder = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) std::abort();
-  setenv("HOME", folder.c_str(), 1);
-  unsetenv("XDG_DATA_HOME");
   setenv("ALSOFT_DRIVERS", "null", 1);
-  SetzePfade();
-  DatenPfad = kDatenArchivPfad;
-  RegisterDataArchive();
+  UseTemporaryUserFolder();
 }
 
 void BM_ReloadAudioSounds(benchmark::State& state) {

@@ -1,11 +1,51 @@
 #include "exercises/control.h"
 
+#include "core/language.h"
+#include "exercises/lesson.h"
+#include "exercises/questions.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
+#include "views/buttons.h"
+#include "views/paper.h"
+#include "views/state.h"
 
 namespace {
 
 constexpr int32_t kCountdownMs = 306000;
+
+// The two single buttons behind each combined button, hidden in practise mode when the list holds
+// the combined id with a "|" directly before it (the form the lesson wizard writes).
+struct Combined {
+  const char16_t* marker;
+  int single1, single2;
+};
+constexpr Combined kCombined[] = {{u"|4", 2, 3}, {u"|7", 5, 6}, {u"|13", 11, 12}, {u"|16", 14, 15}};
+
+void SetAktiv(int id, int aktiv) {
+  if (ButtonTyp* b = ButtonTyp::FindeId(id)) b->Aktiv = aktiv;
+}
+
+void SetText(int id, const Text& text) {
+  if (ButtonTyp* b = ButtonTyp::FindeId(id)) b->Text = text;
+}
+
+void ApplyButtonList(const Text& ids, bool combined_rule) {
+  ButtonTyp::AlleAus();
+  for (int id : BarListValues(ids)) SetAktiv(id, 1);
+  if (combined_rule && EditMethode == 0)
+    for (const Combined& c : kCombined)
+      if (Find(ids, c.marker) >= 0) {
+        SetAktiv(c.single1, 0);
+        SetAktiv(c.single2, 0);
+      }
+  ButtonsAnordnen(EditMethode);
+}
+
+Text MethodLabel(int method) {
+  static const char16_t* const kLabels[] = {u"{{Upwards}}", u"{{Downwards}}", u"{{Simultan- iously}}",
+                                            u"{{Up-and Downwards}}", u"{{Random}}"};
+  return method >= 0 && method < 5 ? Localize(kLabels[method]) : Text();
+}
 
 }  // namespace
 
@@ -16,7 +56,67 @@ void SpielReset() {
   SpielerFalsch = 0;
 }
 
-// The canvas buttons join here: until they stand, no button can be switched on or relabelled.
-void IntervallButtonsAusString(const Text&) {}
-void AkkordButtonsAusString(const Text&) {}
-void WechselMethodeButton(int) {}
+void IntervallButtonsAusString(const Text& ids) {
+  ApplyButtonList(ids, true);
+}
+void AkkordButtonsAusString(const Text& ids) {
+  ApplyButtonList(ids, false);
+}
+
+void SchalteMenus(int s) {
+  if (s == 1) {
+    for (int id : {32, 33, 34}) SetAktiv(id, 0);
+  } else if (s == 0) {
+    for (int id : {31, 32, 33, 34}) SetAktiv(id, 1);
+  }
+}
+
+void WechselLektionButton() {
+  ButtonTyp* b30 = ButtonTyp::FindeId(30);
+  EditMethode = b30 && b30->State == 0 ? 1 : 0;
+  if (b30) b30->State = EditMethode;
+  if (EditMethode == 1) {
+    PapierText = PapierWechselEditText;
+    SchalteMenus(1);
+    // Adjust mode shows every answer button to switch, and nothing to answer with.
+    Sichtbar(1, 1, 1, 0, 0);
+  } else {
+    PapierText = Localize(u"{{Phrase2}} '{{next}}'!");
+    SchalteMenus(0);
+    // Melodies are answered on the instrument or the staff, never with a button.
+    Sichtbar(1, SpielMode == 3 ? 0 : 1, 1, 1, 1);
+  }
+  SetText(30, Localize(u"{{Practice/ Adjust}}"));
+  SetText(32, Localize(u"{{Next}}"));
+  SetText(33, Localize(u"{{Help}}"));
+  SetText(34, Localize(u"{{Repeat}}"));
+  SpielReset();
+  if (SpielMode == 1 || SpielMode == 3) IntervallButtonsAusString(TasterZeile);
+  if (SpielMode == 2) AkkordButtonsAusString(TasterZeile);
+}
+
+void WaehleNextFrage() {
+  AskNewQuestion(100);
+  SchalteMenus(1);
+}
+
+void WechselMethodeButton(int a) {
+  ButtonTyp* b31 = ButtonTyp::FindeId(31);
+  Text label;
+  if (SpielMode == 3) {
+    // 3 to 7 notes in turn; the remainder keeps the dividend's sign, so 2 gives 3 and 8 gives 4.
+    if (a == -1) AnzahlNoten = (AnzahlNoten - 2) % 5 + 3;
+    label = Localize(IntToText(AnzahlNoten) + u" {{Notes}}");
+  } else {
+    if (a == -1) {
+      // The method moves on from what the button shows, not from the lesson's own.
+      LektionMethode = ((b31 ? b31->State : 0) + 1) % 5;
+      if (b31) b31->State = LektionMethode;
+    } else if (b31) {
+      b31->State = LektionMethode;
+    }
+    label = MethodLabel(LektionMethode);
+  }
+  if (a == -1) WaehleNextFrage();
+  if (b31) b31->Text = label;
+}

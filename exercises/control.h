@@ -17,3 +17,14 @@ void AkkordButtonsAusString(const Text& ids);
 // -1: button 31 was clicked: the method (or the melody's note count) moves on and a new question
 // starts. Any other value only shows the current method or note count on button 31.
 void WechselMethodeButton(int a);
+
+// 1: Next, Help and Repeat (32 to 34) inactive while a question starts; button 31 stays as it is.
+// 0: buttons 31 to 34 active again (queue message 5, practise mode). Any other value does nothing.
+void SchalteMenus(int s);
+// Button 30: toggles between practise and adjust mode, with the paper text, the visibility of the
+// playing field, the labels of buttons 30 and 32 to 34, a score reset and the lesson's button list
+// applied anew.
+void WechselLektionButton();
+// A new question of the running theme from the Next button; Next, Help and Repeat stay inactive
+// until the question's message 5.
+void WaehleNextFrage();

@@ -6,10 +6,10 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
-#include "exercises/answer_buttons.h"
 #include "exercises/control.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void LadeLektion(Theme theme, const Text& section, int n) {
     // Chord number = id - 1. An id of 0 or past the flags names no chord; one without a button
     // cannot be answered.
     for (int id : BarListValues(TasterZeile))
-      if (id >= 1 && id <= static_cast<int>(IntervallErlaubt.size()) && AntwortButtonExists(id))
+      if (id >= 1 && id <= static_cast<int>(IntervallErlaubt.size()) && ButtonTyp::FindeId(id))
         IntervallErlaubt[static_cast<std::size_t>(id - 1)] = 1;
   } else {
     for (int v : BarListValues(LoesungenAlsListeAusString(TasterZeile)))
@@ -108,8 +108,8 @@ void LadeMelodieLektion(int n) {
 Text LoesungenAlsListeAusString(const Text& ids) {
   Text list;
   for (int id : BarListValues(ids)) {
-    if (IsCombinedButton(id) || !AntwortButtonExists(id)) continue;
-    list += AntwortLoesung(id) + u"|";
+    const ButtonTyp* b = ButtonTyp::FindeId(id);
+    if (b && !IsCombinedButton(id)) list += b->Loesung + u"|";
   }
   return list;
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/language.h"
-#include "exercises/answer_buttons.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
+#include "views/buttons.h"
 #include "views/paper.h"
 
 namespace {
@@ -24,9 +24,10 @@ constexpr int kMaxAttempts = 10000;
 // A melody that runs into a dead end (no allowed step from the last note reaches an allowed note in
 // range) is begun anew this often before the rest of it repeats its last note.
 constexpr int kMelodyRestarts = 50;
-// Past this weight a drawn repeat is as good as never accepted; capping it keeps the sum that is
-// drawn from small.
-constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3;
+// The weight after six repeats, the most a melody of 7 notes (the longest button 31 offers) can have.
+// Only a longer melody from a lesson file meets the cap; above it a lesson that allows nothing but
+// repeats would run every note into the attempt bound.
+constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3;
 // The second note of an interval lies in 9..36, a melody in 9..35 (relative pitch, key included).
 constexpr int kLowestNote = 9;
 constexpr int kHighestIntervalNote = 36;
@@ -126,7 +127,8 @@ std::vector<IntervalCandidate> IntervalCandidates() {
 
 // The chord's tones above the root; a chord needs two at least, the fourth and later are not played.
 std::vector<int> ChordFields(int chord) {
-  std::vector<int> fields = BarListValues(AntwortLoesung(chord + 1));
+  const ButtonTyp* b = ButtonTyp::FindeId(chord + 1);
+  std::vector<int> fields = b ? BarListValues(b->Loesung) : std::vector<int>();
   if (fields.size() > 3) fields.resize(3);
   return fields;
 }
@@ -291,7 +293,7 @@ void WaehleEinIntervall(int neu, int delay) {
     PapierText = Localize(u"{{Phrase12}}");
     PlayIntervall(delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", AntwortNameZuIntervall(InterVall));
+    DefineRunTimeToken(u"AKTCHORD", ButtonTyp::FindeNameZuIntervall(InterVall));
     DefineRunTimeToken(u"AKTRICHT", Localize(SpielRichtung == 1 ? u" {{downwards}}" : u" {{upwards}}"));
     PapierText = Localize(u"{{Phrase13}}");
   }
@@ -392,7 +394,8 @@ void WaehleEinAkkord(int neu, int delay) {
     PapierText = Localize(u"{{Phrase6}}");
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
-    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + AntwortText(ZufallWahl + 1));
+    const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
+    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }

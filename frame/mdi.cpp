@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "exercises/state.h"
+#include "exercises/theme.h"
 #include "frame/print.h"
 #include "frame/program.h"
 #include "sound/sound.h"
@@ -118,18 +119,18 @@ void MDI::MenuAction(int id) {
     case MENU_INTERVALL:
     case MENU_WIS_INTERVALL:
       FrageVorspielen = id == MENU_INTERVALL ? 1 : 0;
-      // The interval answer buttons are set up here once the exercises exist.
+      ErstelleIntervallButtons();
       ThemeTail(FrageVorspielen);
       break;
     case MENU_AKKORD:
     case MENU_WIS_AKKORD:
       FrageVorspielen = id == MENU_AKKORD ? 1 : 0;
-      // The chord answer buttons are set up here once the exercises exist.
+      ErstelleAkkordButtons();
       ThemeTail(FrageVorspielen);
       break;
     case MENU_MELODIE:
       FrageVorspielen = 1;
-      // The melody buttons are set up here once the exercises exist.
+      ErstelleMelodieButtons();
       ThemeTail(0);
       break;
     case MENU_INTERNET:

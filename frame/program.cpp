@@ -11,6 +11,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/control.h"
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
@@ -89,8 +90,7 @@ void ProgrammStart() {
   AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
   LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
-  // The handler for queue message 5 (SoundTyp::EnableControlsHandler) joins here with the canvas
-  // buttons it enables.
+  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);

@@ -9,10 +9,12 @@
 #include "core/paths.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
+#include "exercises/theme.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
+#include "views/buttons.h"
 
 class ExerciseTest : public ::testing::Test {
  protected:
@@ -25,11 +27,23 @@ class ExerciseTest : public ::testing::Test {
     SpielMode = 0;
     EditMethode = 0;
     FrageVorspielen = 1;
+    ButtonTyp::Liste.clear();
+    ErstelleAntwortButtons();
   }
   void TearDown() override {
     SetMillisecondClockForTest({});
     SoundTyp::SoundListe.clear();
     IniClass::Liste.clear();
+    ButtonTyp::Liste.clear();
+  }
+
+  // The theme's answer buttons labelled and lesson 1 loaded, as the Theme menu does; the first
+  // question it queues is dropped.
+  static void StartTheme(int mode) {
+    if (mode == 1) ErstelleIntervallButtons();
+    if (mode == 2) ErstelleAkkordButtons();
+    if (mode == 3) ErstelleMelodieButtons();
+    SoundTyp::SoundListe.clear();
   }
 
   // Lines joined with CR LF, as the lesson file stores them; the cache is dropped so the next read

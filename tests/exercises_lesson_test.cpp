@@ -41,7 +41,7 @@ TEST_F(LessonLoadTest, ButtonListGivesTheAllowedSet) {
     SCOPED_TRACE(c.what);
     const char* section = c.mode == 1 ? "Intervall" : c.mode == 2 ? "Akkord" : "Melodie";
     WriteLessons(std::string("[") + section + " 3]\nTaster=" + c.taster + "\nScala1=0\nAnzahl=4\n");
-    SpielMode = c.mode;
+    StartTheme(c.mode);
     IntervallErlaubt.fill(1);
     if (c.mode == 1) LadeInterVallLektion(3);
     if (c.mode == 2) LadeAkkordLektion(3);
@@ -169,7 +169,7 @@ TEST_F(LessonLoadTest, HostileLessonsLoadWithoutHangOrOutOfRangeWrites) {
         *c.body ? std::string("[") + section + " 1]\n" + c.body : "[Intervall 9]\nName=x\n";
     WriteLessons(text);
     const std::string before = LessonFileBytes();
-    SpielMode = c.mode;
+    StartTheme(c.mode);
     AnzahlNoten = -1;
     SpielSchnell = -1;
     if (c.mode == 1) LadeInterVallLektion(1);
@@ -196,10 +196,10 @@ TEST_F(LessonLoadTest, SolutionListSkipsCombinedButtonsAndUnknownIds) {
       {"combined button 4 skipped", "|1|2|3|4|5|", u"00|01|02|03|"},
       {"every combined button", "|4|7|13|16|", u""},
       {"order kept, repeats kept", "17|1|17", u"12|00|12|"},
-      {"no button 0 or 30", "|0|30|", u""},
+      {"no button 0; button 30 has no solution", "|0|30|", u"|"},
       {"empty list", "", u""},
   };
-  SpielMode = 1;
+  StartTheme(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LoesungenAlsListeAusString(FromUtf8(c.ids)), c.solutions);

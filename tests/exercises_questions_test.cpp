@@ -60,7 +60,7 @@ std::vector<std::pair<std::string, int>> Lessons(const std::string& text) {
 class QuestionTest : public ExerciseTest {
  protected:
   void Load(int mode, int n) {
-    SpielMode = mode;
+    StartTheme(mode);
     if (mode == 1) LadeInterVallLektion(n);
     if (mode == 2) LadeAkkordLektion(n);
     if (mode == 3) LadeMelodieLektion(n);
@@ -147,7 +147,7 @@ TEST_F(QuestionTest, IntervalQuestionAvoidsTheLastFirstNoteAndWithFourOrMoreTheL
   WriteLessons(
       "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"
       "[Intervall 2]\nTaster=|2|3|5|6|8|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
-  SpielMode = 1;
+  StartTheme(1);
   LadeInterVallLektion(1);
   int last = -1;
   for (int q = 0; q < 2000; ++q) {
@@ -182,7 +182,7 @@ TEST_F(QuestionTest, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
     SCOPED_TRACE(c.what);
     WriteLessons(std::string("[Intervall 1]\nTaster=|17|\nScala1=") + c.scala1 + "\nScala2=" + c.scala2 +
                  "\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
-    SpielMode = 1;
+    StartTheme(1);
     LadeInterVallLektion(1);
     LektionMethode = c.method;
     WaehleEinIntervall(1, 0);
@@ -351,7 +351,7 @@ TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
       {"together counts as upwards", 2, u"Play a Fifth upwards or write the interval down in notes!"},
   };
   WriteLessons("[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=5|7\n");
-  SpielMode = 1;
+  StartTheme(1);
   LadeInterVallLektion(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -373,7 +373,7 @@ TEST_F(QuestionTest, RepeatedMelodyNotesGetRarerAfterEachRepeatAndCommonerToward
   WriteLessons(
       "[Melodie 1]\nTaster=|1|3|\nScala1=0\nScala2=6|7|8|9\n"
       "Scala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=5\n");
-  SpielMode = 3;
+  StartTheme(3);
   LadeMelodieLektion(1);
   // count[k][r]: melodies with r repeats before note k; hits[k][r]: of those, note k repeats.
   std::map<std::pair<int, int>, std::pair<int, int>> seen;

@@ -34,6 +34,7 @@
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/buttons.h"
+#include "views/paper.h"
 #include "views/state.h"
 
 namespace {
@@ -356,9 +357,11 @@ TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {
   EXPECT_NE(at(HellBalkenX + 20 + 48, 140 + 48), bar);
   EXPECT_EQ(at(50, 280), 0xFFEBD7u);
   EXPECT_EQ(at(415, 477), 0xFFEBD7u);
-  // Listening: the answer column, laid out for adjust mode with every button counted.
+  // Listening, in practise mode: lesson 1 ("2|3|4|5|6|7|") leaves the combined buttons 4 and 7, laid
+  // out as two of seven rows from the bottom; button 1, not in the lesson, is parked above the canvas.
   EXPECT_EQ(AntwortButtonSichtbar, 1);
-  EXPECT_EQ(ButtonTyp::FindeId(1)->Y, h - 50);
+  EXPECT_EQ(ButtonTyp::FindeId(4)->Y, h - 230);
+  EXPECT_EQ(ButtonTyp::FindeId(1)->Y, -200);
   MDI::SwitchSprache(0);
 }
 
@@ -437,6 +440,31 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   SoundTyp::SoundListe.clear();
 }
 
+TEST_F(Program, ThemeMenuStartsTheThemeAndTheTickAsksItsFirstQuestion300MsLater) {
+  HeldClock clock(ClockAdd(MillisecondClock(), 1000));
+  SoundTyp::SoundListe.clear();
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
+  EXPECT_EQ(SpielMode, 1);
+  EXPECT_EQ(EditMethode, 0);
+  EXPECT_EQ(ButtonTyp::FindeId(1)->Text, u"Unison");
+  EXPECT_EQ(ButtonTyp::FindeId(17)->Loesung, u"12");
+  EXPECT_EQ(AntwortButtonSichtbar, 1);
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 1u);
+  EXPECT_EQ(SoundTyp::SoundListe.front().Message, SoundTyp::kNextQuestion);
+
+  clock.now = ClockAdd(clock.now, 301);
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(PapierText, u"Define the interval you hear!");
+  EXPECT_NE(ErsterTon, ZweiterTon);  // the lesson asks seconds and thirds
+  // The question's message 5 brings the control buttons back 500 ms after it was chosen.
+  ButtonTyp::FindeId(32)->Aktiv = 0;
+  clock.now = ClockAdd(clock.now, 501);
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(ButtonTyp::FindeId(32)->Aktiv, 1);
+  SoundTyp::SoundListe.clear();
+}
+
 TEST_F(Program, TheTickPollsMidiInputAtMostOncePerTenMilliseconds) {
   HeldClock clock(ClockAdd(MidiInTimer, 1000));  // well past the last poll
   const int32_t t = clock.now;
@@ -458,9 +486,11 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
   struct Case {
     int id;
     bool notes_kept;
+    bool theme;  // a theme start queues its first question behind what waits
   };
-  const Case cases[] = {{MDI::MENU_OPEN, false},      {MDI::MENU_CREATE, false}, {MDI::MENU_INTERVALL, true},
-                        {MDI::MENU_WIS_AKKORD, true}, {MDI::MENU_PARA, true},    {99, true}};
+  const Case cases[] = {{MDI::MENU_OPEN, false, false},    {MDI::MENU_CREATE, false, false},
+                        {MDI::MENU_INTERVALL, true, true}, {MDI::MENU_WIS_AKKORD, true, true},
+                        {MDI::MENU_PARA, true, false},     {99, true, false}};
   for (const Case& c : cases) {
     SoundTyp::SoundListe.clear();
     const int32_t later = ClockAdd(MillisecondClock(), 60000);
@@ -473,8 +503,10 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=" + std::to_string(c.id) + "\n");
     std::vector<int32_t> lengths;
     for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
-    const std::vector<int32_t> kept = {500, 0, 0, 250}, dropped = {0, 0};
-    EXPECT_EQ(lengths, c.notes_kept ? kept : dropped) << "menu id " << c.id;
+    std::vector<int32_t> expected =
+        c.notes_kept ? std::vector<int32_t>{500, 0, 0, 250} : std::vector<int32_t>{0, 0};
+    if (c.theme) expected.push_back(0);
+    EXPECT_EQ(lengths, expected) << "menu id " << c.id;
   }
   SoundTyp::SoundListe.clear();
 }

@@ -1,0 +1,260 @@
+// Exercise control and theme start on the real canvas buttons, without a window: which buttons a
+// lesson's list switches on, practise and adjust mode, the method button, and what a theme start
+// leaves behind.
+#include <set>
+
+#include "core/language.h"
+#include "exercises/control.h"
+#include "exercises/lesson.h"
+#include "exercises/questions.h"
+#include "exercises/theme.h"
+#include "exercises_fixture.h"
+#include "views/buttons.h"
+#include "views/paper.h"
+#include "views/state.h"
+
+namespace {
+
+class ControlTest : public ExerciseTest {
+ protected:
+  static std::set<int> ActiveAnswers() {
+    std::set<int> s;
+    for (const ButtonTyp& b : ButtonTyp::Liste)
+      if (b.Id <= 29 && b.Aktiv) s.insert(b.Id);
+    return s;
+  }
+  static int Aktiv(int id) { return ButtonTyp::FindeId(id)->Aktiv; }
+  static const Text& Label(int id) { return ButtonTyp::FindeId(id)->Text; }
+  bool QueueHasNotes() const {
+    for (const SoundTyp& s : SoundTyp::SoundListe)
+      if (s.Ton > 0) return true;
+    return false;
+  }
+};
+
+TEST_F(ControlTest, ButtonListSwitchesExactlyItsButtonsWithTheCombinedRuleInPractiseOnly) {
+  struct Case {
+    const char* what;
+    int mode, edit;
+    const char* ids;
+    std::set<int> active;
+  };
+  const Case cases[] = {
+      {"combined 4 hides 2 and 3; 5 stays without |7", 1, 0, "|1|4|5|", {1, 4, 5}},
+      {"listed singles behind a combined button still go off", 1, 0, "|2|3|4|", {4}},
+      {"no bar before 4: the rule does not fire", 1, 0, "4|2|3|", {2, 3, 4}},
+      {"adjust mode shows combined and singles", 1, 1, "|2|3|4|", {2, 3, 4}},
+      {"combined 13 and 16", 3, 0, "|11|12|13|14|15|16|", {13, 16}},
+      {"chords: no combined rule", 2, 0, "|1|4|7|", {1, 4, 7}},
+      {"empty list and unknown ids", 1, 0, "||0|99|-4|", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpielMode = c.mode;
+    EditMethode = c.edit;
+    for (ButtonTyp& b : ButtonTyp::Liste) b.Aktiv = 1;
+    if (c.mode == 2)
+      AkkordButtonsAusString(FromUtf8(c.ids));
+    else
+      IntervallButtonsAusString(FromUtf8(c.ids));
+    EXPECT_EQ(ActiveAnswers(), c.active);
+    for (int id = 30; id <= 34; ++id) EXPECT_EQ(Aktiv(id), 1) << "control buttons keep theirs";
+  }
+}
+
+TEST_F(ControlTest, PractiseAndAdjustModeInTheMelodyTheme) {
+  WriteLessons("[Melodie 1]\nTaster=|1|2|4|5|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=4\n");
+  ErstelleMelodieButtons();
+  EXPECT_EQ(EditMethode, 0);
+  EXPECT_EQ(ButtonTyp::FindeId(30)->State, 0);
+  struct Step {
+    const char* what;
+    int edit;
+    int antwort, instrument, noten;
+    std::set<int> active;
+  };
+  const Step steps[] = {
+      {"to adjust: answer buttons shown, instrument and staff hidden", 1, 1, 0, 0, {1, 2, 4, 5}},
+      {"back to practise: answer buttons hidden again", 0, 0, 1, 1, {1, 4, 5}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Punkte = 20;
+    SpielerRichtig = 2;
+    now += 1000;
+    WechselLektionButton();
+    EXPECT_EQ(EditMethode, s.edit);
+    EXPECT_EQ(ButtonTyp::FindeId(30)->State, s.edit);
+    EXPECT_EQ(AlleButtonSichtbar, 1);
+    EXPECT_EQ(AntwortButtonSichtbar, s.antwort);
+    EXPECT_EQ(DigitalSichtbar, 1);
+    EXPECT_EQ(InstrumentSichtbar, s.instrument);
+    EXPECT_EQ(NotenSichtbar, s.noten);
+    EXPECT_EQ(ActiveAnswers(), s.active);
+    EXPECT_EQ(PapierText, s.edit ? Localize(u"{{Phrase1}}") : Localize(u"{{Phrase2}} '{{next}}'!"));
+    EXPECT_EQ(Aktiv(32), s.edit ? 0 : 1);
+    EXPECT_EQ(Punkte, 0);
+    EXPECT_EQ(SpielerRichtig, 0);
+    EXPECT_EQ(SpielerZeit, now + 306000);
+  }
+}
+
+TEST_F(ControlTest, SchalteMenusLocksNextHelpRepeatAndReleasesThemWithTheMethodButton) {
+  struct Case {
+    int s;
+    int before31;
+    std::array<int, 4> after;  // buttons 31 to 34
+  };
+  const Case cases[] = {
+      {1, 0, {0, 0, 0, 0}}, {1, 1, {1, 0, 0, 0}}, {0, 0, {1, 1, 1, 1}}, {2, 0, {0, 1, 0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    ButtonTyp::FindeId(31)->Aktiv = c.before31;
+    ButtonTyp::FindeId(32)->Aktiv = 1;
+    ButtonTyp::FindeId(33)->Aktiv = 0;
+    ButtonTyp::FindeId(34)->Aktiv = 1;
+    SchalteMenus(c.s);
+    for (int i = 0; i < 4; ++i)
+      if (c.s != 2 || i != 0) EXPECT_EQ(Aktiv(31 + i), c.after[static_cast<std::size_t>(i)]) << 31 + i;
+  }
+}
+
+TEST_F(ControlTest, MethodButtonCyclesFromWhatItShowsAndStartsANewQuestion) {
+  WriteLessons(
+      "[Intervall 1]\nTaster=|8|10|\nScala1=0\nScala2=0\nScala3=0|5|7\nRichtung=2\n"
+      "[Melodie 1]\nTaster=|3|\nScala1=0\nScala2=0\nScala3=0|2|4\nAnzahl=7\n");
+  ErstelleIntervallButtons();
+  EXPECT_EQ(ButtonTyp::FindeId(31)->State, 2) << "loading shows the lesson's method";
+  EXPECT_EQ(Label(31), Localize(u"{{Simultan- iously}}"));
+  ButtonTyp::FindeId(31)->State = 4;
+  SoundTyp::SoundListe.clear();
+  WechselMethodeButton(-1);
+  EXPECT_EQ(LektionMethode, 0);
+  EXPECT_EQ(ButtonTyp::FindeId(31)->State, 0);
+  EXPECT_EQ(Label(31), Localize(u"{{Upwards}}"));
+  EXPECT_TRUE(QueueHasNotes());
+  EXPECT_EQ(Aktiv(32), 0);
+  EXPECT_EQ(Aktiv(31), 1);
+
+  SoundTyp::SoundListe.clear();
+  LektionMethode = 3;
+  WechselMethodeButton(0);
+  EXPECT_EQ(ButtonTyp::FindeId(31)->State, 3);
+  EXPECT_EQ(LektionMethode, 3) << "relabelling never changes the method";
+  EXPECT_TRUE(SoundTyp::SoundListe.empty()) << "relabelling never starts a question";
+
+  ErstelleMelodieButtons();
+  EXPECT_EQ(Label(31), Localize(u"7 {{Notes}}"));
+  struct Case {
+    int before, after;
+  };
+  for (const Case& c : {Case{7, 3}, Case{3, 4}, Case{6, 7}, Case{2, 3}, Case{8, 4}}) {
+    SCOPED_TRACE(c.before);
+    AnzahlNoten = c.before;
+    SoundTyp::SoundListe.clear();
+    WechselMethodeButton(-1);
+    EXPECT_EQ(AnzahlNoten, c.after);
+    EXPECT_EQ(Label(31), Localize(IntToText(c.after) + u" {{Notes}}"));
+    EXPECT_TRUE(QueueHasNotes());
+  }
+}
+
+// Adjust mode with every answer switched off, then a click on button 31: no question exists, and the
+// control buttons still come back with message 5.
+TEST_F(ControlTest, MethodButtonWithNothingAllowedPresentsNothingAndReleasesTheButtons) {
+  WriteLessons("[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0\nScala3=0|4|7\n");
+  ErstelleAkkordButtons();
+  WechselLektionButton();
+  ASSERT_EQ(EditMethode, 1);
+  WaehleEinAkkord(1, 0);
+  const int root = ErsterTon;
+  ASSERT_EQ(root, 12);
+  IntervallErlaubt.fill(0);
+  SoundTyp::SoundListe.clear();
+  int released = 0;
+  SoundTyp::EnableControlsHandler = [&] {
+    ++released;
+    SchalteMenus(0);
+  };
+  WechselMethodeButton(-1);
+  EXPECT_FALSE(QueueHasNotes());
+  EXPECT_EQ(ErsterTon, root);
+  EXPECT_EQ(Aktiv(32), 0);
+  now += 501;
+  SoundTyp::CheckListe();
+  EXPECT_EQ(released, 1);
+  for (int id = 31; id <= 34; ++id) EXPECT_EQ(Aktiv(id), 1) << id;
+  SoundTyp::EnableControlsHandler = {};
+}
+
+TEST_F(ControlTest, MelodyLessonAfterAnIntervalLessonKeepsTheMethodAndShowsTheNoteCount) {
+  WriteLessons(
+      "[Intervall 1]\nTaster=|2|\nScala1=0\nRichtung=4\n[Melodie 1]\nTaster=|2|\nScala1=0\nAnzahl=5\n");
+  ErstelleIntervallButtons();
+  EXPECT_EQ(Label(31), Localize(u"{{Random}}"));
+  SpielMode = 3;
+  LadeMelodieLektion(1);
+  EXPECT_EQ(LektionMethode, 4);
+  EXPECT_EQ(Label(31), Localize(u"5 {{Notes}}"));
+}
+
+TEST_F(ControlTest, NextWithoutAThemeAsksNothingButLocksTheButtons) {
+  SpielMode = 0;
+  WaehleNextFrage();
+  EXPECT_TRUE(SoundTyp::SoundListe.empty());
+  EXPECT_EQ(Aktiv(32), 0);
+  EXPECT_EQ(Aktiv(33), 0);
+  EXPECT_EQ(Aktiv(34), 0);
+}
+
+TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
+  SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
+  SetLocalizationMode(true);
+  WriteLessons(
+      "[Akkord 1]\nTaster=1|6|\nScala1=0\nScala2=0\nScala3=0|3|4|7\n"
+      "[Intervall 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\n"
+      "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\n");
+  const std::string lessons_before = LessonFileBytes();
+  ErstelleAkkordButtons();
+  EXPECT_EQ(SpielMode, 2);
+  EXPECT_EQ(EditMethode, 0);
+  EXPECT_EQ(LastLektionNr, 1);
+  EXPECT_EQ(Label(1), u"Maj");
+  EXPECT_EQ(ButtonTyp::FindeId(1)->Loesung, u"04|07");
+  EXPECT_EQ(Label(13), u"Tristan");
+  EXPECT_EQ(ButtonTyp::FindeId(13)->Loesung, u"04|06|10");
+  for (int id = 14; id <= 17; ++id) {
+    EXPECT_EQ(Label(id), u"");
+    EXPECT_EQ(ButtonTyp::FindeId(id)->Loesung, u"");
+    EXPECT_EQ(IntervallNamen[static_cast<std::size_t>(id - 1)], u"");
+  }
+  EXPECT_EQ(ActiveAnswers(), (std::set<int>{1, 6}));
+  EXPECT_EQ(PapierWechselEditText, u"Define, which chords are allowed.");
+  ASSERT_EQ(SoundTyp::SoundListe.size(), 1u);
+  EXPECT_EQ(SoundTyp::SoundListe.front().Message, 3);
+  EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, now + 300);
+
+  SoundTyp::SoundListe.clear();
+  ErstelleMelodieButtons();
+  EXPECT_EQ(Label(4), u"Second");
+  EXPECT_EQ(ButtonTyp::FindeId(4)->Loesung, u"01|02");
+  EXPECT_EQ(IntervallNamen[16], u"Octave");
+  EXPECT_EQ(AntwortButtonSichtbar, 0);
+
+  // The first question falls due with the tick 300 ms on.
+  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
+  now += 301;
+  SoundTyp::CheckListe();
+  EXPECT_EQ(Melodie[0], 12);
+  SoundTyp::NextQuestionHandler = {};
+
+  // Switching modes and loading again never write the student's lesson file.
+  WechselLektionButton();
+  WechselLektionButton();
+  LadeMelodieLektion(1);
+  EXPECT_EQ(LessonFileBytes(), lessons_before);
+  SetActiveLanguage(nullptr);
+  SetLocalizationMode(false);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The real program on a private X display in a fresh home, as on a first start: Theme > Intervals >
+// Listening plays the first question of lesson 1, recorded by OpenAL Soft's wave writer, its two
+// notes found in the recording at their due times and pitches.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/stream.h"
+#include "exercises/state.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "platform/audio.h"
+#include "platform/event.h"
+#include "platform/gui.h"
+#include "platform/x11_driver.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "test_home.h"
+#include "wave_analysis.h"
+
+namespace {
+
+constexpr double kMsPerTick = 50.0;
+
+// The event loop for a while, every event handled as in the program.
+void Handle(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const Event e = WaitEventFor(static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (e.kind != EventKind::None) HandleEvent(e);
+  }
+}
+
+TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
+  ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
+  const std::string wav = WaveWriter();
+  TempFolder runtime;
+  ::chmod(runtime.path().c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
+  ::setenv("JACK_NO_START_SERVER", "1", 1);
+  FreshHome home;
+  ProgrammStart();
+
+  // The queue runs on the device's clock, the recording's own timeline (see the audio test); the
+  // tick stays the program's real 20 Hz timer.
+  ASSERT_TRUE(AudioOut::DeviceAvailable());
+  SetMillisecondClockForTest([] { return static_cast<int32_t>(AudioOut::DeviceClockMs()); });
+  Handle(500);  // silence before the question, so its first onset stands out
+  const double chosen_ms = MillisecondClock();
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  Handle(300 + 1000);
+  ASSERT_EQ(SpielMode, 1);
+  const int erster = ErsterTon, zweiter = ZweiterTon;
+  Handle(2000);  // the second note plays out
+  SoundTyp::Audio.fill(nullptr);
+  AudioOut::Shutdown();
+  SetMillisecondClockForTest({});
+
+  std::string bytes;
+  ASSERT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
+  const std::optional<Recording> rec = ParseWave(bytes);
+  ASSERT_TRUE(rec);
+  const std::vector<double>& x = rec->samples;
+  std::vector<std::size_t> onsets = Onsets(x);
+  std::string found;
+  for (std::size_t at : onsets) found += std::to_string(at * 1000 / kRate) + " ms  ";
+  SCOPED_TRACE("onsets at " + found + "; menu chosen at " + std::to_string(chosen_ms) + " ms");
+  ASSERT_EQ(onsets.size(), 2u);
+  onsets[0] = Align(x, Reference(erster), onsets[0]);
+  onsets[1] = Align(x, Reference(zweiter), onsets[1]);
+
+  // Message 3 falls due 300 ms after the choice and runs on a tick; the first note, due at once,
+  // sounds on the tick after; the second 500 ms after the first.
+  const double first_ms = onsets[0] * 1000.0 / kRate;
+  EXPECT_GT(first_ms, chosen_ms + 300);
+  EXPECT_LT(first_ms, chosen_ms + 300 + 2 * kMsPerTick + 10);
+  EXPECT_NEAR((double(onsets[1]) - double(onsets[0])) * 1000.0 / kRate, 500, kMsPerTick + 5);
+  int k = 0;
+  for (int pitch : {erster, zweiter}) {
+    SCOPED_TRACE(testing::Message() << "note " << k << " at relative pitch " << pitch);
+    const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
+    // Neighbouring keys lie a whole unit apart.
+    EXPECT_NEAR(MidiOfFrequency(hz), pitch + 48, 0.3) << hz << " Hz";
+    ++k;
+  }
+}
+
+}  // namespace
