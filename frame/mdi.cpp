@@ -7,6 +7,7 @@
 #include "exercises/theme.h"
 #include "frame/print.h"
 #include "frame/program.h"
+#include "settings/parameter.h"
 #include "sound/sound.h"
 #include "views/state.h"
 
@@ -142,7 +143,7 @@ void MDI::MenuAction(int id) {
       // The info and help pages open here once the info window exists.
       break;
     case MENU_PARA:
-      // The settings dialog opens here once it exists.
+      Parameter::FormLoad();
       break;
     default:
       break;

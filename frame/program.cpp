@@ -22,6 +22,7 @@
 #include "frame/tick.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
@@ -78,6 +79,10 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // The settings dialog switches the language and refreshes the title through these.
+  Parameter::MainWindow = MDI::Window;
+  Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
+  Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
   // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
   // Still to come here, with their issues: the full lesson set of the language over the user's
@@ -122,9 +127,10 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser, the lesson wizard and the settings dialog join
-// here as they are built.
-void ControlAction(const Event&) {}
+// takes none; the info window, the lesson browser and the lesson wizard join here as they are built.
+void ControlAction(const Event& event) {
+  if (IstAktivesFenster(Parameter::Window)) Parameter::Event(event.source, event.data);
+}
 
 // Only the lesson browser takes list selections; it joins here when it is built.
 void ListSelect(const Event&) {}

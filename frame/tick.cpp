@@ -4,7 +4,9 @@
 #include "exercises/answers.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/program.h"
 #include "platform/draw.h"
+#include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
@@ -32,8 +34,12 @@ void PollMidiInput() {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window (Parameter::MeldeMidiMessage, which joins here when the dialog is built), else
-  // the on-screen instrument's MIDI check, which marks and sounds a played note and enters it.
+  // the active window, else the on-screen instrument's MIDI check, which marks and sounds a played note
+  // and enters it.
+  if (IstAktivesFenster(Parameter::Window)) {
+    Parameter::MeldeMidiMessage();
+    return;
+  }
   MonoChord::CheckFromExternesMidi();
 }
 

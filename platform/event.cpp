@@ -77,3 +77,7 @@ int PendingEvents() {
 void ClearEvents() {
   g_queue.clear();
 }
+
+void DropEventsFrom(const gui::Gadget* source) {
+  std::erase_if(g_queue, [source](const Event& e) { return e.source == source; });
+}

@@ -51,6 +51,8 @@ Event PollEvent();
 void FlushToolkitEvents();
 int PendingEvents();
 void ClearEvents();
+// Removes every waiting event whose source is the gadget (it is being freed: nothing may reach it).
+void DropEventsFrom(const gui::Gadget* source);
 
 // The mouse as the event loop has seen it.
 // Last position reported by a mouse move, in the coordinates of the canvas that reported it.

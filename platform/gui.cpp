@@ -1,12 +1,16 @@
 #include "platform/gui.h"
 
+#include "platform/gui_control.h"
+
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFrame>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -48,6 +52,10 @@ struct Gadget::Impl {
   bool lock_left = false, lock_right = false, lock_top = false, lock_bottom = false;
   int keep_right = 0, keep_bottom = 0, keep_width = 0, keep_height = 0;
   bool paint_requested = false;
+  // Controls of the family files (platform/gui_control.h).
+  std::function<void(const QString&)> show_text;
+  std::function<QString()> shown_text;
+  std::unique_ptr<ControlState> state;
 };
 
 namespace {
@@ -92,6 +100,7 @@ void ShowText(Gadget* g, const Text& text) {
       if (d->menu && !d->action) d->menu->setTitle(Literal(text));
       break;
     default:
+      if (d->show_text) d->show_text(ToQ(text));
       break;
   }
 }
@@ -179,6 +188,24 @@ class WindowWidget : public QMainWindow {
   Gadget* g_;
 };
 
+// Presses a window's default button when a Return reaches the window itself.
+class ReturnPresses : public QObject {
+ public:
+  explicit ReturnPresses(QPushButton* button) : QObject(button), button_(button) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || watched != button_->window()) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (button_->isVisible() && button_->isEnabled()) button_->click();
+    return true;
+  }
+
+ private:
+  QPushButton* button_;
+};
+
 // Catches the platform's quit command before QGuiApplication closes the windows on its own.
 class QuitFilter : public QObject {
  protected:
@@ -193,7 +220,7 @@ class QuitFilter : public QObject {
 
 QWidget* ParentClient(Gadget* parent) {
   if (!parent) return nullptr;
-  if (parent->kind() == GadgetKind::Window) return parent->impl()->client;
+  if (parent->impl()->client) return parent->impl()->client;
   return parent->impl()->widget;
 }
 
@@ -342,6 +369,9 @@ void FreeGadget(Gadget* gadget) {
   for (Gadget* child : std::vector<Gadget*>(d->children)) FreeGadget(child);
   if (d->parent) std::erase(d->parent->impl()->children, gadget);
   std::erase(g_gadgets, gadget);
+  // An event already queued from this gadget would name a freed object.
+  DropEventsFrom(gadget);
+  d->state.reset();
   if (d->timer) {
     g_by_widget.remove(d->timer);
     delete d->timer;
@@ -399,6 +429,7 @@ Text GadgetText(Gadget* gadget) {
         s = d->menu->title().replace("&&", "&");
       break;
     default:
+      if (d->shown_text) s = d->shown_text();
       break;
   }
   return FromQ(s);
@@ -506,6 +537,13 @@ static void SetEnabled(Gadget* gadget, bool on) {
     return;
   }
   if (d->timer) return;
+  // Qt would disable a window's child windows with it: a dialog opened over a disabled main window
+  // must stay usable, so a window disables its own client area and menu bar only.
+  if (gadget->kind() == GadgetKind::Window && d->client) {
+    d->client->setEnabled(on);
+    if (d->menubar) d->menubar->setEnabled(on);
+    return;
+  }
   if (d->widget) d->widget->setEnabled(on);
 }
 
@@ -522,6 +560,7 @@ bool GadgetDisabled(Gadget* gadget) {
     if (d->action) return !d->action->isEnabled();
     return d->menu ? !d->menu->isEnabled() : false;
   }
+  if (gadget->kind() == GadgetKind::Window && d->client) return !d->client->isEnabled();
   return d->widget && !d->widget->isEnabled();
 }
 
@@ -563,6 +602,25 @@ Gadget* ActiveGadget() {
 
 bool OpenInBrowser(const std::string& address) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void SetLabelAlignment(Gadget* label, LabelAlign align, bool sunken) {
+  auto* l = label ? qobject_cast<QLabel*>(label->impl()->widget.data()) : nullptr;
+  if (!l) return;
+  const Qt::Alignment across = align == LabelAlign::Left     ? Qt::AlignLeft
+                               : align == LabelAlign::Center ? Qt::AlignHCenter
+                                                             : Qt::AlignRight;
+  l->setAlignment(across | Qt::AlignVCenter);
+  l->setFrameStyle(sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+}
+
+void SetDefaultButton(Gadget* button) {
+  auto* b = button ? qobject_cast<QPushButton*>(button->impl()->widget.data()) : nullptr;
+  if (!b) return;
+  b->setDefault(true);
+  // Only a dialog class presses its default button on Return; the program's windows are not dialogs.
+  // A Return that no control of the window took rises to the window and lands here.
+  b->window()->installEventFilter(new ReturnPresses(b));
 }
 
 int DesktopWidth() {
@@ -703,6 +761,73 @@ void UserResizeWindow(Gadget* window, int w, int h) {
   if (!window || !window->impl()->widget) return;
   QSize extra = ClientExtra(window);
   window->impl()->widget->resize(w + extra.width(), h + extra.height());
+}
+
+void UserPressReturn(Gadget* gadget) {
+  if (!gadget || !gadget->impl()->widget) return;
+  QWidget* window = gadget->impl()->widget->window();
+  QWidget* focus = QApplication::focusWidget();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  // As the window system delivers it: to the focused control, rising to its parents unless taken.
+  QCoreApplication::sendEvent(focus && focus->window() == window ? focus : window, &key);
+}
+
+// --- Control families (platform/gui_control.h) -----------------------------------------------
+
+Gadget* EnterControl(GadgetKind kind, QWidget* widget, Gadget* parent) {
+  Gadget* g = NewGadget(kind, parent);
+  g->impl()->widget = widget;
+  Bind(g, widget);
+  return g;
+}
+
+Gadget* AdoptControl(GadgetKind kind, QWidget* widget, Gadget* parent, int x, int y, int w, int h) {
+  Gadget* g = EnterControl(kind, widget, parent);
+  widget->setParent(ParentClient(parent));
+  widget->setGeometry(x, y, w, h);
+  widget->setFixedSize(w, h);
+  widget->show();
+  return g;
+}
+
+QWidget* ControlWidget(Gadget* gadget) {
+  return gadget ? gadget->impl()->widget.data() : nullptr;
+}
+
+QWidget* ChildArea(Gadget* gadget) {
+  return ParentClient(gadget);
+}
+
+void SetChildArea(Gadget* gadget, QWidget* area) {
+  if (gadget) gadget->impl()->client = area;
+}
+
+void SetTextAccess(Gadget* gadget, std::function<void(const QString&)> show, std::function<QString()> shown) {
+  if (!gadget) return;
+  gadget->impl()->show_text = std::move(show);
+  gadget->impl()->shown_text = std::move(shown);
+}
+
+void ShowCreationText(Gadget* gadget, const Text& text) {
+  if (gadget) ApplyCreationText(gadget, text);
+}
+
+void SetControlState(Gadget* gadget, std::unique_ptr<ControlState> state) {
+  if (gadget) gadget->impl()->state = std::move(state);
+}
+
+ControlState* GetControlState(Gadget* gadget) {
+  return gadget ? gadget->impl()->state.get() : nullptr;
+}
+
+QString ToQString(const Text& text) {
+  return ToQ(text);
+}
+Text FromQString(const QString& text) {
+  return FromQ(text);
+}
+QString LiteralButtonText(const Text& text) {
+  return Literal(text);
 }
 
 }  // namespace gui

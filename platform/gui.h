@@ -20,7 +20,22 @@ namespace gui {
 
 using Text = std::u16string;
 
-enum class GadgetKind { Window, Canvas, Button, Label, Menu, Timer };
+enum class GadgetKind {
+  Window,
+  Canvas,
+  Button,
+  Label,
+  Menu,
+  Timer,
+  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
+  // radio_button.h, toolbar.h).
+  Panel,
+  ComboBox,
+  Stepper,
+  CheckBox,
+  RadioButton,
+  Toolbar,
+};
 
 // Window styles.
 enum WindowStyle : int {
@@ -106,6 +121,13 @@ bool OpenInBrowser(const std::string& address);
 int DesktopWidth();
 int DesktopHeight();
 
+// How a label sets its text: against its left edge (the default), centred or against its right edge;
+// sunken draws a sunken frame around it (value read-outs).
+enum class LabelAlign { Left, Center, Right };
+void SetLabelAlignment(Gadget* label, LabelAlign align, bool sunken);
+// Makes a push button the window's default: the Return key presses it as a click would.
+void SetDefaultButton(Gadget* button);
+
 // --- Menus -----------------------------------------------------------------------------------
 // The root of a window's menu bar; menus created under it are the bar's menus.
 Gadget* WindowMenu(Gadget* window);
@@ -133,5 +155,7 @@ enum class MouseAction { Move, Press, Release };
 void UserMouse(Gadget* canvas, MouseAction action, int button, int x, int y);
 // Resizes a window's client area the way the user's dragging would, without the program's say.
 void UserResizeWindow(Gadget* window, int w, int h);
+// The Return key in the window that holds the gadget.
+void UserPressReturn(Gadget* gadget);
 
 }  // namespace gui

@@ -1,7 +1,9 @@
 #include "sound/midi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "core/ini.h"
@@ -43,7 +45,54 @@ void OpenByName(Client& client, int32_t& state, const Text& name, const char* ow
   state = client.OpenPort(0, own_port_name) ? 3 : 1;
 }
 
+bool NeedsEscape(char16_t c) {
+  return c == u'[' || c == u'\r' || c == u'\n';
+}
+
+constexpr char16_t kEscapeMark[] = u"%%";
+// Each unit that an escaped name writes as a code, "%" first so that it reads back unambiguously.
+struct EscapeCode {
+  char16_t unit;
+  const char16_t* code;
+};
+constexpr EscapeCode kEscapeCodes[] = {{u'%', u"%25"}, {u'[', u"%5B"}, {u'\r', u"%0D"}, {u'\n', u"%0A"}};
+
 }  // namespace
+
+Text DeviceNameToSettings(const Text& name) {
+  if (std::none_of(name.begin(), name.end(), NeedsEscape)) return name;
+  Text out = kEscapeMark;
+  for (char16_t c : name) {
+    const auto* code = std::find_if(std::begin(kEscapeCodes), std::end(kEscapeCodes),
+                                    [c](const EscapeCode& e) { return e.unit == c; });
+    if (code == std::end(kEscapeCodes))
+      out += c;
+    else
+      out += code->code;
+  }
+  return out;
+}
+
+Text DeviceNameFromSettings(const Text& stored) {
+  const Text mark = kEscapeMark;
+  if (stored.compare(0, mark.size(), mark) != 0) return stored;
+  Text out;
+  for (std::size_t i = mark.size(); i < stored.size(); ++i) {
+    if (stored[i] != u'%') {
+      out += stored[i];
+      continue;
+    }
+    const Text code = stored.substr(i, 3);
+    const auto* known = std::find_if(std::begin(kEscapeCodes), std::end(kEscapeCodes),
+                                     [&code](const EscapeCode& e) { return code == e.code; });
+    // A value not written by DeviceNameToSettings is a name of its own.
+    if (known == std::end(kEscapeCodes)) return stored;
+    out += known->unit;
+    i += 2;
+  }
+  // Only a name that needed the escape was written this way; anything else is taken as it stands.
+  return std::any_of(out.begin(), out.end(), NeedsEscape) ? out : stored;
+}
 
 void MIDI::StartUp() {
   // The ports stay open until the process ends. Tearing a JACK client down races with libjack's own
@@ -111,7 +160,7 @@ void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
 }
 
 void MIDI::Send(std::vector<uint8_t> message) {
-  if (OutStarted == 2) OutAuf(xxxIni::Lesen(u"MIDI", u"MidiOutDevice"));
+  if (OutStarted == 2) OutAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiOutDevice")));
   if (OutStarted != 3 || message.empty()) return;
   // A data byte with the top bit set would be read as a new status byte by the receiver.
   for (std::size_t i = 1; i < message.size(); ++i) message[i] &= 0x7F;
@@ -119,7 +168,7 @@ void MIDI::Send(std::vector<uint8_t> message) {
 }
 
 int MIDI::Receive() {
-  if (InStarted == 2) InAuf(xxxIni::Lesen(u"MIDI", u"MidiInDevice"));
+  if (InStarted == 2) InAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiInDevice")));
   if (InStarted != 3) return 0;
   std::vector<uint8_t> bytes;
   if (!MidiIn->NextMessage(bytes)) return 0;

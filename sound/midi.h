@@ -18,6 +18,14 @@
 // plays them as samples. 0 until the first menu action applies the setting.
 inline int32_t AudioViaMidi = 0;
 
+// Device names in the settings file ("MidiOutDevice", "MidiInDevice", "AudioOutDevice",
+// "AudioInDevice"). Names are stored as the service reports them, byte for byte, except a name that
+// holds "[" (JACK's bridges name ports "[...]"), CR or LF: stored verbatim it would end the section
+// or the line, so it is stored as "%%" followed by the name with "%", "[", CR and LF written as
+// "%25", "%5B", "%0D" and "%0A". Reading turns such a value back; any other value is the name.
+Text DeviceNameToSettings(const Text& name);
+Text DeviceNameFromSettings(const Text& stored);
+
 class MidiMessageTyp {
  public:
   int32_t Typ = 0;     // status byte >> 4: 9 note-on, 8 note-off, 11 control, 12 program, 15 system; 0 empty

@@ -19,6 +19,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "event_loop.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
@@ -70,25 +71,6 @@ class Program : public ::testing::Test {
     gui::ShowGadget(MDI::Window);
     gui::EnableGadget(MDI::Window);
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
-  }
-
-  static void Handle(int ms) { HandleEventsFor(ms); }
-  // Runs the event loop until an event of the kind has been handled; false when none came.
-  static bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-      for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
-        HandleEvent(e);
-        if (e.kind == kind) return true;
-      }
-    }
-    return false;
-  }
-
-  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
-  template <class Condition>
-  static bool HandleUntilTrue(Condition done) {
-    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
-    return done();
   }
 
   static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
@@ -500,7 +482,9 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
     SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
     testing::internal::CaptureStdout();
     HandleEvent({EventKind::MenuAction, MDI::Window, c.id});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EVENT=" + std::to_string(c.id) + "\n");
+    // Options > Settings goes on to open the dialog, which says more.
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "EVENT=" + std::to_string(c.id) + "\n");
     std::vector<int32_t> lengths;
     for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
     std::vector<int32_t> expected =

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "platform/check_box.h"
+#include "platform/combo_box.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "platform/panel.h"
+#include "platform/radio_button.h"
+#include "platform/stepper.h"
 #include "platform/x11_driver.h"
 #include "test_home.h"
 
@@ -272,6 +278,83 @@ TEST_F(Gui, TimerTicksWakeTheWaitingLoopInOrderAfterEarlierEvents) {
     EXPECT_EQ(e.kind, EventKind::Timer);
     EXPECT_EQ(e.source, timer);
   }
+}
+
+// The program sets its controls from its settings and must not hear itself doing it: only what the
+// user does becomes an event.
+TEST_F(Gui, ControlFamiliesSendOnlyWhatTheUserDoesWithTheNewDatum) {
+  Gadget* window = MainWindow();
+  Gadget* holder = gui::CreatePanel(u"{{Title}}", 10, 10, 300, 200, window, gui::PanelStyle::GroupBox);
+  Gadget* combo = gui::CreateComboBox(10, 10, 250, 32, window);
+  for (const char16_t* item : {u"A", u"B", u"{{File}}"}) gui::AddComboItem(combo, item);
+  Gadget* stepper = gui::CreateStepper(10, 50, 32, 26, window);
+  gui::SetStepperRange(stepper, 1, 16);
+  Gadget* check = gui::CreateCheckBox(u"{{OK}}", 10, 80, 150, 24, window);
+  Gadget* one = gui::CreateRadioButton(u"One", 10, 5, 100, 25, holder);
+  Gadget* two = gui::CreateRadioButton(u"Two", 10, 30, 100, 25, holder);
+  Settle();
+  ClearEvents();
+
+  struct Case {
+    const char* what;
+    std::function<void()> program, user;
+    Gadget* source;
+    int datum;
+  };
+  const Case cases[] = {
+      {"combo box", [&] { gui::SetComboIndex(combo, 1); }, [&] { gui::UserChooseComboItem(combo, 2); }, combo,
+       2},
+      {"stepper", [&] { gui::SetStepperValue(stepper, 5); }, [&] { gui::UserStep(stepper, true); }, stepper,
+       6},
+      {"check box", [&] { gui::SetCheckBoxState(check, true); }, [&] { gui::UserClickCheckBox(check); },
+       check, 0},
+      {"radio button", [&] { gui::SetRadioState(one, true); }, [&] { gui::UserClickRadio(two); }, two, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.program();
+    Settle(50);
+    EXPECT_EQ(PendingEvents(), 0);
+    c.user();
+    const Event e = Next(EventKind::ControlAction);
+    EXPECT_EQ(e.source, c.source);
+    EXPECT_EQ(e.data, c.datum);
+  }
+  // Items are shown as given; a group box's title is localised like any creation text.
+  EXPECT_EQ(gui::ComboItemText(combo, 2), u"{{File}}");
+  EXPECT_EQ(gui::GadgetText(holder), u"Titel");
+  EXPECT_EQ(gui::GadgetText(check), u"Gut");
+  EXPECT_FALSE(gui::RadioState(one));
+  gui::SetRadioState(two, false);
+  EXPECT_FALSE(gui::RadioState(one) || gui::RadioState(two));
+  // A stepper at the end of its range and a disabled control send nothing.
+  gui::SetStepperValue(stepper, 16);
+  gui::UserStep(stepper, true);
+  gui::DisableGadget(combo);
+  gui::UserChooseComboItem(combo, 0);
+  Settle(50);
+  EXPECT_EQ(PendingEvents(), 0);
+  EXPECT_EQ(gui::StepperValue(stepper), 16);
+  EXPECT_EQ(gui::ComboIndex(combo), 2);
+}
+
+TEST_F(Gui, ADisabledWindowLeavesItsToolWindowUsableAndFreeingDropsWaitingEvents) {
+  Gadget* window = MainWindow();
+  Gadget* tool =
+      gui::CreateWindow(u"Tool", 0, 0, 200, 100, window, gui::kTitleBar | gui::kToolWindow | gui::kCenter);
+  Gadget* button = gui::CreateButton(u"Go", 10, 10, 80, 30, tool);
+  gui::DisableGadget(window);
+  Settle();
+  ClearEvents();
+  EXPECT_TRUE(gui::GadgetDisabled(window));
+  EXPECT_FALSE(gui::GadgetDisabled(tool));
+  gui::PressButton(button);
+  EXPECT_EQ(Next(EventKind::ControlAction).source, button);
+
+  gui::PressButton(button);
+  gui::FreeGadget(tool);
+  EXPECT_EQ(Next(EventKind::ControlAction, 200).kind, EventKind::None);
+  gui::EnableGadget(window);
 }
 
 TEST_F(Gui, PlatformQuitCommandBecomesAnEvent) {
