@@ -8,11 +8,13 @@
 #include "core/language.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
+#include "exercises/question_marks.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/noten.h"
 #include "views/paper.h"
 
 namespace {
@@ -284,11 +286,12 @@ void WaehleEinIntervall(int neu, int delay) {
       ErsterTon = ErsteWahl;
       ZweiterTon = ZweiteWahl;
       InterVall = ZufallWahl;
-      // The piano's reference mark and the staff's two half notes join here with the views.
+      FrageAufPianoUndNoten(1, 2, 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
   }
+  Noten::WoCheck = 1;
   if (FrageVorspielen == 1) {
     PapierText = Localize(u"{{Phrase12}}");
     PlayIntervall(delay, 0);
@@ -385,7 +388,7 @@ void WaehleEinAkkord(int neu, int delay) {
       ZweiterTon = ZweiteWahl;
       DritterTon = DritteWahl;
       VierterTon = VierteWahl;
-      // The piano's reference mark and the staff's four quarter notes join here with the views.
+      FrageAufPianoUndNoten(3, 4, 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -440,7 +443,7 @@ void PlayMelodie() {
     if (i % 2 == 1) offset += static_cast<int>(std::floor(std::clamp(0.33 * SpielShuffle * step, -1e9, 1e9)));
     QueueNote(ClockAdd(now, offset), Melodie[static_cast<std::size_t>(i)], 80, length, 0);
   }
-  // The staff's note under check goes back to the first with the views.
+  Noten::WoCheck = 0;
 }
 
 void WaehleEineMelodie(int neu) {
@@ -448,7 +451,7 @@ void WaehleEineMelodie(int neu) {
     const bool found = WaehleMelodie();
     if (found) {
       PapierText = Localize(u"{{Phrase3}}");
-      // The piano's reference mark and the staff's notes join here with the views.
+      FrageAufPianoUndNoten(0, AnzahlNoten, 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
     if (!found) return;
