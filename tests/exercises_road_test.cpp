@@ -1,19 +1,33 @@
 // A student's road through the real program on a private X display, in a fresh home with a small
 // lesson file of the test's own: every click is a mouse event given to the real canvas and handled
-// by the real event loop, tick and paint routine, on the real clock.
+// by the real event loop, tick and paint routine, on the real clock. The program plays through
+// OpenAL Soft's wave writer, and a keyboard peer on a private JACK server (tests/run_with_jack.sh)
+// plays into its MIDI input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/ini.h"
+#include "core/stream.h"
 #include "core/text.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/program.h"
 #include "in_process_program.h"
+#include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "platform/midi_port.h"
+#include "platform/x11_driver.h"
+#include "settings/parameter.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
@@ -21,6 +35,7 @@
 #include "views/klavier.h"
 #include "views/noten.h"
 #include "views/state.h"
+#include "wave_analysis.h"
 
 namespace {
 
@@ -34,10 +49,25 @@ constexpr char kLessons[] =
 class Road : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    home_ = StartProgramInProcess();
-    ASSERT_NE(home_, nullptr) << "needs Xvfb";
+    if (!x11::StartPrivateDisplay()) return;
+    wav_ = WaveWriter();
+    static TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    // The keyboard is there before the program starts, so its MIDI input finds a port to open.
+    keys_ = MidiOutClient::Create("KelvoPlayer", MidiService::Jack).release();
+    if (keys_) keys_->OpenVirtualPort("out");
+    MIDI::Service = MidiService::Jack;
+    home_ = new FreshHome;
+    ProgrammStart();
+    xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"KelvoPlayer:out");
     std::ofstream(ToUtf8(LektionenDatei()), std::ios::binary) << kLessons;
     IniClass::Liste.clear();
+    Handle(300);
+  }
+  void SetUp() override {
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
+    ASSERT_NE(keys_, nullptr) << "no JACK server: run through tests/run_with_jack.sh";
   }
   static void Handle(int ms) { HandleEventsFor(ms); }
   // Until the condition holds, at most five seconds; true when it holds.
@@ -78,7 +108,24 @@ class Road : public ::testing::Test {
   static int WrongButton() { return InterVall == 4 ? 10 : 6; }
 
   static inline FreshHome* home_ = nullptr;
+  static inline std::string wav_;
+  static inline MidiOutClient* keys_ = nullptr;  // left to the process's end, as libjack prefers
 };
+
+// Relative pitches of the first notes heard in the recording so far.
+std::vector<int> HeardPitches(const std::string& wav, std::size_t count) {
+  std::string bytes;
+  EXPECT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
+  const std::optional<Recording> rec = ParseWave(bytes);
+  if (!rec) return {};
+  std::vector<int> pitches;
+  for (std::size_t at : Onsets(rec->samples)) {
+    if (pitches.size() == count) break;
+    const double hz = Fundamental(rec->samples, at + kRate * 30 / 1000, kRate * 150 / 1000);
+    pitches.push_back(static_cast<int>(MidiOfFrequency(hz) + 0.5) - 48);
+  }
+  return pitches;
+}
 
 TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi) {
   gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
@@ -86,6 +133,8 @@ TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi)
       Await([] { return SpielMode == 1 && FragePunkte == 10 && ButtonTyp::FindeId(32)->Aktiv == 1; }));
   ASSERT_EQ(ErsterTon, 12);
   ASSERT_TRUE(InterVall == 4 || InterVall == 7);
+  Handle(1000);  // the question plays out
+  EXPECT_EQ(HeardPitches(wav_, 2), (std::vector<int>{ErsterTon, ZweiterTon})) << "the question heard";
 
   // Right with a button: the laughing face, ten credits counted in, the next question 2 s later.
   const int credits = Punkte;
@@ -134,9 +183,18 @@ TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi)
   gui::ChooseMenu(MDI::Menus[MDI::MENU_MELODIE]);
   ASSERT_TRUE(Await([] { return SpielMode == 3 && FragePunkte == 10; }));
   ASSERT_EQ(AnzahlNoten, 3);
+  // The student opens Options > Parameter once, which starts the MIDI service, and closes it.
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_PARA]);
+  Handle(300);
+  gui::CloseWindowBox(Parameter::Window);
+  ASSERT_TRUE(Await([] { return MIDI::InStarted == 3; })) << "the program's MIDI input open on the keyboard";
+  Handle(300);  // JACK connects the port within a few of its cycles
   for (int i = 0; i < AnzahlNoten; ++i) {
-    MIDI::InMessages.push_back({9, 0, Melodie[static_cast<std::size_t>(i)] + 48, 90});
-    ASSERT_TRUE(Await([] { return MIDI::InMessages.empty(); }));
+    SCOPED_TRACE(testing::Message() << "melody note " << i);
+    const uint8_t note_on[] = {0x90, static_cast<uint8_t>(Melodie[static_cast<std::size_t>(i)] + 48), 90};
+    keys_->Send(note_on, sizeof note_on);
+    const int entered = i;
+    ASSERT_TRUE(Await([entered] { return Noten::WoCheck == (entered + 1) % AnzahlNoten; }));
   }
   ClickFace();
   EXPECT_EQ(SmilyState, 1);
