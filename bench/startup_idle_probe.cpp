@@ -1,6 +1,8 @@
-// Starts a program on an X server of its own in an empty home, and measures how long it takes until
-// its window shows the playing field's background colour, then the CPU time it uses per second while
-// idle, then ends it through the close box. Prints one line of figures; bench/startup_idle.sh runs it.
+// Starts a program on an X server of its own (of the given screen size) in an empty home, and
+// measures how long it takes until its window shows the playing field's background colour, then the
+// CPU time it uses per second while idle and its peak resident memory, then ends it through the close
+// box. Sampled sound gets no output device, so no samples are loaded. Prints one line of figures;
+// bench/startup_idle.sh runs it.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,13 +60,19 @@ long PeakRssKb(pid_t pid) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s LABEL PROGRAM [IDLE_SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LABEL PROGRAM [IDLE_SECONDS [SCREEN]]\n", argv[0]);
     return 2;
   }
   const std::string label = argv[1];
   char* program = argv[2];
   const double idle_seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
-  if (!x11::StartPrivateDisplay() || !x11::Connect()) {
+  const std::string screen = argc > 4 ? argv[4] : "1280x1024";
+  int width = 1280, height = 1024;
+  if (std::sscanf(screen.c_str(), "%dx%d", &width, &height) != 2) {
+    std::fprintf(stderr, "screen must be WIDTHxHEIGHT\n");
+    return 2;
+  }
+  if (!x11::StartPrivateDisplay(width, height) || !x11::Connect()) {
     std::fprintf(stderr, "no Xvfb\n");
     return 1;
   }
@@ -75,9 +84,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0) env.push_back(entry);
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && entry.rfind("ALSOFT_", 0) != 0)
+      env.push_back(entry);
   }
   env.push_back("HOME=" + home);
+  // A driver list that names no backend: no device opens, so the instrument's samples stay unloaded.
+  env.push_back("ALSOFT_DRIVERS=kelvo-bench-no-device");
   env.push_back("XDG_RUNTIME_DIR=" + runtime);
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   char* child_argv[] = {program, nullptr};
   pid_t pid = 0;
   auto start = Clock::now();
@@ -115,6 +128,10 @@ int main(int argc, char** argv) {
   double idle_wall = std::chrono::duration<double>(Clock::now() - idle_start).count();
   double cpu_percent = 100.0 * static_cast<double>(after - before) / sysconf(_SC_CLK_TCK) / idle_wall;
   long rss = PeakRssKb(pid);
+  // The web engine belongs to the first page shown, never to the start.
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  const char* engine = mapped.find("WebEngine") == std::string::npos ? "no" : "yes";
 
   int status = -1;
   if (window) x11::RequestClose(window);
@@ -132,7 +149,9 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(home);
 
-  std::printf("%-10s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   exit %d\n", label.c_str(),
-              first_frame_ms, cpu_percent, rss, status);
+  std::printf(
+      "%-10s screen %-9s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   web engine mapped %s   "
+      "exit %d\n",
+      label.c_str(), screen.c_str(), first_frame_ms, cpu_percent, rss, engine, status);
   return 0;
 }

@@ -4,24 +4,45 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 
 namespace {
 
 bool g_mode_on = false;
 std::shared_ptr<LanguageTable> g_active;
-std::vector<Text> g_in_progress;
+// The texts whose localisation is under way, outermost first (they outlive their entries here).
+std::vector<const Text*> g_in_progress;
 std::map<int, std::function<void()>> g_listeners;
 int g_next_listener = 1;
 
-// A user's language file is outside input: nesting and expansion are bounded so that a file whose
-// texts grow without end cannot exhaust the stack or the memory.
+// A user's language file is outside input: nesting, the work of one localisation and the length of
+// its result are bounded, so that a file whose texts grow without end (tokens that double each other)
+// can neither exhaust the stack or the memory nor stall the start.
 constexpr std::size_t kMaxDepth = 200;
 constexpr long kMaxExpansions = 200000;
+// Characters scanned over all levels of one localisation: a few times the largest sensible file.
+constexpr long long kMaxScanned = 1LL << 24;
+// Longer than any page or message of the program, far below what would strain the window system.
+constexpr std::size_t kMaxLength = 65536;
+
+// The state of one top-level localisation.
 long g_expansions = 0;
+long long g_scanned = 0;
+bool g_cut = false;
+bool g_skipped = false;  // a token left as written for want of budget
+// The token of the localised text whose value met a bound first; empty when the text itself did.
+Text g_stop_token;
+
+// Lines end at LF; a CR alone ends a line as well, while the CR of a CR LF stays with its line (and
+// is stripped from it).
+bool IsLineEnd(std::u16string_view s, std::size_t i) {
+  return s[i] == u'\n' || (s[i] == u'\r' && (i + 1 == s.size() || s[i + 1] != u'\n'));
+}
 
 Text StripBlanks(std::u16string_view s, bool strip_cr) {
   std::size_t a = 0, b = s.size();
@@ -164,54 +185,88 @@ Text TokenValue(const Text& token) {
   return LocalizeNested(it == g_active->Tokens.end() ? token : it->second);
 }
 
+bool BudgetLeft() {
+  return g_expansions < kMaxExpansions && g_scanned < kMaxScanned;
+}
+
+// Appends to a result up to the length bound; false once the result is full.
+bool Append(Text& out, std::u16string_view part) {
+  if (out.size() + part.size() <= kMaxLength) {
+    out.append(part);
+    return true;
+  }
+  out.append(part.substr(0, kMaxLength - out.size()));
+  g_cut = true;
+  return false;
+}
+
+// One pass over the text, building the result as it goes: a token's value is appended once and never
+// moved again, so the work grows with the length of the text, not with its square.
 Text LocalizeNested(const Text& input) {
   if (!g_mode_on) return input;
-  for (const Text& t : g_in_progress) {
-    if (t == input) {
+  for (const Text* t : g_in_progress) {
+    if (*t == input) {
       std::cerr << "WARNING: Encountered cyclic localization string: \"" << ToUtf8(input) << "\"."
                 << std::endl;
       return u"!ERROR!";
     }
   }
   if (g_in_progress.size() >= kMaxDepth) return input;
-  g_in_progress.push_back(input);
-  Text s = input;
+  g_in_progress.push_back(&input);
+  g_scanned += static_cast<long long>(input.size());
+  const bool outermost = g_in_progress.size() == 1;
+  Text out;
+  // Positions in `out` right after each "{{" not closed yet.
   std::vector<std::size_t> open;
   char16_t previous = 0;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    char16_t c = s[i];
+  for (std::size_t i = 0; i < input.size() && !g_cut; ++i) {
+    const char16_t c = input[i];
+    if (c == u'}' && previous == u'}' && !open.empty()) {
+      if (BudgetLeft()) {
+        ++g_expansions;
+        const std::size_t start = open.back();
+        open.pop_back();
+        // `out` ends with the name and the first of the closing braces.
+        const Text name = out.substr(start, out.size() - 1 - start);
+        out.resize(start - 2);
+        Append(out, TokenValue(name));
+        if (outermost && g_stop_token.empty() && (g_cut || !BudgetLeft())) g_stop_token = name;
+        previous = 0;
+        continue;
+      }
+      g_skipped = true;
+    }
+    if (!Append(out, std::u16string_view(&input[i], 1))) break;
     if (c == u'{') {
       if (previous == u'{') {
-        open.push_back(i + 1);
+        open.push_back(out.size());
         previous = 0;
       } else {
         previous = u'{';
       }
-      ++i;
     } else if (c == u'}') {
-      if (previous == u'}') {
-        previous = 0;
-        if (!open.empty() && g_expansions < kMaxExpansions) {
-          ++g_expansions;
-          std::size_t start = open.back();
-          open.pop_back();
-          Text value = TokenValue(s.substr(start, i - 1 - start));
-          s.replace(start - 2, i + 1 - (start - 2), value);
-          i = start - 2 + value.size();
-          continue;
-        }
-      } else {
-        previous = u'}';
-      }
-      ++i;
+      // A pair that closes nothing stays as text and does not start the next pair.
+      previous = previous == u'}' ? 0 : u'}';
     } else {
       previous = 0;
-      ++i;
     }
   }
   g_in_progress.pop_back();
-  return s;
+  return out;
+}
+
+// Says once per run and text what was left out, naming the token of the localised text whose value
+// overflowed.
+void ReportStop() {
+  static std::set<std::string> said;
+  const std::string token = g_stop_token.empty() ? "a text" : "the text of {{" + ToUtf8(g_stop_token) + "}}";
+  std::string line;
+  if (g_cut)
+    line = "Kelvo: " + token + " from the language file is longer than " + std::to_string(kMaxLength) +
+           " characters; the rest is left out";
+  else
+    line = "Kelvo: " + token + " from the language file holds too many tokens; the rest are shown as written";
+  if (said.insert(line).second) ReportProblem(line);
 }
 
 }  // namespace
@@ -220,19 +275,19 @@ std::shared_ptr<LanguageTable> ParseLanguage(const Text& text) {
   static const Text kHeader = u"[LanguageDefinition]";
   int h = Find(text, kHeader);
   if (h < 0) return nullptr;
-  int lf = Find(text, u"\n", h + static_cast<int>(kHeader.size()));
-  if (lf < 0) return nullptr;
-  std::u16string_view body = std::u16string_view(text).substr(static_cast<std::size_t>(lf));
+  // The definition starts at the end of the header's line: an LF, or a CR alone as an old Mac
+  // editor ends lines (a file may hold no LF at all).
+  std::size_t start = h + kHeader.size();
+  while (start < text.size() && !IsLineEnd(text, start)) ++start;
+  if (start == text.size()) return nullptr;
+  std::u16string_view body = std::u16string_view(text).substr(start);
   if (Find(Lower(body), u"languageid") < 0) return nullptr;
 
   auto table = std::make_shared<LanguageTable>();
   std::size_t pos = 0;
   while (pos <= body.size()) {
-    // Lines end at LF; a lone CR (a file saved by an old Mac editor) ends a line as well.
     std::size_t end = pos;
-    while (end < body.size() && body[end] != u'\n' &&
-           !(body[end] == u'\r' && (end + 1 >= body.size() || body[end + 1] != u'\n')))
-      ++end;
+    while (end < body.size() && !IsLineEnd(body, end)) ++end;
     std::u16string_view line = body.substr(pos, end - pos);
     pos = end + 1;
 
@@ -291,8 +346,15 @@ void RemoveLanguageListener(int id) {
 }
 
 Text Localize(const Text& token_text) {
-  if (g_in_progress.empty()) g_expansions = 0;
-  return LocalizeNested(token_text);
+  if (!g_in_progress.empty()) return LocalizeNested(token_text);
+  g_expansions = 0;
+  g_scanned = 0;
+  g_cut = false;
+  g_skipped = false;
+  g_stop_token.clear();
+  Text result = LocalizeNested(token_text);
+  if (g_cut || g_skipped) ReportStop();
+  return result;
 }
 
 void DefineToken(LanguageTable* table, const Text& name, const Text& text) {

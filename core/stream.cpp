@@ -376,6 +376,10 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
   } else {
     bytes = ToUtf8(text);
   }
+  return SaveBytes(path, bytes, error);
+}
+
+bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {
   if (Parse(path).kind != Kind::File) {
     if (error) *error = "archive entries cannot be written";
     return false;

@@ -50,6 +50,9 @@ Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr);
 // user cannot write, or that has no write permission for anyone, is not replaced.
 // On failure error (when given) receives the reason.
 bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
+// Writes the bytes as they are (a page in its own encoding, a lesson file carried over), replaced
+// as SaveText replaces a file.
+bool SaveBytes(const Text& path, std::string_view bytes, std::string* error = nullptr);
 // Copies a file or archive entry to a file, replacing it as SaveText does.
 bool Copy(const Text& source, const Text& target_path);
 // Creates a folder with every missing folder above it; true when it exists afterwards.

@@ -7,6 +7,9 @@
 #include "exercises/theme.h"
 #include "frame/print.h"
 #include "frame/program.h"
+#include "lessons/browser.h"
+#include "lessons/info.h"
+#include "lessons/std_sets.h"
 #include "settings/parameter.h"
 #include "sound/sound.h"
 #include "views/state.h"
@@ -37,11 +40,15 @@ void ThemeTail(int antwort_sichtbar) {
 }  // namespace
 
 void MDI::FormLoad() {
-  Window = gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
-                             gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar);
-  // As large as the desktop; the layout on resize fits it to the window.
-  Canvas = gui::CreateCanvas(0, 0, gui::DesktopWidth(), gui::DesktopHeight(), Window);
+  // Shown only once its canvas is in: the window system would otherwise make the window anew for
+  // OpenGL when the canvas arrives, and a close request sent to the first one would be lost.
+  Window =
+      gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
+                        gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar | gui::kHidden);
+  // The size of the client area it fills: its framebuffers grow with it, never beyond.
+  Canvas = gui::CreateCanvas(0, 0, WindowBreite, WindowHoehe, Window);
   gui::SetGadgetLayout(Canvas, true, true, true, true);
+  gui::ShowGadget(Window);
 
   gui::Gadget* bar = gui::WindowMenu(Window);
   gui::Gadget* file = AddMenu(MENU_FILE, u"{{File}}   ", 0, bar);
@@ -96,8 +103,7 @@ void MDI::SwitchSprache(int n) {
   InstrumentSichtbar = 0;
   NotenSichtbar = 0;
   KopiereAppDateien();
-  // The full lesson set of the new language (KopiereStdDateien) is copied here once the lesson
-  // sets exist.
+  KopiereStdDateien();
   SpielMode = 0;
 }
 
@@ -107,7 +113,7 @@ void MDI::MenuAction(int id) {
     case MENU_OPEN:
       // Notes not yet started are dropped; a pending re-enable of the controls still comes.
       SoundTyp::ResetListe();
-      // The lesson browser opens here once it exists.
+      LektionenBrowser::Show();
       break;
     case MENU_CREATE:
       SoundTyp::ResetListe();
@@ -139,8 +145,10 @@ void MDI::MenuAction(int id) {
       if (*kHomepage) gui::OpenInBrowser(kHomepage);
       break;
     case MENU_ABOUT:
+      InfoFenster::ShowAs(0, u"info");
+      break;
     case MENU_HELP:
-      // The info and help pages open here once the info window exists.
+      InfoFenster::ShowAs(1, u"anleitung");
       break;
     case MENU_PARA:
       Parameter::FormLoad();

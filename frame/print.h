@@ -1,6 +1,3 @@
 #pragma once
-// Diagnostic lines on standard output: one line each, flushed at once so that a reader on a pipe
-// sees them as they happen.
-#include <string_view>
-
-void PrintLine(std::u16string_view line);
+// The diagnostic lines live in core/, where every layer can reach them.
+#include "core/print.h"

@@ -10,6 +10,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 #include "exercises/control.h"
 #include "exercises/questions.h"
@@ -20,6 +21,9 @@
 #include "frame/print.h"
 #include "frame/resources.h"
 #include "frame/tick.h"
+#include "lessons/browser.h"
+#include "lessons/info.h"
+#include "lessons/std_sets.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
 #include "settings/parameter.h"
@@ -79,14 +83,20 @@ void ProgrammStart() {
 
   DatenLaden();
   MDI::FormLoad();
+  // A desktop user never sees standard error: problems with the user's files show in the status bar
+  // too, those met before the window stood at once.
+  SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
+  InfoFenster::FormLoad(MDI::Window);
   // The settings dialog switches the language and refreshes the title through these.
   Parameter::MainWindow = MDI::Window;
   Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
   Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
-  // The info window (hidden) is built here once it exists.
   PrintLine(u"HIER");
-  // Still to come here, with their issues: the full lesson set of the language over the user's
-  // lesson file (KopiereStdDateien), the lesson browser and the lesson wizard (both hidden).
+  // The language switch inside MDI::FormLoad has copied the set already; this second copy finds it
+  // in place.
+  KopiereStdDateien();
+  LektionenBrowser::FormLoad(MDI::Window);
+  // The lesson wizard (hidden) is built here once it exists.
   ChangeWindowTitle();
   ErstelleAntwortButtons();
   Noten::CreateIt(450, 280, 330, 200);
@@ -127,13 +137,20 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the info window, the lesson browser and the lesson wizard join here as they are built.
+// takes none; the lesson wizard joins here when it is built.
 void ControlAction(const Event& event) {
-  if (IstAktivesFenster(Parameter::Window)) Parameter::Event(event.source, event.data);
+  if (IstAktivesFenster(InfoFenster::Window))
+    InfoFenster::Event(event.source);
+  else if (IstAktivesFenster(LektionenBrowser::Window))
+    LektionenBrowser::Event(event.source, event.data);
+  else if (IstAktivesFenster(Parameter::Window))
+    Parameter::Event(event.source, event.data);
 }
 
-// Only the lesson browser takes list selections; it joins here when it is built.
-void ListSelect(const Event&) {}
+// Only the lesson browser takes list selections.
+void ListSelect(const Event& event) {
+  if (IstAktivesFenster(LektionenBrowser::Window)) LektionenBrowser::Event(event.source, event.data);
+}
 
 void CloseRequest(const Event& event) {
   if (event.source == MDI::Window) ProgrammBeenden();

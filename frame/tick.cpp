@@ -34,8 +34,8 @@ void PollMidiInput() {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window, else the on-screen instrument's MIDI check, which marks and sounds a played note
-  // and enters it.
+  // the active window, else the on-screen instrument's MIDI check, which marks and sounds a played
+  // note and enters it.
   if (IstAktivesFenster(Parameter::Window)) {
     Parameter::MeldeMidiMessage();
     return;

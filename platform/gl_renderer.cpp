@@ -2,10 +2,14 @@
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+// The glyph atlas starts small (a program that shows little text keeps little memory) and doubles
+// while a frame's glyphs do not fit, up to the largest size.
+constexpr int kAtlasFirstSize = 256;
 constexpr int kAtlasSize = 1024;
 constexpr int kAtlasPadding = 1;  // keeps bilinear sampling of a glyph off its neighbours
 constexpr float kKindTextured = 0, kKindFlat = 1, kKindOval = 2;
@@ -92,7 +96,7 @@ bool GlRenderer::Initialize() {
   vbo_.release();
 
   glGenTextures(1, &atlas_);
-  ResetAtlas();
+  ResetAtlas(kAtlasFirstSize);
   ready_ = true;
   return true;
 }
@@ -142,7 +146,8 @@ GLuint GlRenderer::TextureFor(const BitmapRef& bitmap) {
   return id;
 }
 
-void GlRenderer::ResetAtlas() {
+void GlRenderer::ResetAtlas(int size) {
+  atlas_size_ = size;
   atlas_cells_.clear();
   shelf_x_ = shelf_y_ = shelf_h_ = 0;
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -151,21 +156,21 @@ void GlRenderer::ResetAtlas() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // Cleared, so that the padding around every glyph samples as empty.
-  const std::vector<uint8_t> empty(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+  const std::vector<uint8_t> empty(static_cast<size_t>(size) * size * 4, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
   ++uploads_;
 }
 
 bool GlRenderer::PlaceGlyph(const BitmapRef& bitmap) {
   if (atlas_cells_.count(bitmap->serial)) return true;
   const int w = bitmap->width + kAtlasPadding, h = bitmap->height + kAtlasPadding;
-  if (w > kAtlasSize || h > kAtlasSize) return false;
-  if (shelf_x_ + w > kAtlasSize) {
+  if (w > atlas_size_ || h > atlas_size_) return false;
+  if (shelf_x_ + w > atlas_size_) {
     shelf_y_ += shelf_h_;
     shelf_x_ = 0;
     shelf_h_ = 0;
   }
-  if (shelf_y_ + h > kAtlasSize) return false;
+  if (shelf_y_ + h > atlas_size_) return false;
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexSubImage2D(GL_TEXTURE_2D, 0, shelf_x_, shelf_y_, bitmap->width, bitmap->height, GL_RGBA,
@@ -177,9 +182,9 @@ bool GlRenderer::PlaceGlyph(const BitmapRef& bitmap) {
 }
 
 // All glyphs of a frame must sit in the atlas together; when the atlas runs full it starts afresh
-// with just this frame's glyphs.
+// with just this frame's glyphs, twice as large while it is below its largest size.
 bool GlRenderer::PlaceGlyphs(const std::vector<Sprite>& sprites) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (bool fresh = false;;) {
     bool all = true;
     for (const Sprite& s : sprites) {
       if (s.kind == SpriteKind::Glyph && !PlaceGlyph(s.bitmap)) {
@@ -188,9 +193,10 @@ bool GlRenderer::PlaceGlyphs(const std::vector<Sprite>& sprites) {
       }
     }
     if (all) return true;
-    ResetAtlas();
+    if (fresh && atlas_size_ >= kAtlasSize) return false;
+    ResetAtlas(fresh ? std::min(atlas_size_ * 2, kAtlasSize) : atlas_size_);
+    fresh = true;
   }
-  return false;
 }
 
 // Textures of freed images and atlas cells of freed fonts go once nothing refers to them any more.
@@ -270,7 +276,7 @@ void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int heigh
   vertices_.reserve(sprites.size() * 6);
   sprite_textures_.clear();
   sprite_textures_.reserve(sprites.size());
-  const float inv_atlas = 1.0f / kAtlasSize;
+  const float inv_atlas = 1.0f / static_cast<float>(atlas_size_);
   for (const Sprite& s : sprites) {
     GLuint texture = 0;
     if (s.kind == SpriteKind::Bitmap) texture = TextureFor(s.bitmap);

@@ -44,7 +44,7 @@ class GlRenderer : protected QOpenGLFunctions {
   GLuint TextureFor(const BitmapRef& bitmap);
   bool PlaceGlyphs(const std::vector<Sprite>& sprites);
   bool PlaceGlyph(const BitmapRef& bitmap);
-  void ResetAtlas();
+  void ResetAtlas(int size);
   void DropUnusedTextures();
   void ApplyBlend(BlendMode mode);
   void ApplyClip(const ClipRect& clip, int height, double ratio);
@@ -57,6 +57,7 @@ class GlRenderer : protected QOpenGLFunctions {
   std::unordered_map<uint64_t, TextureEntry> textures_;
   std::unordered_map<uint64_t, AtlasCell> atlas_cells_;
   GLuint atlas_ = 0;
+  int atlas_size_ = 0;  // width and height in pixels
   int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
   int frames_since_sweep_ = 0;
   int uploads_ = 0;

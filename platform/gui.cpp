@@ -564,6 +564,26 @@ bool GadgetDisabled(Gadget* gadget) {
   return d->widget && !d->widget->isEnabled();
 }
 
+namespace {
+
+QStatusBar* StatusBarOf(Gadget* window) {
+  if (!window || window->kind() != GadgetKind::Window) return nullptr;
+  auto* main = qobject_cast<QMainWindow*>(window->impl()->widget.data());
+  // findChild, not statusBar(): asking the window for its bar would give one to a window without.
+  return main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+void SetStatusBarText(Gadget* window, const Text& text) {
+  if (QStatusBar* bar = StatusBarOf(window)) bar->showMessage(ToQ(text));
+}
+
+Text StatusBarText(Gadget* window) {
+  QStatusBar* bar = StatusBarOf(window);
+  return bar ? FromQ(bar->currentMessage()) : Text();
+}
+
 void ActivateGadget(Gadget* gadget) {
   if (!gadget || !gadget->impl()->widget) return;
   auto* w = gadget->impl()->widget.data();

@@ -28,13 +28,15 @@ enum class GadgetKind {
   Menu,
   Timer,
   // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
-  // radio_button.h, toolbar.h).
+  // radio_button.h, toolbar.h, list_box.h, web_view.h).
   Panel,
   ComboBox,
   Stepper,
   CheckBox,
   RadioButton,
   Toolbar,
+  ListBox,
+  HtmlView,
 };
 
 // Window styles.
@@ -105,6 +107,10 @@ bool GadgetHidden(Gadget* gadget);
 void EnableGadget(Gadget* gadget);
 void DisableGadget(Gadget* gadget);
 bool GadgetDisabled(Gadget* gadget);
+// The one line of a window's status bar (a window made with kStatusBar), shown until the next one;
+// nothing for other gadgets.
+void SetStatusBarText(Gadget* window, const Text& text);
+Text StatusBarText(Gadget* window);
 // Gives a window the focus (makes it the key window) or a control the keyboard focus.
 void ActivateGadget(Gadget* gadget);
 // Asks a canvas to be drawn: a GadgetPaint event follows through the toolkit's queue. Several

@@ -28,6 +28,13 @@ void StopPrivateServer() {
   g_server = 0;
 }
 
+// Another program's windows come and go while they are looked at (Qt makes and drops helper windows
+// as it starts): a request on one that is gone fails as a plain result (no window, no pixel) instead
+// of ending this process, as Xlib's own handler would.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 long PidOf(Window window) {
   Atom pid_atom = XInternAtom(g_display, "_NET_WM_PID", False);
   Atom type;
@@ -91,7 +98,10 @@ bool StartPrivateDisplay(int width, int height) {
 }
 
 bool Connect() {
-  if (!g_display) g_display = XOpenDisplay(nullptr);
+  if (!g_display) {
+    XSetErrorHandler(IgnoreError);
+    g_display = XOpenDisplay(nullptr);
+  }
   return g_display != nullptr;
 }
 

@@ -94,6 +94,31 @@ TEST(LanguageParser, BrokenFilesKeepTheRest) {
   }
 }
 
+// The whole file in one line-end convention, header line included.
+TEST(LanguageParser, EveryLineEndConventionReadsAlike) {
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"CR LF", "[LanguageDefinition]\r\nLanguageId=x\r\nA=1\r\nB=2\r\n"},
+      {"LF", "[LanguageDefinition]\nLanguageId=x\nA=1\nB=2\n"},
+      {"CR alone", "[LanguageDefinition]\rLanguageId=x\rA=1\rB=2\r"},
+      {"CR alone, no end after the last line", "[LanguageDefinition]\rLanguageId=x\rA=1\rB=2"},
+      {"CR alone, with a byte-order mark", "\xEF\xBB\xBF[LanguageDefinition]\rLanguageId=x\rA=1\rB=2\r"},
+      {"header with CR alone, then CR LF", "[LanguageDefinition]\rLanguageId=x\r\nA=1\r\nB=2\r\n"},
+      {"text after the header on its line", "; x [LanguageDefinition] notes\rLanguageId=x\rA=1\rB=2\r"},
+  };
+  for (const auto& c : cases) {
+    auto t = ParseLanguage(Stream::DecodeText(c.file));
+    ASSERT_TRUE(t) << c.what;
+    EXPECT_EQ(t->Name, u"x") << c.what;
+    EXPECT_EQ(Get(*t, u"a"), u"1") << c.what;
+    EXPECT_EQ(Get(*t, u"b"), u"2") << c.what;
+    EXPECT_EQ(t->Tokens.size(), 3u) << c.what;
+  }
+  EXPECT_FALSE(ParseLanguage(u"[LanguageDefinition]LanguageId=x")) << "no line end after the header";
+}
+
 TEST_F(Localisation, ResolvesTokensInTheActiveLanguage) {
   auto de = Parse(
       "Next=\"N\xC3\xA4"
@@ -140,13 +165,103 @@ TEST_F(Localisation, CycleWarnsOnceAndMarksTheSpot) {
 }
 
 TEST_F(Localisation, RunawayExpansionStops) {
-  // Each level doubles the text: 2^40 copies would never fit in memory.
+  // Each level doubles the text: 2^40 copies of a 1000-character leaf would never fit in memory.
   std::string body;
   for (int i = 0; i < 40; ++i)
     body +=
         "T" + std::to_string(i) + "={{T" + std::to_string(i + 1) + "}}{{T" + std::to_string(i + 1) + "}}\r\n";
+  body += "T40=" + std::string(1000, 'x') + "\r\n";
   SetActiveLanguage(Parse(body));
-  EXPECT_LT(Localize(u"{{T0}}").size(), 100000000u);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Localize(u"{{T0}}"), Text(65536, u'x'));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("{{T0}}"), std::string::npos);
+}
+
+// The files a user could write to make a text grow: the result is cut at 65536 characters, and one
+// line names the token of the localised text whose value overflowed.
+TEST_F(Localisation, ExpandedTextsAreCutAtTheirBound) {
+  std::string doubling;
+  for (int i = 0; i < 30; ++i)
+    doubling +=
+        "D" + std::to_string(i) + "={{D" + std::to_string(i + 1) + "}}{{D" + std::to_string(i + 1) + "}}\r\n";
+  SetActiveLanguage(Parse(doubling + "D30=abcdefghijklmnopqrstuvwxyz-\r\n" +
+                          "Long=" + std::string(70000, 'l') + "\r\n" +
+                          "Exact=" + std::string(65536 - 2, 'e') + "\r\n" + "Many=" +
+                          [] {
+                            std::string s;
+                            for (int i = 0; i < 30000; ++i) s += "{{Word}}";
+                            return s;
+                          }() +
+                          "\r\nWord=word\r\n" + "Name={{Long}}\r\n"));
+  struct Case {
+    const char* what;
+    Text text;
+    std::size_t length;
+    Text begins;
+    const char* named;  // the token the line names; nullptr: no line
+  };
+  const Case cases[] = {
+      {"doubling tokens with a long leaf", u"{{D0}}", 65536, u"abcdefghijklmnopqrstuvwxyz-abc", "{{D0}}"},
+      {"text before the token is kept", u"File: {{D1}}", 65536, u"File: abcdefghijklmnopqrstuvwxyz-",
+       "{{D1}}"},
+      {"one long value", u"{{Long}}", 65536, u"lll", "{{Long}}"},
+      {"a long value inside another token", u"{{Name}}", 65536, u"lll", "{{Name}}"},
+      {"many short values add up", u"{{Many}}", 65536, u"wordword", "{{Many}}"},
+      {"a result of exactly the bound stays whole", u"<{{Exact}}>", 65536, u"<eee", nullptr},
+      {"a short text is untouched", u"{{D29}}", 54, u"abcdefghijklmnopqrstuvwxyz-abc", nullptr},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    Text got = Localize(c.text);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(got.size(), c.length) << c.what;
+    EXPECT_EQ(got.substr(0, c.begins.size()), c.begins) << c.what;
+    if (c.named) {
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+      EXPECT_NE(err.find(c.named), std::string::npos) << c.what << ": " << err;
+      EXPECT_NE(err.find("65536"), std::string::npos) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+}
+
+// Work that makes no output (values that are empty, or long names looked up again and again) is
+// bounded too: the tokens beyond the bound stay as written, and one line says so.
+TEST_F(Localisation, TooMuchWorkLeavesTheRestAsWritten) {
+  std::string lots, looked_up;
+  for (int i = 0; i < 200001; ++i) lots += "{{z}}";
+  for (int i = 0; i < 4000; ++i) looked_up += "{{Big}}";
+  const std::string name(6000, 'b');
+  SetActiveLanguage(Parse("Lots=" + lots + "\r\nz=\r\nLookedUp=" + looked_up + "\r\nBig={{" + name +
+                          "}}\r\n" + name + "=\r\n"));
+  struct Case {
+    const char* what;
+    Text text;
+    Text ends;
+  } cases[] = {
+      {"200 001 empty values", u"{{Lots}}", u"{{z}}"},
+      {"a 6000-character name looked up 4000 times", u"{{LookedUp}}", u"{{Big}}"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    Text got = Localize(c.text);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(got.size(), 65536u) << c.what;
+    EXPECT_TRUE(got.size() >= c.ends.size() && got.ends_with(c.ends)) << c.what;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    EXPECT_NE(err.find("too many tokens"), std::string::npos) << c.what << ": " << err;
+  }
+}
+
+TEST_F(Localisation, ALongFileOfTokensIsLocalisedWhole) {
+  // About 1 MB: 199 000 tokens in one text, each found in the table.
+  std::string many;
+  for (int i = 0; i < 199000; ++i) many += i % 1000 == 0 ? "{{Mark}}" : "{{e}}";
+  SetActiveLanguage(Parse("File=" + many + "\r\ne=\r\nMark=|\r\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Localize(u"{{File}}"), Text(199, u'|'));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(Localisation, RunTimeTokensAndListeners) {

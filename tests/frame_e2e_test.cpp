@@ -157,8 +157,21 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   ProgramRun run(home.path(), runtime.path());
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.ReadUntil("1024"));
-  const std::vector<std::string> expected = {
-      "ZIP::Incbin::DATEN.ZIP//arial.ttf", "SWITCH SPRACHE TO 0", "HIER", "alles bei Resize", "700", "1024"};
+  // The lesson copy runs inside the language switch and again after "HIER"; each drops the cached
+  // lesson file, naming every cached file as it goes.
+  const std::string cached = "INI=" + UserFolder() + "Kelvo.Ini";
+  const std::vector<std::string> expected = {"ZIP::Incbin::DATEN.ZIP//arial.ttf",
+                                             "SWITCH SPRACHE TO 0",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "HIER",
+                                             "KOPIERE STD!",
+                                             "source LektionenVoll.ini",
+                                             cached,
+                                             "alles bei Resize",
+                                             "700",
+                                             "1024"};
   std::vector<std::string> lines = run.Lines();
   lines.resize(std::min(lines.size(), expected.size()));
   EXPECT_EQ(lines, expected);
@@ -218,6 +231,13 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   unsigned long window = x11::WaitForWindowOfProcess(second.pid(), 10000);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
+  // German has a full lesson set: it replaces the first set the installation put in.
+  EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/LektionenVoll.ini.de"));
+  // No page has been shown, so the web engine's libraries are not even mapped.
+  std::string maps = ReadWholeFile("/proc/" + std::to_string(second.pid()) + "/maps");
+  EXPECT_FALSE(maps.empty());
+  EXPECT_EQ(maps.find("WebEngine"), std::string::npos);
   x11::RequestClose(window);
   EXPECT_EQ(second.Wait(), 0);
 }
@@ -303,6 +323,33 @@ TEST_F(RealProgram, WithoutAThemeThePaperShowsThePromptAndNoButtonOrScore) {
   for (int x : {40 + 63, 310 + 63, 580 + 30}) EXPECT_EQ(x11::ReadPixel(window, x, top + 64), background) << x;
   EXPECT_EQ(x11::ReadPixel(window, 95, top + 160), background);
   EXPECT_EQ(x11::ReadPixel(window, 640 + 20 + 48, top + 188), 0x404B6C);
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+// A user's language file whose tokens double each other: the menu texts would grow to about two
+// billion characters. The program starts, shows its window, says which text it cut, and ends by its
+// close box.
+TEST_F(RealProgram, StartsWithALanguageFileWhoseTokensDoubleEachOther) {
+  std::string file = "[LanguageDefinition]\r\nLanguageId=Doubling\r\n";
+  for (const char* menu : {"File", "Open", "Theme", "Options", "Ear training"})
+    file += std::string(menu) + "={{T0}}\r\n";
+  for (int i = 0; i < 25; ++i)
+    file +=
+        "T" + std::to_string(i) + "={{T" + std::to_string(i + 1) + "}}{{T" + std::to_string(i + 1) + "}}\r\n";
+  file += "T25=" + std::string(60, 'x') + "\r\n";
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
+  const std::string err = runtime.path() + "/stderr";
+  ProgramRun run(home.path(), runtime.path(), "null", err);
+  ASSERT_TRUE(run.ReadUntil("HIER", 20000));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  for (int i = 0; i < 250 && x11::ReadPixel(window, 10, 300) != 0x2C3758; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(x11::ReadPixel(window, 10, 300), 0x2C3758);
+  EXPECT_EQ(run.Wait(500), -1) << "ended by itself";
+  EXPECT_NE(ReadWholeFile(err).find("{{File}}"), std::string::npos) << ReadWholeFile(err);
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
 }
@@ -474,4 +521,34 @@ TEST_F(RealProgram, StartRemovesStaleTemporaryFilesAndSavesThroughALinkedSetting
   EXPECT_NE(settings.find("Sprache=0\r\n"), std::string::npos) << settings;
   EXPECT_EQ(settings.find("LastStart=old"), std::string::npos) << settings;
 }
+// About 1 MB of language file, 199 000 tokens in the File menu's text: the start is as quick as
+// with the shipped files, so a close request right after it is answered at once.
+TEST_F(RealProgram, ALargeLanguageFileStartsAndAnswersACloseRequest) {
+  std::string file = "[LanguageDefinition]\r\nLanguageId=Large\r\nFile=";
+  for (int i = 0; i < 199000; ++i) file += "{{e}}";
+  file += "\r\ne=\r\n";
+  std::filesystem::create_directories(UserFolder());
+  std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
+  ProgramRun run(home.path(), runtime.path());
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_NE(window, 0u);
+  // The title is set after the menus: the start-up has localised the large text by then.
+  EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
+  ASSERT_TRUE(x11::RequestClose(window));
+  EXPECT_EQ(run.Wait(2000), 0);
+}
+
+// A close request sent the moment the window shows, as an impatient user or a session manager does:
+// each ends the program (a window made anew behind the first one once swallowed it).
+TEST_F(RealProgram, ACloseRequestAsSoonAsTheWindowShowsEndsIt) {
+  for (int start = 0; start < 3; ++start) {
+    TempFolder fresh;
+    ProgramRun run(fresh.path(), runtime.path());
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+    ASSERT_NE(window, 0u) << "start " << start;
+    ASSERT_TRUE(x11::RequestClose(window));
+    EXPECT_EQ(run.Wait(), 0) << "start " << start;
+  }
+}
+
 }  // namespace

@@ -569,6 +569,28 @@ TEST_F(DrawTest, TexturesAreUploadedOnceNotPerFrame) {
   FreeImage(quad);
 }
 
+// A frame with more large glyphs than the first, small glyph atlas holds: the atlas grows, and a
+// glyph drawn with them looks as it does alone.
+TEST_F(DrawTest, ManyLargeGlyphsInOneFrameLookAsEachDoesAlone) {
+  ImageFont* font = LoadImageFont(kArial, 80, true);
+  ASSERT_NE(font, nullptr);
+  SetImageFont(font);
+  SetColor(255, 255, 255);
+  Cls();
+  DrawText(u"Wg", 10, 0);
+  Show();
+  const std::vector<uint32_t> alone(pixels_.begin(), pixels_.begin() + 95 * kWidth);
+  Cls();
+  DrawText(u"Wg", 10, 0);
+  // About 90 glyphs of some 40 x 60 pixels: far more than 256 x 256. Drawn below the compared rows.
+  DrawText(u"ABCDEFGHIJKLMNOPQRSTUVXYZabcdefhijklmnopqrstuvwxyz0123456789#$%&()*+-/<=>?@[]{}", 0, 100);
+  Show();
+  const std::vector<uint32_t> among(pixels_.begin(), pixels_.begin() + 95 * kWidth);
+  EXPECT_TRUE(alone == among);
+  EXPECT_NE(std::count(alone.begin(), alone.end(), alone[0]), static_cast<long>(alone.size())) << "no ink";
+  FreeImageFont(font);
+}
+
 TEST_F(DrawTest, AFrameEqualToTheOneShownAsksForNoPaint) {
   auto frame = [](int bar_x) {
     SetClsColor(44, 55, 88);

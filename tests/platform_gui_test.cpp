@@ -1,5 +1,6 @@
 // The window layer on a real X display (run under xvfb-run): the registry of localised gadgets,
-// menus and their ids, window geometry, activation, and input reaching the one event queue.
+// menus and their ids, window geometry, activation, input reaching the one event queue, and list
+// boxes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "platform/list_box.h"
 #include "platform/panel.h"
 #include "platform/radio_button.h"
 #include "platform/stepper.h"
@@ -363,6 +365,51 @@ TEST_F(Gui, PlatformQuitCommandBecomesAnEvent) {
   gui::RequestApplicationQuit();
   EXPECT_EQ(PollEvent().kind, EventKind::AppQuit);
   EXPECT_TRUE(gui::ApplicationStarted());
+}
+
+// Every event of a kind that has arrived by now.
+std::vector<Event> All(EventKind kind) {
+  std::vector<Event> found;
+  FlushToolkitEvents();
+  for (Event e = PollEvent(); e.kind != EventKind::None; e = PollEvent())
+    if (e.kind == kind) found.push_back(e);
+  return found;
+}
+
+TEST_F(Gui, ListBoxReportsEachUserPickOnceAndNothingTheProgramDoes) {
+  Gadget* window = MainWindow(400, 300);
+  Gadget* panel = gui::CreatePanel(u"", 5, 5, 300, 250, window, gui::PanelStyle::Bordered);
+  Gadget* list = gui::CreateListBox(8, 55, 280, 180, panel);
+  EXPECT_EQ(gui::GadgetParent(list), panel);
+  for (int i = 0; i < 5; ++i) gui::AddListItem(list, u"\u2022 Lesson " + IntToText(i), IntToText(10 + i));
+  gui::SelectListItem(list, 2);
+  Settle();
+  EXPECT_TRUE(All(EventKind::ListSelect).empty()) << "filling and selecting";
+  EXPECT_EQ(gui::SelectedListItem(list), 2);
+  EXPECT_EQ(gui::ListItemText(list, 4), u"\u2022 Lesson 4");
+  EXPECT_EQ(gui::ListItemData(list, 4), u"14");
+  EXPECT_EQ(gui::ListItemData(list, 5), u"");
+  EXPECT_EQ(gui::ListItemData(list, -1), u"");
+
+  const struct {
+    const char* what;
+    int click;
+  } cases[] = {{"another item", 3}, {"the item already selected", 3}, {"the first item", 0}};
+  for (const auto& c : cases) {
+    gui::UserClickListItem(list, c.click);
+    std::vector<Event> picks = All(EventKind::ListSelect);
+    ASSERT_EQ(picks.size(), 1u) << c.what;
+    EXPECT_EQ(picks[0].source, list) << c.what;
+    EXPECT_EQ(picks[0].data, c.click) << c.what;
+    EXPECT_EQ(gui::SelectedListItem(list), c.click) << c.what;
+  }
+
+  // Rebuilding the list while an item is selected: clearing and refilling report nothing.
+  gui::ClearListBox(list);
+  EXPECT_EQ(gui::ListItemCount(list), 0);
+  for (int i = 0; i < 3; ++i) gui::AddListItem(list, u"again", IntToText(i));
+  gui::SelectListItem(list, 1);
+  EXPECT_TRUE(All(EventKind::ListSelect).empty()) << "rebuilding";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/png_image.h"
 #include "platform/x11_driver.h"
 #include "sound/clock.h"
+#include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/klavier.h"
@@ -381,6 +382,26 @@ TEST_F(Field, DraggingAStaffNoteRespellsAndSoundsEachNewRowOnce) {
   Handle(1000);
   EXPECT_TRUE(SoundTyp::SoundListe.empty());
   EXPECT_EQ(Noten::WoCheck, 1);
+}
+
+TEST_F(Field, TheTickHandsAReceivedNoteToTheInstrumentWhicheverIsShown) {
+  SpielMode = 1;
+  ErsterTon = 12;
+  KlavierTyp::AddMark(12, 1);
+  KlavierTyp::MaxMarks = 1;
+  Noten::ResetAll(2, 17, 4);
+  for (int instrument : {1, 0}) {
+    AktInstrument = instrument;
+    SoundTyp::SoundListe.clear();
+    const int note = instrument == 1 ? 67 : 64;
+    MIDI::InMessages.push_back({9, 0, note, 100});
+    MidiInTimer = ClockAdd(kNow, -1);  // the poll is due
+    TimerTickt();
+    EXPECT_TRUE(MIDI::InMessages.empty()) << instrument;
+    EXPECT_EQ(Heard(80), std::vector<int>{note - 48}) << instrument;
+    EXPECT_EQ(KlavierTyp::Marks[1], note - 48) << instrument;
+    EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[1].ChromaPos), note - 48) << instrument;
+  }
 }
 
 }  // namespace

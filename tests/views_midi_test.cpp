@@ -55,18 +55,26 @@ class ExternalKeyboard : public ::testing::Test {
     MIDI::InMessages.clear();
   }
 
-  // Plays one message and runs ticks until it has been taken (or three seconds have passed, for a
-  // machine busy enough to hold JACK's cycle back): each tick polls once and the instrument's check
-  // takes what the poll brought.
+  // Plays one message and runs ticks until it has been taken: each tick polls once and the
+  // instrument's check takes what the poll brought. JACK's dummy driver on a busy machine now and then
+  // skips a cycle and with it an event, so a message that has not come within 700 ms is sent again; a
+  // late copy of one already taken is dropped before the next message.
   static bool Play(const Bytes& message) {
-    keys_->Send(message.data(), message.size());
-    const auto until = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < until) {
-      MIDI::Receive();
-      const bool got = MIDI::IsAnyMessage() > 0;
-      MonoChord::CheckFromExternesMidi();
-      if (got) return true;
-      std::this_thread::sleep_for(5ms);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      keys_->Send(message.data(), message.size());
+      const auto until = std::chrono::steady_clock::now() + 700ms;
+      while (std::chrono::steady_clock::now() < until) {
+        MIDI::Receive();
+        const bool got = MIDI::IsAnyMessage() > 0;
+        MonoChord::CheckFromExternesMidi();
+        if (got) {
+          std::this_thread::sleep_for(150ms);
+          for (int i = 0; i < 4; ++i) MIDI::Receive();
+          MIDI::InMessages.clear();
+          return true;
+        }
+        std::this_thread::sleep_for(5ms);
+      }
     }
     return false;
   }

@@ -20,6 +20,10 @@ if [ "$1" = "--data-tools" ]; then
   librsvg2-bin fonts-liberation2 fonts-roboto-unhinted fonts-dseg fonts-oflb-euterpe fonts-comfortaa
   fonts-dejavu-core fonts-dejavu-extra"
 fi
-$SUDO apt-get update
+# A freshly booted machine often runs its own apt or dpkg for a while: wait for its lock (up to ten
+# minutes) instead of failing at once.
+lock_wait="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$SUDO apt-get install -y $packages
+$SUDO apt-get $lock_wait update
+# shellcheck disable=SC2086
+$SUDO apt-get $lock_wait install -y $packages

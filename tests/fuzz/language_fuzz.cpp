@@ -1,6 +1,8 @@
-// Parses arbitrary bytes as a language file, then localises every text of the table and a few
-// token texts made from the input: nothing may crash, hang or grow without bound.
+// Parses arbitrary bytes as a language file (after a header line ended by CR LF, and by a CR alone),
+// then localises every text of the table and a few token texts made from the input: nothing may
+// crash or hang, and no result may pass its length bound.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/language.h"
@@ -11,16 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Text text = Stream::DecodeText("[LanguageDefinition]\r\nLanguageId=Fuzz\r\n" + bytes);
   auto table = ParseLanguage(text);
   (void)ParseLanguage(Stream::DecodeText(bytes));
-  if (!table) return 0;
+  auto cr_table = ParseLanguage(Stream::DecodeText("[LanguageDefinition]\rLanguageId=Fuzz\r" + bytes));
+  if (!table || !cr_table) std::abort();
   SetLocalizationMode(true);
   SetActiveLanguage(table);
+  auto check = [](const Text& result) {
+    if (result.size() > 65536) std::abort();
+  };
   int n = 0;
   for (const auto& [name, value] : table->Tokens) {
-    (void)Localize(u"{{" + name + u"}}");
-    (void)Localize(value);
+    check(Localize(u"{{" + name + u"}}"));
+    check(Localize(value));
     if (++n == 64) break;
   }
-  (void)Localize(text.substr(0, 4096));
+  check(Localize(text.substr(0, 4096)));
   SetActiveLanguage(nullptr);
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "frame/print.h"
+#include "core/print.h"
 
 #include <cstdio>
 

@@ -1,0 +1,120 @@
+#include "lessons/browser.h"
+
+#include <cstdlib>
+
+#include "core/ini.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "exercises/lesson.h"
+#include "exercises/state.h"
+#include "lessons/page.h"
+#include "lessons/pages_common.h"
+#include "platform/background.h"
+#include "platform/list_box.h"
+#include "platform/panel.h"
+#include "platform/radio_button.h"
+#include "platform/web_view.h"
+#include "sound/clock.h"
+
+namespace {
+
+void ShowLessonPage() {
+  gui::HtmlViewLoadFile(LektionenBrowser::HtmlView, Stream::ResolvePath(AppPfad + u"Lektion.html"));
+}
+
+}  // namespace
+
+void LektionenBrowser::FormLoad(gui::Gadget* main_window) {
+  Owner = main_window;
+  Window = CreatePageWindow(u"{{Change exercise...}}", 820, 440, Owner, 700, Button[BUT_OK]);
+  HtmlView = gui::CreateHtmlView(385, 5, 430, 390, Window);
+  LevelPanel = gui::CreatePanel(u"", 5, 5, 380, 390, Window, gui::PanelStyle::Bordered);
+  gui::SetGadgetBackground(LevelPanel, 200, 200, 200);
+  ListBox = gui::CreateListBox(8, 55, 360, 320, LevelPanel);
+  gui::SetListBoxFont(ListBox, u"sans-serif", 13);
+  Button[BUT_ALL] = gui::CreateRadioButton(u"{{All}}", 5, 5, 150, 24, LevelPanel);
+  Button[BUT_ANF] = gui::CreateRadioButton(u"{{Beginners}}", 5, 25, 150, 24, LevelPanel);
+  Button[BUT_FORT] = gui::CreateRadioButton(u"{{Moderates}}", 200, 5, 150, 24, LevelPanel);
+  Button[BUT_EXP] = gui::CreateRadioButton(u"{{Experts}}", 200, 25, 150, 24, LevelPanel);
+  gui::SetRadioState(Button[BUT_ALL], true);
+}
+
+void LektionenBrowser::Show() {
+  switch (SpielMode) {
+    case 1:
+      Sektion = u"Intervall ";
+      break;
+    case 2:
+      Sektion = u"Akkord ";
+      break;
+    case 3:
+      Sektion = u"Melodie ";
+      break;
+    default:
+      return;
+  }
+  gui::ShowGadget(Window);
+  gui::DisableGadget(Owner);
+  gui::ClearListBox(ListBox);
+
+  const Text file = LektionenDatei();
+  int selected = 0;
+  for (int i = 0; i <= 99; ++i) {
+    Text section = Sektion + IntToText(i);
+    Text name = IniClass::Lesen(file, section, u"Name");
+    if (name.empty()) continue;
+    int level = TextToInt(IniClass::Lesen(file, section, u"Level"));
+    if (SuchLevel != 0 && std::abs(level - SuchLevel) > 1) continue;
+    gui::AddListItem(ListBox, u"\u2022 " + name, IntToText(i));
+    if (i == LastLektionNr) selected = gui::ListItemCount(ListBox) - 1;
+  }
+  if (gui::ListItemCount(ListBox) == 0) return;
+  // When the filter hides the current lesson the first item is selected, while the page still
+  // describes the current lesson.
+  gui::SelectListItem(ListBox, selected);
+  HtmlAusLektion(IntToText(LastLektionNr));
+  ShowLessonPage();
+}
+
+void LektionenBrowser::Event(gui::Gadget* source, int data) {
+  if (!source) return;
+  if (source == Button[BUT_OK]) {
+    gui::EnableGadget(Owner);
+    gui::HideGadget(Window);
+    SpielerZeit = ClockAdd(MillisecondClock(), kLessonCountdownMs);
+    // Credits still pending from the last answer stay.
+    Punkte = 0;
+    SpielerRichtig = 0;
+    SpielerFalsch = 0;
+    return;
+  }
+  const int levels[] = {0, 0, 1, 3, 5};
+  for (int slot = BUT_ALL; slot <= BUT_EXP; ++slot) {
+    if (source == Button[slot]) {
+      SuchLevel = levels[slot];
+      Show();
+      return;
+    }
+  }
+  if (source != ListBox) return;
+  Text nr = gui::ListItemData(ListBox, data);
+  if (nr.empty()) return;
+  LastLektionNr = TextToInt(nr);
+  // The page is written before the lesson is loaded.
+  HtmlAusLektion(nr);
+  ShowLessonPage();
+  // The lesson takes over the running exercise at once; the browser stays open.
+  switch (SpielMode) {
+    case 1:
+      LadeInterVallLektion(LastLektionNr);
+      break;
+    case 2:
+      LadeAkkordLektion(LastLektionNr);
+      break;
+    case 3:
+      LadeMelodieLektion(LastLektionNr);
+      break;
+    default:
+      break;
+  }
+}

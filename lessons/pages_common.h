@@ -1,0 +1,17 @@
+#pragma once
+// What the lesson browser and the info window share: writing a page into the user folder, and the
+// shape of their windows. GUI thread only.
+#include <string>
+
+#include "core/text.h"
+#include "platform/gui.h"
+
+// Writes `bytes` as the user-folder page `file_name` when `have_bytes` (its source could be read).
+// Either failure keeps the page that was there and is reported once, naming `source` or the page.
+bool WriteUserPage(const Text& file_name, bool have_bytes, const std::string& bytes,
+                   const std::string& source);
+
+// A hidden tool window centred on `owner`, client area w x h, grey 155, with its default OK button of
+// 100 x 24 at (ok_x, 410).
+gui::Gadget* CreatePageWindow(const Text& title, int w, int h, gui::Gadget* owner, int ok_x,
+                              gui::Gadget*& ok);

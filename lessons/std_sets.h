@@ -1,0 +1,31 @@
+#pragma once
+// The standard lesson sets: the archive's full lesson set of the active language copied over the
+// user's lesson file (AppPfad + "Lektionen.ini"), so that the browser offers the lessons of the
+// language the student works in. Only German has a full set; for the other languages the user's file
+// stays as it is.
+//
+// The lessons the student made with the wizard live in the same file. The copy carries them over:
+// a section whose header the fresh set lacks is appended after it, and one whose header the fresh set
+// uses but whose text is in none of the archive's sets (a standard lesson the student changed) moves
+// to the theme's first free number. Lessons found word for word in an archive set are the archive's
+// own and are not carried. Without lessons of the student's own the file is the archive's set byte
+// for byte.
+//
+// Called at start-up and by every language switch (the frame), on the GUI thread.
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+// Writes "KOPIERE STD!" and "source LektionenVoll.ini", copies the set of AktSprache and makes every
+// later read of the lesson file go to the disk.
+void KopiereStdDateien();
+
+// The archive entry of the full set for a language slot: "LektionenVoll.ini" + ".en", ".de", ".cz",
+// or no suffix for the user language and any other slot.
+Text FullSetEntry(int sprache);
+
+// The new lesson file: the fresh set's bytes with the student's own sections of `old_bytes` carried
+// over. `archive_sets` are the texts of every lesson set in the archive (the fresh one included).
+std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
+                                const std::vector<Text>& archive_sets);

@@ -1,0 +1,22 @@
+#pragma once
+// The seam between platform/web_view.cpp and the web engine module (platform/web_engine_module.cpp),
+// which alone links Qt WebEngine. The module is loaded with dlopen the first time a page is shown, so
+// that the program's start neither maps nor relocates the engine's libraries (about 30 MB of memory
+// and tens of milliseconds). Both sides are built together from this tree, so they share C++ and Qt
+// types freely.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+struct WebEngineModule {
+  // Starts the engine (once) and puts a locked-down page view into `pane`, filling it; `finished` is
+  // called with each load's success.
+  QWidget* (*create_view)(QWidget* pane, std::function<void(bool)> finished);
+  void (*load)(QWidget* view, const QString& url);
+  QString (*address)(QWidget* view);
+  // Asks for the page's laid-out text; `done` gets it later, from the toolkit's event loop.
+  void (*plain_text)(QWidget* view, std::function<void(const QString&)> done);
+};
+
+// The module's one exported symbol.
+extern "C" const WebEngineModule* kelvo_web_engine_module();

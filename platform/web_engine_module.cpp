@@ -1,0 +1,111 @@
+// The web engine behind the HTML views, loaded on demand (see platform/web_engine.h).
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/web_engine.h"
+
+namespace {
+
+bool LocalScheme(const QUrl& url) {
+  const QString scheme = url.scheme();
+  return scheme == QLatin1String("file") || scheme == QLatin1String("data") ||
+         scheme == QLatin1String("about");
+}
+
+// Pictures, style sheets and frames of a page come from local files only.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!LocalScheme(info.requestUrl())) info.block(true);
+  }
+};
+
+// Links may lead to other local pages; anything else is refused.
+class LocalPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return url.isLocalFile(); }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {
+  }
+};
+
+QLoggingCategory::CategoryFilter g_previous_filter = nullptr;
+
+// The engine's start-up report (a many-line dump of its GL context) says nothing to a student.
+void QuietEngineCategories(QLoggingCategory* category) {
+  if (g_previous_filter) g_previous_filter(category);
+  if (std::strncmp(category->categoryName(), "qt.webengine", 12) == 0) {
+    category->setEnabled(QtDebugMsg, false);
+    category->setEnabled(QtInfoMsg, false);
+  }
+}
+
+QtMessageHandler g_previous_handler = nullptr;
+
+// As root the engine runs without its sandbox (it cannot have one there) and says so on every start.
+void QuietSandboxNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtInfoMsg && message == QLatin1String("Sandboxing disabled by user.")) return;
+  if (g_previous_handler) g_previous_handler(type, context, message);
+}
+
+QWebEngineProfile* Profile() {
+  static QWebEngineProfile* profile = [] {
+    // Read when the engine starts: Chromium's own log lines (a GPU that a virtual display lacks) stay
+    // off standard error, and static pages need no GPU process.
+    if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+      ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3", 1);
+    g_previous_filter = QLoggingCategory::installFilter(QuietEngineCategories);
+    g_previous_handler = qInstallMessageHandler(QuietSandboxNotice);
+    QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
+    // A profile with a storage name would keep caches and cookies in the user folder.
+    if (!p->isOffTheRecord()) p = new QWebEngineProfile(qApp);
+    p->setUrlRequestInterceptor(new LocalOnly(p));
+    return p;
+  }();
+  return profile;
+}
+
+QWidget* CreateView(QWidget* pane, std::function<void(bool)> finished) {
+  auto* view = new QWebEngineView(pane);
+  auto* page = new LocalPage(Profile(), view);
+  QWebEngineSettings* s = page->settings();
+  s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+  view->setPage(page);
+  view->setGeometry(pane->rect());
+  QObject::connect(view, &QWebEngineView::loadFinished, view, [finished](bool ok) { finished(ok); });
+  view->show();
+  return view;
+}
+
+void Load(QWidget* view, const QString& url) {
+  static_cast<QWebEngineView*>(view)->load(QUrl(url));
+}
+
+QString Address(QWidget* view) {
+  return static_cast<QWebEngineView*>(view)->url().toString();
+}
+
+void PlainText(QWidget* view, std::function<void(const QString&)> done) {
+  static_cast<QWebEngineView*>(view)->page()->toPlainText([done](const QString& text) { done(text); });
+}
+
+const WebEngineModule kModule{CreateView, Load, Address, PlainText};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const WebEngineModule* kelvo_web_engine_module() {
+  return &kModule;
+}

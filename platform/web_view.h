@@ -1,0 +1,43 @@
+#pragma once
+// HTML views: a pane that shows one local HTML page (a file of the user folder) with its pictures.
+//
+// Positions are pixels in the parent's client area; paths are file-system paths (UTF-8); a null
+// gadget is ignored. The pages are the program's own, but their texts come from language files and
+// lesson files the user may edit, so a view is locked down: no scripts, no remote addresses from a
+// local page, no navigation away from local files, and no profile on disk.
+//
+// The web engine behind the views is large (a browser engine with processes of its own). Creating a
+// view only reserves its place: the engine starts the first time a page is loaded into any view, so
+// starting the program never loads it. Loads are asynchronous: the page is there once the toolkit's
+// events have delivered its load-finished report (HtmlViewLoads counts them).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gui.h"
+
+namespace gui {
+
+Gadget* CreateHtmlView(int x, int y, int w, int h, Gadget* parent);
+// Starts loading the file; a missing file shows the engine's own error page.
+void HtmlViewLoadFile(Gadget* view, const std::string& path);
+
+// --- What tests and benchmarks look at -------------------------------------------------------
+// True once the web engine has been started in this process.
+bool WebEngineStarted();
+// The file last asked for; "" before the first load.
+std::string HtmlViewFile(Gadget* view);
+// Loads finished so far, and whether the last one succeeded.
+int HtmlViewLoads(Gadget* view);
+bool HtmlViewLastLoadOk(Gadget* view);
+// The address shown now (a refused navigation leaves it unchanged).
+std::string HtmlViewAddress(Gadget* view);
+// The page's text as the engine has laid it out; asks the engine and waits up to timeout_ms for its
+// answer while the toolkit's events run. "" when none came.
+Text HtmlViewPlainText(Gadget* view, int timeout_ms = 3000);
+// The view as it is drawn on screen, 0xRRGGBB per pixel, row by row; empty when it cannot be read.
+std::vector<uint32_t> GrabHtmlView(Gadget* view, int& w, int& h);
+// As a click on a link to `address` inside the page: a navigation request the view may refuse.
+void UserFollowLink(Gadget* view, const std::string& address);
+
+}  // namespace gui

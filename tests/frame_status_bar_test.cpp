@@ -1,0 +1,63 @@
+// The real start-up, on an X display of its own, in a home whose user folder cannot be written: what
+// the program says about the user's files on standard error shows in the main window's status bar
+// as well, for the student who started it from the desktop.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/problem.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "platform/gui.h"
+#include "platform/x11_driver.h"
+#include "test_home.h"
+
+namespace {
+
+bool HasLine(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (l == line) return true;
+  return false;
+}
+
+TEST(StatusBar, AUserFolderThatCannotBeWrittenIsNamedThereAndSoIsEveryLaterProblem) {
+  ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
+  TempFolder runtime;
+  ::chmod(runtime.path().c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
+  ::setenv("JACK_NO_START_SERVER", "1", 1);
+  FreshHome home;
+  std::string folder = home.UserFolder();
+  folder.pop_back();
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+  if (::geteuid() == 0) {
+    // Root writes into a read-only folder: a file in the folder's place fails every write the same way.
+    std::ofstream(folder) << "not a folder";
+  } else {
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0555);
+  }
+
+  testing::internal::CaptureStderr();
+  ProgrammStart();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ::chmod(folder.c_str(), 0755);
+
+  const std::string shown = ToUtf8(gui::StatusBarText(MDI::Window));
+  EXPECT_NE(shown.find(folder), std::string::npos) << shown;
+  EXPECT_TRUE(HasLine(said, shown)) << "status bar: " << shown << "\nstandard error:\n" << said;
+
+  ReportProblem("Kelvo: a later problem");
+  EXPECT_EQ(gui::StatusBarText(MDI::Window), u"Kelvo: a later problem");
+}
+
+}  // namespace

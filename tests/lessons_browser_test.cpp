@@ -1,0 +1,289 @@
+// The lesson browser and the info window in the real program after the real start-up, on an X
+// display (run under xvfb-run), with German active so that the full lesson set is in place: File >
+// Open per theme, the level filter, picking a lesson (page rewritten and rendered), OK and the close
+// box, Options > Info about and Help. The web engine must not start with the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/ini.h"
+#include "core/language.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "exercises/state.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "lessons/browser.h"
+#include "lessons/info.h"
+#include "lessons/page.h"
+#include "platform/event.h"
+#include "platform/gui.h"
+#include "platform/list_box.h"
+#include "platform/radio_button.h"
+#include "platform/web_view.h"
+#include "platform/x11_driver.h"
+#include "sound/clock.h"
+#include "test_home.h"
+
+namespace {
+
+using B = LektionenBrowser;
+
+class Pages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (home_) return;
+    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
+    static TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
+    ::setenv("JACK_NO_START_SERVER", "1", 1);
+    home_ = new FreshHome;
+    ProgrammStart();
+    engine_started_at_start_ = gui::WebEngineStarted();
+    Handle(300);
+  }
+
+  void SetUp() override {
+    if (AktSprache != 1) MDI::SwitchSprache(1);
+    gui::EnableGadget(MDI::Window);
+    gui::HideGadget(B::Window);
+    gui::HideGadget(InfoFenster::Window);
+    B::SuchLevel = 0;
+    gui::SetRadioState(B::Button[B::BUT_ALL], true);
+    gui::ShowGadget(MDI::Window);
+    HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
+  }
+
+  // Runs the event loop for a while, every event handled as in the program; counts list selections.
+  static void Handle(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      Event e = WaitEventFor(10);
+      if (e.kind == EventKind::None) continue;
+      if (e.kind == EventKind::ListSelect) ++list_selections_;
+      HandleEvent(e);
+    }
+  }
+  template <class Condition>
+  static bool HandleUntilTrue(Condition done, int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms && !done(); waited += 20) Handle(20);
+    return done();
+  }
+
+  // Starts a theme from the Theme menu and opens File > Open.
+  static void OpenBrowser(int menu, int mode) {
+    gui::ChooseMenu(MDI::Menus[menu]);
+    Handle(50);
+    // The theme starters set the mode as they start the theme's first lesson.
+    SpielMode = mode;
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_OPEN]);
+    // The window system hands the focus over a moment later; the clicks that follow go by it.
+    ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == B::Window; }));
+  }
+  static void Press(int slot) {
+    if (slot == B::BUT_OK)
+      gui::PressButton(B::Button[slot]);
+    else
+      gui::UserClickRadio(B::Button[slot]);
+    Handle(50);
+  }
+  // Clicks an item and waits until the view reports the page loaded.
+  static void Pick(int index) {
+    int loads = gui::HtmlViewLoads(B::HtmlView);
+    gui::UserClickListItem(B::ListBox, index);
+    ASSERT_TRUE(HandleUntilTrue([loads] { return gui::HtmlViewLoads(B::HtmlView) > loads; }));
+  }
+  static int Items() { return gui::ListItemCount(B::ListBox); }
+  static Text Lesson(int nr, const Text& key) {
+    return IniClass::Lesen(AppPfad + u"Lektionen.ini", B::Sektion + IntToText(nr), key);
+  }
+  static std::string UserFile(const std::string& name) { return home_->UserFolder() + name; }
+
+  static inline FreshHome* home_ = nullptr;
+  static inline bool engine_started_at_start_ = true;
+  static inline int list_selections_ = 0;
+};
+
+TEST_F(Pages, StartingTheProgramBuildsThePageWindowsHiddenWithoutTheWebEngine) {
+  EXPECT_FALSE(engine_started_at_start_);
+  ASSERT_NE(B::Window, nullptr);
+  ASSERT_NE(InfoFenster::Window, nullptr);
+  EXPECT_TRUE(gui::GadgetHidden(B::Window));
+  EXPECT_TRUE(gui::GadgetHidden(InfoFenster::Window));
+  EXPECT_EQ(gui::GadgetText(B::Window), u"\u00DCbung wechseln ...");
+  EXPECT_EQ(ReadWholeFile(UserFile("Lektionen.ini")),
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/LektionenVoll.ini.de"));
+}
+
+TEST_F(Pages, OpenWithoutAThemeShowsNothing) {
+  SpielMode = 0;
+  B::Show();
+  Handle(50);
+  EXPECT_TRUE(gui::GadgetHidden(B::Window));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+}
+
+TEST_F(Pages, OpenListsTheThemesLessonsAndTheLevelFilterNarrowsThem) {
+  const struct {
+    const char* what;
+    int menu, mode;
+    int all, beginners, moderates, experts;
+  } cases[] = {
+      {"intervals", MDI::MENU_INTERVALL, 1, 22, 7, 15, 11},
+      {"chords", MDI::MENU_AKKORD, 2, 14, 5, 9, 6},
+      {"melodies", MDI::MENU_MELODIE, 3, 24, 12, 18, 6},
+  };
+  for (const auto& c : cases) {
+    OpenBrowser(c.menu, c.mode);
+    EXPECT_TRUE(gui::GadgetDisabled(MDI::Window)) << c.what;
+    EXPECT_EQ(gui::GadgetWidth(B::Window), 820) << c.what;
+    EXPECT_EQ(gui::GadgetHeight(B::Window), 440) << c.what;
+    EXPECT_EQ(Items(), c.all) << c.what;
+    for (int i = 0; i < Items(); ++i) {
+      EXPECT_EQ(gui::ListItemData(B::ListBox, i), IntToText(i + 1)) << c.what;
+      EXPECT_EQ(gui::ListItemText(B::ListBox, i), u"\u2022 " + Lesson(i + 1, u"Name")) << c.what;
+    }
+    Press(B::BUT_ANF);
+    EXPECT_EQ(Items(), c.beginners) << c.what;
+    Press(B::BUT_FORT);
+    EXPECT_EQ(Items(), c.moderates) << c.what;
+    Press(B::BUT_EXP);
+    EXPECT_EQ(Items(), c.experts) << c.what;
+    Press(B::BUT_ALL);
+    EXPECT_EQ(Items(), c.all) << c.what;
+    Press(B::BUT_OK);
+    EXPECT_TRUE(gui::GadgetHidden(B::Window)) << c.what;
+  }
+}
+
+TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  std::filesystem::remove(UserFile("Lektion.html"));
+  TasterZeile.clear();
+  Pick(4);
+  EXPECT_EQ(LastLektionNr, 5);
+  // The pick loads the lesson into the running exercise.
+  EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
+  std::string expected;
+  ASSERT_TRUE(LessonPageBytes(u"5", expected));
+  EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
+  EXPECT_TRUE(gui::HtmlViewLastLoadOk(B::HtmlView));
+  EXPECT_EQ(gui::HtmlViewFile(B::HtmlView), Stream::ResolvePath(AppPfad + u"Lektion.html"));
+
+  Text shown = gui::HtmlViewPlainText(B::HtmlView);
+  EXPECT_NE(shown.find(Lesson(5, u"Name")), Text::npos) << ToUtf8(shown);
+  EXPECT_NE(shown.find(u"\u00DCbung:"), Text::npos) << ToUtf8(shown);
+
+  // Read back from the screen: the logo and the picture make the page far from blank.
+  int w = 0, h = 0;
+  auto painted = [&] {
+    auto pixels = gui::GrabHtmlView(B::HtmlView, w, h);
+    return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0xFFFFFF; }) > 2000;
+  };
+  EXPECT_TRUE(HandleUntilTrue(painted, 5000));
+  EXPECT_EQ(w, 430);
+  EXPECT_EQ(h, 390);
+
+  // A click on the lesson already selected is a pick as well.
+  std::filesystem::remove(UserFile("Lektion.html"));
+  Pick(4);
+  EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
+}
+
+TEST_F(Pages, RebuildingTheListKeepsThePickOrFallsBackToTheFirstItemWithoutSelecting) {
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  int level3 = -1;
+  for (int i = 0; i < Items() && level3 < 0; ++i)
+    if (TextToInt(Lesson(i + 1, u"Level")) == 3) level3 = i;
+  ASSERT_GE(level3, 0);
+  Pick(level3);
+  EXPECT_EQ(TasterZeile, Lesson(level3 + 1, u"Taster"));
+  int picked = LastLektionNr;
+
+  int selections = list_selections_;
+  Press(B::BUT_FORT);
+  EXPECT_EQ(gui::ListItemData(B::ListBox, gui::SelectedListItem(B::ListBox)), IntToText(picked));
+  // Beginners go up to level 2: the pick is hidden, the first item is selected, the page stays.
+  Press(B::BUT_ANF);
+  EXPECT_EQ(gui::SelectedListItem(B::ListBox), 0);
+  EXPECT_EQ(LastLektionNr, picked);
+  std::string expected;
+  ASSERT_TRUE(LessonPageBytes(IntToText(picked), expected));
+  EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
+  Handle(200);
+  EXPECT_EQ(list_selections_, selections) << "rebuilding reported a selection";
+}
+
+TEST_F(Pages, OkAndReturnRestartTheCountdownAndZeroTheCountersTheCloseBoxOnlyCloses) {
+  int32_t now = 123456;
+  SetMillisecondClockForTest([&now] { return now; });
+  for (bool by_return : {false, true}) {
+    OpenBrowser(MDI::MENU_AKKORD, 2);
+    Punkte = 7;
+    SpielerRichtig = 3;
+    SpielerFalsch = 2;
+    if (by_return) {
+      gui::UserPressReturn(B::Window);
+      Handle(50);
+    } else {
+      Press(B::BUT_OK);
+    }
+    EXPECT_EQ(SpielerZeit, 123456 + 306000);
+    EXPECT_EQ(Punkte + SpielerRichtig + SpielerFalsch, 0);
+    EXPECT_TRUE(gui::GadgetHidden(B::Window));
+    EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+    EXPECT_TRUE(HandleUntilTrue([] { return AktivesFenster() == MDI::Window; }));
+  }
+
+  OpenBrowser(MDI::MENU_AKKORD, 2);
+  SpielerZeit = 1;
+  Punkte = 7;
+  gui::CloseWindowBox(B::Window);
+  EXPECT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(B::Window); }));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+  EXPECT_EQ(SpielerZeit, 1);
+  EXPECT_EQ(Punkte, 7);
+  SetMillisecondClockForTest({});
+}
+
+TEST_F(Pages, InfoAboutShowsTheLocalisedInfoPageAndHelpTheManual) {
+  std::filesystem::remove(UserFile("info.html"));
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_ABOUT]);
+  ASSERT_TRUE(HandleUntilTrue([] { return gui::HtmlViewLoads(InfoFenster::HtmlView) > 0; }));
+  ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == InfoFenster::Window; }));
+  EXPECT_FALSE(gui::GadgetHidden(InfoFenster::Window));
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Window));
+  EXPECT_EQ(InfoFenster::WasIstZuSehen, 0);
+  EXPECT_TRUE(gui::HtmlViewLastLoadOk(InfoFenster::HtmlView));
+  Text shown = gui::HtmlViewPlainText(InfoFenster::HtmlView);
+  EXPECT_NE(shown.find(Localize(u"{{Ear training}}")), Text::npos) << ToUtf8(shown);
+  EXPECT_NE(shown.find(u"Geh\u00F6rbildung"), Text::npos) << ToUtf8(shown);
+  std::string page = ReadWholeFile(Stream::ResolvePath(AppPfad + u"info.html"));
+  EXPECT_NE(page.find("Geh\xC3\xB6rbildung"), std::string::npos);
+  EXPECT_NE(page.find("</html>\r\n"), std::string::npos);
+
+  gui::PressButton(InfoFenster::Button[InfoFenster::BUT_OK]);
+  EXPECT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(InfoFenster::Window); }));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+
+  std::filesystem::remove(Stream::ResolvePath(AppPfad + u"info.html"));
+  int loads = gui::HtmlViewLoads(InfoFenster::HtmlView);
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_HELP]);
+  ASSERT_TRUE(HandleUntilTrue([loads] { return gui::HtmlViewLoads(InfoFenster::HtmlView) > loads; }));
+  ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == InfoFenster::Window; }));
+  EXPECT_EQ(gui::HtmlViewFile(InfoFenster::HtmlView), UserFile("Anleitung.html"));
+  EXPECT_NE(gui::HtmlViewPlainText(InfoFenster::HtmlView).find(u"Kelvo \u2013 ear training"), Text::npos);
+  EXPECT_TRUE(Stream::CanOpen(AppPfad + u"Info.html")) << "Help writes the info page too";
+  gui::UserPressReturn(InfoFenster::Window);
+  EXPECT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(InfoFenster::Window); }));
+}
+
+}  // namespace
