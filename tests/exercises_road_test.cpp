@@ -28,6 +28,7 @@
 #include "platform/midi_port.h"
 #include "platform/x11_driver.h"
 #include "settings/parameter.h"
+#include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
@@ -143,6 +144,16 @@ TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi)
   EXPECT_EQ(SpielerRichtig, 1);
   EXPECT_EQ(FragePunkte, 0);
   EXPECT_EQ(ButtonTyp::FindeId(32)->Aktiv, 0);
+  int next_questions = 0;
+  for (const SoundTyp& e : SoundTyp::SoundListe) {
+    if (e.Message != SoundTyp::kNextQuestion) continue;
+    ++next_questions;
+    // Due 2000 ms after the click, which lies the click's own frames in the past by now.
+    const int32_t left = ClockDifference(e.Zeit, MillisecondClock());
+    EXPECT_GT(left, 1000);
+    EXPECT_LE(left, 2000);
+  }
+  EXPECT_EQ(next_questions, 1);
   EXPECT_TRUE(Await([credits] { return Punkte == credits + 10; }));
   ASSERT_TRUE(Await([] { return FragePunkte == 10 && ButtonTyp::FindeId(32)->Aktiv == 1; }));
 
