@@ -8,12 +8,12 @@
 #include "core/language.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
-#include "exercises/question_marks.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
 #include "views/noten.h"
 #include "views/paper.h"
 
@@ -95,10 +95,11 @@ void DefineRunTimeToken(const Text& name, const Text& text) {
     DefineToken(Language[static_cast<std::size_t>(AktSprache)].get(), name, text);
 }
 
-// The note-name token of the root's spelling, once the staff's spellings stand; until then the chord
-// is named by its label alone.
-Text NoteNameToken(int) {
-  return {};
+// The new question's first note becomes the piano's reference mark; the answer uses max_marks slots.
+void MarkFirstNote(int max_marks) {
+  KlavierTyp::DeMarkAll();
+  KlavierTyp::AddMark(ErsterTon, 1);
+  KlavierTyp::MaxMarks = max_marks;
 }
 
 // Draws a first note (before the key) from row 2, avoiding the previous one while avoid is set.
@@ -286,7 +287,11 @@ void WaehleEinIntervall(int neu, int delay) {
       ErsterTon = ErsteWahl;
       ZweiterTon = ZweiteWahl;
       InterVall = ZufallWahl;
-      FrageAufPianoUndNoten(1, 2, 4);
+      MarkFirstNote(1);
+      // The reference entered once more is the answer too: until the student marks another key,
+      // the answer is the unison.
+      KlavierTyp::AddMark(ErsterTon, 0);
+      Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -388,7 +393,8 @@ void WaehleEinAkkord(int neu, int delay) {
       ZweiterTon = ZweiteWahl;
       DritterTon = DritteWahl;
       VierterTon = VierteWahl;
-      FrageAufPianoUndNoten(3, 4, 2);
+      MarkFirstNote(3);
+      Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -398,7 +404,7 @@ void WaehleEinAkkord(int neu, int delay) {
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
     const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
-    DefineRunTimeToken(u"AKTCHORD", NoteNameToken(ErsterTon) + u"-" + (b ? b->Text : Text()));
+    DefineRunTimeToken(u"AKTCHORD", Noten::GetChromaNotenName(ErsterTon) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }
@@ -451,7 +457,9 @@ void WaehleEineMelodie(int neu) {
     const bool found = WaehleMelodie();
     if (found) {
       PapierText = Localize(u"{{Phrase3}}");
-      FrageAufPianoUndNoten(0, AnzahlNoten, 2);
+      // The melody is entered note by note on the staff, not as marks.
+      MarkFirstNote(0);
+      Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
     if (!found) return;

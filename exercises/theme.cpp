@@ -9,6 +9,7 @@
 #include "exercises/state.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
+#include "views/noten.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void Start(const Theme& theme) {
   WechselLektionButton();
   theme.load(1);
   MessageVorbereiten(SoundTyp::kNextQuestion, 300);
-  // The staff window (450, 280, staff_width x 200) joins here with the staff view.
+  Noten::ChangeWindow(450, 280, theme.staff_width, 200);
   SpielReset();
 }
 

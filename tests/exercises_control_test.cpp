@@ -10,6 +10,7 @@
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
 #include "views/buttons.h"
+#include "views/noten.h"
 #include "views/paper.h"
 #include "views/state.h"
 
@@ -208,8 +209,7 @@ TEST_F(ControlTest, NextWithoutAThemeAsksNothingButLocksTheButtons) {
 }
 
 TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
-  SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
-  SetLocalizationMode(true);
+  SpeakEnglish();
   WriteLessons(
       "[Akkord 1]\nTaster=1|6|\nScala1=0\nScala2=0\nScala3=0|3|4|7\n"
       "[Intervall 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\n"
@@ -230,6 +230,8 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   }
   EXPECT_EQ(ActiveAnswers(), (std::set<int>{1, 6}));
   EXPECT_EQ(PapierWechselEditText, u"Define, which chords are allowed.");
+  EXPECT_EQ(Noten::FensterB, 330);
+  EXPECT_TRUE(Noten::Liste.empty());
   ASSERT_EQ(SoundTyp::SoundListe.size(), 1u);
   EXPECT_EQ(SoundTyp::SoundListe.front().Message, 3);
   EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, now + 300);
@@ -239,6 +241,7 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   EXPECT_EQ(Label(4), u"Second");
   EXPECT_EQ(ButtonTyp::FindeId(4)->Loesung, u"01|02");
   EXPECT_EQ(IntervallNamen[16], u"Octave");
+  EXPECT_EQ(Noten::FensterB, 530);
   EXPECT_EQ(AntwortButtonSichtbar, 0);
 
   // The first question falls due with the tick 300 ms on.
@@ -253,8 +256,6 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   WechselLektionButton();
   LadeMelodieLektion(1);
   EXPECT_EQ(LessonFileBytes(), lessons_before);
-  SetActiveLanguage(nullptr);
-  SetLocalizationMode(false);
 }
 
 }  // namespace

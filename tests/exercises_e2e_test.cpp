@@ -52,6 +52,14 @@ TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
   // tick stays the program's real 20 Hz timer.
   ASSERT_TRUE(AudioOut::DeviceAvailable());
   SetMillisecondClockForTest([] { return static_cast<int32_t>(AudioOut::DeviceClockMs()); });
+  // When message 3 runs: the tick that carries it out may come late on a busy machine, and the notes
+  // are timed from it.
+  double asked_ms = -1;
+  const auto ask = SoundTyp::NextQuestionHandler;
+  SoundTyp::NextQuestionHandler = [&] {
+    asked_ms = MillisecondClock();
+    ask();
+  };
   Handle(500);  // silence before the question, so its first onset stands out
   const double chosen_ms = MillisecondClock();
   gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
@@ -71,16 +79,18 @@ TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
   std::vector<std::size_t> onsets = Onsets(x);
   std::string found;
   for (std::size_t at : onsets) found += std::to_string(at * 1000 / kRate) + " ms  ";
-  SCOPED_TRACE("onsets at " + found + "; menu chosen at " + std::to_string(chosen_ms) + " ms");
+  SCOPED_TRACE("onsets at " + found + "; menu chosen at " + std::to_string(chosen_ms) +
+               " ms, question asked at " + std::to_string(asked_ms) + " ms");
   ASSERT_EQ(onsets.size(), 2u);
   onsets[0] = Align(x, Reference(erster), onsets[0]);
   onsets[1] = Align(x, Reference(zweiter), onsets[1]);
 
   // Message 3 falls due 300 ms after the choice and runs on a tick; the first note, due at once,
   // sounds on the tick after; the second 500 ms after the first.
+  EXPECT_GT(asked_ms, chosen_ms + 300);
   const double first_ms = onsets[0] * 1000.0 / kRate;
-  EXPECT_GT(first_ms, chosen_ms + 300);
-  EXPECT_LT(first_ms, chosen_ms + 300 + 2 * kMsPerTick + 10);
+  EXPECT_GT(first_ms, asked_ms);
+  EXPECT_LT(first_ms, asked_ms + 2 * kMsPerTick);
   EXPECT_NEAR((double(onsets[1]) - double(onsets[0])) * 1000.0 / kRate, 500, kMsPerTick + 5);
   int k = 0;
   for (int pitch : {erster, zweiter}) {

@@ -6,15 +6,19 @@
 #include <string>
 
 #include "core/ini.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "exercises/theme.h"
+#include "exercises/view_link.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/noten.h"
 
 class ExerciseTest : public ::testing::Test {
  protected:
@@ -29,12 +33,26 @@ class ExerciseTest : public ::testing::Test {
     FrageVorspielen = 1;
     ButtonTyp::Liste.clear();
     ErstelleAntwortButtons();
+    // The staff and the piano's keys as start-up makes them, reading the exercise state.
+    LinkViewsToExercise();
+    Noten::CreateIt(450, 280, 330, 200);
+    KlavierTyp::Liste.clear();
+    KlavierTyp::CreateKeys();
   }
   void TearDown() override {
+    SetActiveLanguage(nullptr);
+    SetLocalizationMode(false);
     SetMillisecondClockForTest({});
     SoundTyp::SoundListe.clear();
     IniClass::Liste.clear();
     ButtonTyp::Liste.clear();
+  }
+
+  // Texts in English, as a student with the English language file sees them.
+  static void SpeakEnglish() {
+    SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
+    SetLocalizationMode(true);
+    AktSprache = 0;
   }
 
   // The theme's answer buttons labelled and lesson 1 loaded, as the Theme menu does; the first

@@ -11,6 +11,8 @@
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises_fixture.h"
+#include "views/klavier.h"
+#include "views/noten.h"
 #include "views/paper.h"
 
 namespace {
@@ -336,9 +338,7 @@ TEST_F(QuestionTest, QueueEntriesOfAQuestion) {
 }
 
 TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
-  SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
-  SetLocalizationMode(true);
-  AktSprache = 0;
+  SpeakEnglish();
   FrageVorspielen = 0;
   struct Case {
     const char* what;
@@ -362,8 +362,6 @@ TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
     ASSERT_EQ(Queue().size(), 1u) << "only the control buttons' message";
     EXPECT_EQ(Queue()[0].message, 5);
   }
-  SetActiveLanguage(nullptr);
-  SetLocalizationMode(false);
 }
 
 // Steps of 0 and 2 semitones, all pitch classes: every drawn step fits, so a repeat's chance at
@@ -454,6 +452,86 @@ TEST_F(QuestionTest, LessonsWithoutAQuestionPresentNothingButBringTheButtonsBack
         EXPECT_GT(entries[i].lang, 0);
       }
     }
+  }
+}
+
+TEST_F(QuestionTest, ChordDictationNamesTheRootAndTheChordAndPreparesPianoAndStaff) {
+  SpeakEnglish();
+  FrageVorspielen = 0;
+  struct Case {
+    const char* what;
+    const char* scala2;
+    const char* taster;
+    const char16_t* paper;
+  };
+  const Case cases[] = {
+      {"C major", "0", "1|", u"Play a C-Maj-chord or write the chord down in notes!"},
+      {"E flat minor spelled as a flat", "3", "6|", u"Play a Eb-Min-chord or write the chord down in notes!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(std::string("[Akkord 1]\nTaster=") + c.taster + "\nScala1=0\nScala2=" + c.scala2 +
+                 "\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
+    Load(2, 1);
+    SoundTyp::SoundListe.clear();
+    WaehleEinAkkord(1, 100);
+    EXPECT_EQ(PapierText, c.paper);
+    ASSERT_EQ(Queue().size(), 1u) << "dictation plays nothing";
+    EXPECT_EQ(KlavierTyp::Marks[0], ErsterTon);
+    EXPECT_EQ(KlavierTyp::MaxMarks, 3);
+    EXPECT_EQ(Noten::Liste.size(), 4u);
+  }
+}
+
+TEST_F(QuestionTest, NewQuestionsPreparePianoAndStaffAndRepeatsLeaveThemAlone) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* lesson;
+    int max_marks;
+    int slot1;     // answer slot 1 after the question: the first note for intervals, else free
+    int notes;     // staff notes
+    int lang;      // their length code
+    int wo_check;  // the staff note under check
+  };
+  const Case cases[] = {
+      {"interval: reference and unison answer, two half notes, note 2 checked", 1,
+       "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0|2\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", 1, -1, 2, 4,
+       1},
+      {"chord: reference, three answer slots, four quarter notes", 2,
+       "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0|2\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", 3, 0, 4, 2, 0},
+      {"melody: reference only, one quarter note per melody note", 3,
+       "[Melodie 1]\nTaster=|2|3|\nScala1=0\nScala2=0|2\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=5\n", 0, 0,
+       5, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(c.lesson);
+    Load(c.mode, 1);
+    KlavierTyp::MaxMarks = 3;
+    KlavierTyp::Marks.fill(30);
+    AskNewQuestion(100);
+    EXPECT_EQ(KlavierTyp::Marks[0], ErsterTon);
+    EXPECT_EQ(KlavierTyp::Marks[1], c.slot1 < 0 ? ErsterTon : c.slot1);
+    EXPECT_EQ(KlavierTyp::MaxMarks, c.max_marks);
+    ASSERT_EQ(Noten::Liste.size(), static_cast<std::size_t>(c.notes));
+    for (const Noten& n : Noten::Liste) {
+      EXPECT_EQ(n.ChromaPos, Noten::ChromaVonMidi(ErsterTon));
+      EXPECT_EQ(n.Lang, c.lang);
+    }
+    EXPECT_EQ(Noten::WoCheck, c.wo_check);
+
+    // A repeat plays again and leaves the marks and the staff as the student has them.
+    KlavierTyp::Marks[1] = ErsterTon + 3;
+    Noten::WoCheck = 2;
+    SoundTyp::SoundListe.clear();
+    if (c.mode == 1) WaehleEinIntervall(0, 0);
+    if (c.mode == 2) WaehleEinAkkord(0, 0);
+    if (c.mode == 3) WaehleEineMelodie(0);
+    EXPECT_EQ(KlavierTyp::Marks[1], ErsterTon + 3);
+    EXPECT_EQ(Noten::Liste.size(), static_cast<std::size_t>(c.notes));
+    EXPECT_EQ(Noten::WoCheck, c.mode == 2 ? 2 : c.wo_check) << "intervals check note 2, melodies start again";
+    for (const SoundTyp& e : SoundTyp::SoundListe) EXPECT_NE(e.Message, 5);
   }
 }
 
