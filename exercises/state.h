@@ -29,7 +29,9 @@ inline std::array<int, 20> IntervallErlaubt{};
 // Rows of pitch-class flags: 1 the keys, 2 first notes, 3 further notes (2 and 3 counted up from the
 // key note). Rows 0 and 4 stay empty.
 inline std::array<std::array<int, 12>, 5> ScalaTonErlaubt{};
-// Bar lists of the lesson the wizard is building; Scala3 also holds the loaded lesson's own.
+// Scala3 is the loaded lesson's list of further notes as its file writes it (the scale help reads
+// it); the loaders leave Scala1 and Scala2 alone. The lesson wizard builds its own lists apart from
+// these (lessons/wizard.h).
 inline Text Scala1;
 inline Text Scala2;
 inline Text Scala3;

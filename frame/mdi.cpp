@@ -10,6 +10,7 @@
 #include "lessons/browser.h"
 #include "lessons/info.h"
 #include "lessons/std_sets.h"
+#include "lessons/wizard.h"
 #include "settings/parameter.h"
 #include "sound/sound.h"
 #include "views/state.h"
@@ -118,7 +119,7 @@ void MDI::MenuAction(int id) {
     case MENU_CREATE:
       SoundTyp::ResetListe();
       SpielerZeit = 0;
-      // The lesson wizard for the running theme opens here once it exists.
+      LektionenAssistent::ShowAs(SpielMode, u"");
       break;
     case MENU_EXIT:
       ProgrammBeenden();

@@ -24,6 +24,7 @@
 #include "lessons/browser.h"
 #include "lessons/info.h"
 #include "lessons/std_sets.h"
+#include "lessons/wizard.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
 #include "settings/parameter.h"
@@ -96,7 +97,7 @@ void ProgrammStart() {
   // in place.
   KopiereStdDateien();
   LektionenBrowser::FormLoad(MDI::Window);
-  // The lesson wizard (hidden) is built here once it exists.
+  LektionenAssistent::FormLoad(MDI::Window);
   ChangeWindowTitle();
   ErstelleAntwortButtons();
   Noten::CreateIt(450, 280, 330, 200);
@@ -126,7 +127,14 @@ namespace {
 void MouseDown(const Event& event) {
   if (event.data == 1) MausLinks = 1;
   if (event.data == 2) MausRechts = 1;
-  // A press on the lesson wizard's canvas goes to the wizard's mouse handler, once it exists.
+  if (event.source && event.source == LektionenAssistent::Canvas) {
+    // The press's own position: the last move may lie elsewhere (a click without a move before it,
+    // a touch screen), and a pick must land where the student clicked.
+    MausX = event.x;
+    MausY = event.y;
+    LektionenAssistent::MausEvent();
+    return;
+  }
   if (event.source == MDI::Canvas && MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
 }
 
@@ -137,7 +145,7 @@ void MouseUp(const Event& event) {
 }
 
 // Routed by the window that holds the focus, not by the window of the control. The main window
-// takes none; the lesson wizard joins here when it is built.
+// takes none.
 void ControlAction(const Event& event) {
   if (IstAktivesFenster(InfoFenster::Window))
     InfoFenster::Event(event.source);
@@ -145,6 +153,8 @@ void ControlAction(const Event& event) {
     LektionenBrowser::Event(event.source, event.data);
   else if (IstAktivesFenster(Parameter::Window))
     Parameter::Event(event.source, event.data);
+  else if (IstAktivesFenster(LektionenAssistent::Window))
+    LektionenAssistent::Event(event.source);
 }
 
 // Only the lesson browser takes list selections.

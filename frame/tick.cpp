@@ -5,6 +5,7 @@
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
@@ -105,5 +106,5 @@ void Malen() {
   }
 
   Flip();
-  // While the lesson wizard is the active window its canvas is drawn here as well, once it exists.
+  if (IstAktivesFenster(LektionenAssistent::Window)) LektionenAssistent::Malen();
 }

@@ -17,12 +17,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -468,6 +470,16 @@ int GadgetHeight(Gadget* gadget) {
   if (!gadget || !gadget->impl()->widget) return 0;
   auto* d = gadget->impl();
   return gadget->kind() == GadgetKind::Window ? d->client->height() : d->widget->height();
+}
+
+void SetWindowBackground(Gadget* window, int r, int g, int b) {
+  if (!window || window->kind() != GadgetKind::Window || !window->impl()->client) return;
+  QWidget* area = window->impl()->client;
+  QPalette palette = area->palette();
+  palette.setColor(QPalette::Window,
+                   QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)));
+  area->setPalette(palette);
+  area->setAutoFillBackground(true);
 }
 
 void SetGadgetLayout(Gadget* gadget, bool left, bool right, bool top, bool bottom) {

@@ -101,6 +101,8 @@ int GadgetHeight(Gadget* gadget);
 // Ties the named edges to the same edges of the parent, so the gadget follows when the parent is
 // resized (all four: it grows and shrinks with it).
 void SetGadgetLayout(Gadget* gadget, bool left, bool right, bool top, bool bottom);
+// The colour a window's client area is filled with behind its controls (each channel 0..255).
+void SetWindowBackground(Gadget* window, int r, int g, int b);
 void ShowGadget(Gadget* gadget);  // a window is also raised and made the active window
 void HideGadget(Gadget* gadget);
 bool GadgetHidden(Gadget* gadget);

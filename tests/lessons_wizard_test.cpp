@@ -1,0 +1,539 @@
+// The lesson wizard on the real program objects after the real start-up, on an X display (run under
+// xvfb-run): opened from the File menu, driven by presses on its canvas, typed and pasted text and
+// its Continue and Back buttons, saving into the user's lesson file; its canvas read back; the hit
+// tests of the key pictures and the button grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/ini.h"
+#include "core/language.h"
+#include "core/paths.h"
+#include "core/stream.h"
+#include "exercises/lesson.h"
+#include "exercises/state.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "in_process_program.h"
+#include "lessons/browser.h"
+#include "lessons/wizard.h"
+#include "platform/draw.h"
+#include "platform/event.h"
+#include "platform/gui.h"
+#include "platform/list_box.h"
+#include "sound/clock.h"
+#include "test_home.h"
+
+namespace {
+
+const Text kAllKeys = u"0|1|2|3|4|5|6|7|8|9|10|11";
+
+std::string Latin1(const Text& text) {
+  std::string bytes;
+  for (char16_t c : text) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// The file holds the text before, saved whole, and the section after it, byte for byte.
+void ExpectAppended(const std::string& file, const std::string& before, const std::string& section) {
+  const std::string kept = Latin1(Stream::DecodeText(before));
+  ASSERT_GE(file.size(), kept.size());
+  EXPECT_TRUE(file.compare(0, kept.size(), kept) == 0) << "the lessons before changed";
+  EXPECT_EQ(file.substr(kept.size()), section);
+}
+
+std::string FullGermanSet() {
+  return ReadWholeFile(std::string(KELVO_SOURCE_DIR) + "/data/LektionenVoll.ini.de");
+}
+
+class Wizard : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (home_) return;
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
+    // Held from here on, so a cross-fade ends when the test says and not when a slow display gets
+    // there.
+    now_ = MillisecondClock();
+    SetMillisecondClockForTest([] { return now_; });
+  }
+
+  void SetUp() override {
+    if (AktSprache != 0) MDI::SwitchSprache(0);
+    if (!gui::GadgetHidden(LektionenAssistent::Window)) gui::CloseWindowBox(LektionenAssistent::Window);
+    Handle(50);
+    gui::ShowGadget(MDI::Window);
+    gui::EnableGadget(MDI::Window);
+    LektionenAssistent::NameBox->SetText(u"");
+    LektionenAssistent::TextBox->SetText(u"");
+    IntervallNamen.fill(u"");
+    HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
+  }
+
+  static void Handle(int ms) { HandleEventsFor(ms); }
+  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
+  template <class Condition>
+  static bool HandleUntilTrue(Condition done) {
+    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
+    return done();
+  }
+
+  static std::string LessonFilePath() { return home_->UserFolder() + "Lektionen.ini"; }
+  static std::string LessonFile() { return ReadWholeFile(LessonFilePath()); }
+  // The user's lesson file replaced behind the program's back, its cached copy dropped.
+  static void PutLessonFile(const std::string& bytes) {
+    std::ofstream(LessonFilePath(), std::ios::binary) << bytes;
+    IniClass::UpdateIniFile(LektionenDatei());
+  }
+
+  // File > Create exercise with theme `was` in play, as the student reaches it.
+  static void OpenWizard(int was) {
+    gui::ChooseMenu(MDI::Menus[was == 1   ? MDI::MENU_INTERVALL
+                               : was == 2 ? MDI::MENU_AKKORD
+                                          : MDI::MENU_MELODIE]);
+    Handle(50);
+    SpielMode = was;
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_CREATE]);
+    ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenAssistent::Window; }));
+    // The first paint measures the font the option lines are counted in.
+    Handle(100);
+  }
+  static void Press(gui::Gadget* button) {
+    const int step = AssiStep;
+    const Text text = AssiText.PText;
+    gui::PressButton(button);
+    HandleUntilTrue([&] { return AssiStep != step || AssiText.PText != text; });
+    Handle(60);
+  }
+  static void Continue(int times = 1) {
+    for (int i = 0; i < times; ++i) Press(LektionenAssistent::Button[LektionenAssistent::BUT_OK]);
+  }
+  static void Back() { Press(LektionenAssistent::Button[LektionenAssistent::BUT_BACK]); }
+  // A press and release at canvas x, y with no mouse move before it.
+  static void Click(int x, int y) {
+    gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Press, 1, x, y);
+    gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Release, 1, x, y);
+    Handle(60);
+  }
+  static void ClickLine(int line) { Click(60, AssiText.GiveY(line)); }
+
+  static void Ticks(int n) {
+    for (int ticks = 0; ticks < n;)
+      for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
+        HandleEvent(e);
+        if (e.kind == EventKind::Timer) ++ticks;
+      }
+  }
+  // A tick paints and so starts the cross-fade of a changed text; a text changed during a fade
+  // fades in only after it. So: paint, move the clock past the fade, three times over, then paint
+  // the settled picture.
+  static void Settle() {
+    for (int fade = 0; fade < 3; ++fade) {
+      Ticks(1);
+      now_ += 600;
+    }
+    Ticks(2);
+  }
+
+  // File > Open for theme `was` with every level shown: the list's texts; the browser closed again.
+  static std::vector<Text> BrowserList(int was) {
+    SpielMode = was;
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_OPEN]);
+    EXPECT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenBrowser::Window; }))
+        << "File > Open";
+    gui::PressButton(LektionenBrowser::Button[LektionenBrowser::BUT_ALL]);
+    Handle(100);
+    std::vector<Text> items;
+    for (int i = 0; i < gui::ListItemCount(LektionenBrowser::ListBox); ++i)
+      items.push_back(gui::ListItemText(LektionenBrowser::ListBox, i));
+    gui::CloseWindowBox(LektionenBrowser::Window);
+    HandleUntilTrue([] { return gui::GadgetHidden(LektionenBrowser::Window); });
+    return items;
+  }
+  static ::testing::AssertionResult Listed(int was, const Text& name) {
+    const std::vector<Text> items = BrowserList(was);
+    if (std::find(items.begin(), items.end(), u"\u2022 " + name) != items.end())
+      return ::testing::AssertionSuccess();
+    std::string listed;
+    for (const Text& item : items) listed += " \"" + ToUtf8(item) + "\"";
+    return ::testing::AssertionFailure() << "\"" << ToUtf8(name) << "\" not among" << listed;
+  }
+
+  static inline FreshHome* home_ = nullptr;
+  static inline int32_t now_ = 0;
+};
+
+TEST_F(Wizard, IntervalLessonWithEveryDefaultIsAppendedByteExact) {
+  const std::string before = FullGermanSet();
+  PutLessonFile(before);
+  OpenWizard(1);
+  EXPECT_EQ(AssiStep, 0);
+  EXPECT_DOUBLE_EQ(LektionenAssistent::Progress->Fraction(), 1.0 / 71);
+  Continue(9);
+  EXPECT_EQ(AssiStep, 70);
+  EXPECT_EQ(AssiText.PText, u"Ready");
+  EXPECT_DOUBLE_EQ(LektionenAssistent::Progress->Fraction(), 1.0);
+  // Saved as a whole in ISO-8859-1, the new section appended with CR LF line ends.
+  const std::string section =
+      "[Intervall 23]\r\nName=Lektion + 23\r\nTaster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
+      "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\n"
+      "Richtung=1\r\nBeschreibung=\r\n";
+  ExpectAppended(LessonFile(), before, section);
+
+  // Continue at the last step closes the wizard and gives the main window back.
+  Continue();
+  EXPECT_TRUE(gui::GadgetHidden(LektionenAssistent::Window));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+  EXPECT_EQ(AssiStep, 0);
+
+  EXPECT_TRUE(Listed(1, u"Lektion + 23"));
+  SpielMode = 1;
+  LadeInterVallLektion(23);
+  EXPECT_EQ(TasterZeile, u"|1|2|3|5|6|8|9|10|11|12|14|15|17|");
+  EXPECT_EQ(LektionMethode, 1);
+  EXPECT_EQ(ScalaTonErlaubt[2], (std::array<int, 12>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Wizard, ChordLessonPickedByClicksAndTypedText) {
+  const std::string before = FullGermanSet();
+  PutLessonFile(before);
+  OpenWizard(2);
+  Continue();  // step 1
+  ClickLine(6);
+  EXPECT_EQ(AssiSelected, 6);
+  Continue();  // a certain key note
+  ASSERT_EQ(AssiStep, 2);
+  Click(124, 314);  // D, then E: only E stays
+  Click(166, 314);
+  EXPECT_EQ(AssiSelected, 4);
+  EXPECT_EQ(AssiSelectedX, 166);
+  EXPECT_EQ(AssiSelectedY, 314);
+  Click(145, 340);  // between the keys: E stays
+  EXPECT_EQ(AssiSelected, 4);
+  Continue();
+  ASSERT_EQ(AssiStep, 10);
+  ClickLine(6);  // the empty line between the options
+  EXPECT_EQ(AssiSelected, 4);
+  ClickLine(13);
+  Continue();
+  ASSERT_EQ(AssiStep, 11);
+  for (int x : {82, 166, 250}) Click(x, 314);  // I, III, V
+  Click(101, 249);                             // a black key twice: off again
+  Click(101, 249);
+  Continue();
+  ASSERT_EQ(AssiStep, 20);
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 21);
+  Click(100, 160);  // cell 0
+  Click(240, 170);  // cell 5
+  Click(400, 330);  // cell 14 names no chord
+  Click(20, 160);   // off the grid
+  Continue();
+  ASSERT_EQ(AssiStep, 30);
+  ClickLine(6);  // the same scale as the first notes
+  Continue();
+  ASSERT_EQ(AssiStep, 40);
+  EXPECT_FALSE(LektionenAssistent::NameBox->Hidden());
+  EXPECT_FALSE(LektionenAssistent::TextBox->Hidden());
+  LektionenAssistent::NameBox->UserClick();
+  LektionenAssistent::NameBox->UserType(u"Dur in E");
+  LektionenAssistent::TextBox->UserClick();
+  LektionenAssistent::TextBox->UserType(u"Grundton E, Dur=Moll\nnie");
+  Continue();
+  EXPECT_TRUE(LektionenAssistent::NameBox->Hidden());
+  ASSERT_EQ(AssiStep, 50);
+  ClickLine(10);  // simultaneously
+  Continue();
+  ClickLine(12);  // experts
+  Continue();
+  ASSERT_EQ(AssiStep, 60);
+  Continue();
+  ASSERT_EQ(AssiStep, 70);
+  const std::string section =
+      "[Akkord 15]\r\nName=Dur in E\r\nTaster=|1|6|\r\nScala1=4\r\nScala2= 0|4|7|\r\nScala3= 0|4|7|\r\n"
+      "Schwer=4\r\nRichtung=2\r\nBeschreibung=Grundton E, DurMollnie\r\n";
+  ExpectAppended(LessonFile(), before, section);
+
+  SpielMode = 2;
+  LadeAkkordLektion(15);
+  EXPECT_EQ(StartTon, 4);
+  EXPECT_EQ(IntervallErlaubt[0] + IntervallErlaubt[5], 2);
+  EXPECT_EQ(LektionMethode, 2);
+}
+
+TEST_F(Wizard, MelodyLessonIsSavedForTheMelodyLoader) {
+  const std::string before = FullGermanSet();  // holds melodies 1 to 24
+  PutLessonFile(before);
+  OpenWizard(3);
+  Continue(6);
+  ASSERT_EQ(AssiStep, 50);
+  EXPECT_NE(Find(AssiText.PText, u"5 Notes"), -1);
+  ClickLine(8);  // 5 notes
+  Continue(3);
+  ASSERT_EQ(AssiStep, 70);
+  const std::string section =
+      "[Melodie 25]\r\nName=Lektion + 25\r\nTaster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
+      "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\n"
+      "Anzahl=5\r\nBeschreibung=\r\n";
+  ExpectAppended(LessonFile(), before, section);
+  SpielMode = 3;
+  LadeMelodieLektion(25);
+  EXPECT_EQ(AnzahlNoten, 5);
+  EXPECT_EQ(SpielSchnell, 1);
+}
+
+TEST_F(Wizard, PastedBreaksAndBracketsKeepTheSectionWhole) {
+  PutLessonFile("[Intervall 1]\r\nName=Eins\r\n");
+  OpenWizard(1);
+  Continue(5);
+  ASSERT_EQ(AssiStep, 40);
+  LektionenAssistent::NameBox->UserClick();
+  LektionenAssistent::NameBox->UserPaste(u"Terzen\n[neu]");
+  LektionenAssistent::TextBox->UserClick();
+  LektionenAssistent::TextBox->UserPaste(u"Zeile 1\r\nZeile 2\t[x]");
+  EXPECT_NE(Find(LektionenAssistent::TextBox->GetText(), u"\n"), -1);  // the filter never saw it
+  Continue(4);
+  ASSERT_EQ(AssiStep, 70);
+  const std::string file = LessonFile();
+  EXPECT_EQ(file.find("[neu"), std::string::npos) << file;
+  EXPECT_EQ(file.find("[x"), std::string::npos) << file;
+  const Text lessons = LektionenDatei();
+  IniClass::UpdateIniFile(lessons);
+  // The text area keeps a pasted CR LF as one line break.
+  EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 2", u"Beschreibung"), u"Zeile 1 Zeile 2 (x]");
+  const Text name = IniClass::Lesen(lessons, u"Intervall 2", u"Name");
+  EXPECT_EQ(Find(name, u"Terzen"), 0);
+  EXPECT_EQ(Find(name, u"("), Find(name, u"neu]") - 1);
+  for (const char16_t* key : {u"Taster", u"Scala1", u"Scala2", u"Scala3", u"Schwer", u"Richtung"})
+    EXPECT_NE(IniClass::Lesen(lessons, u"Intervall 2", key), u"") << ToUtf8(key);
+  EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 1", u"Name"), u"Eins");
+  Continue();  // closes the wizard
+  EXPECT_TRUE(Listed(1, name));
+}
+
+TEST_F(Wizard, EveryNumberTakenLeavesTheFileAloneAndSaysSo) {
+  std::string full;
+  for (int n = 1; n <= 99; ++n)
+    full += "[Intervall " + std::to_string(n) + "]\r\nName=L" + std::to_string(n) + "\r\n";
+  PutLessonFile(full);
+  OpenWizard(1);
+  Continue(8);
+  ASSERT_EQ(AssiStep, 60);
+  Continue();
+  EXPECT_EQ(AssiStep, 60);
+  EXPECT_NE(Find(AssiText.PText, u"every lesson number from 1 to 99"), -1) << ToUtf8(AssiText.PText);
+  EXPECT_EQ(LessonFile(), full);
+}
+
+TEST_F(Wizard, MissingPicksKeepTheStepAndSayWhatToPick) {
+  struct Case {
+    const char* what;
+    int was;
+    int option_step;  // where the option leading to the pick is chosen
+    int line;
+    int pick_step;
+    std::vector<std::pair<int, int>> clicks;
+    const char16_t* hint;
+  };
+  const Case cases[] = {
+      {"no key note", 1, 1, 6, 2, {}, u"key of the scale note"},
+      {"no key of a selection", 1, 1, 8, 3, {{145, 340}}, u"at least one key"},
+      {"a key clicked on and off", 2, 1, 8, 3, {{82, 314}, {82, 314}}, u"at least one key"},
+      {"no answer button", 1, 20, 6, 21, {{470, 300}}, u"at least one answer"},
+      {"only grid cells without a chord", 2, 20, 6, 21, {{470, 170}, {470, 215}}, u"at least one answer"},
+  };
+  for (const Case& c : cases) {
+    OpenWizard(c.was);
+    Continue();
+    while (AssiStep < c.option_step) Continue();
+    ClickLine(c.line);
+    Continue();
+    ASSERT_EQ(AssiStep, c.pick_step) << c.what;
+    for (auto [x, y] : c.clicks) Click(x, y);
+    Continue();
+    EXPECT_EQ(AssiStep, c.pick_step) << c.what;
+    EXPECT_NE(Find(AssiText.PText, c.hint), -1) << c.what << ": " << ToUtf8(AssiText.PText);
+    // Once the pick is made the step goes on, and the note is gone.
+    Click(c.pick_step == 21 ? 100 : 82, c.pick_step == 21 ? 160 : 314);
+    Continue();
+    EXPECT_NE(AssiStep, c.pick_step) << c.what;
+    EXPECT_EQ(Find(AssiText.PText, c.hint), -1) << c.what;
+    gui::CloseWindowBox(LektionenAssistent::Window);
+    Handle(50);
+  }
+}
+
+TEST_F(Wizard, BackFollowsItsTableAndTheFieldsFollowStepForty) {
+  OpenWizard(1);
+  LektionenAssistent::NameBox->SetText(u"Alt");
+  Continue(5);
+  ASSERT_EQ(AssiStep, 40);
+  Back();
+  EXPECT_EQ(AssiStep, 30);
+  EXPECT_TRUE(LektionenAssistent::NameBox->Hidden());
+  Continue(2);
+  Continue(2);
+  ASSERT_EQ(AssiStep, 60);
+  Back();
+  EXPECT_EQ(AssiStep, 50);
+  Back();
+  EXPECT_EQ(AssiStep, 40);
+  EXPECT_FALSE(LektionenAssistent::NameBox->Hidden());
+  EXPECT_EQ(LektionenAssistent::NameBox->GetText(), u"Alt");
+  // Closed with the close box here, then opened again: step 0, fields hidden, their texts kept.
+  gui::CloseWindowBox(LektionenAssistent::Window);
+  ASSERT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(LektionenAssistent::Window); }));
+  EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+  OpenWizard(1);
+  EXPECT_EQ(AssiStep, 0);
+  EXPECT_TRUE(LektionenAssistent::NameBox->Hidden());
+  EXPECT_TRUE(LektionenAssistent::TextBox->Hidden());
+  EXPECT_EQ(LektionenAssistent::NameBox->GetText(), u"Alt");
+  EXPECT_TRUE(gui::GadgetDisabled(MDI::Window));
+}
+
+TEST_F(Wizard, OptionLinesTakeOnlyTheirOwnLines) {
+  OpenWizard(1);
+  Continue();
+  for (int line : {5, 9, 0, -1}) {
+    ClickLine(line);
+    EXPECT_EQ(AssiSelected, 4) << line;
+  }
+  ClickLine(8);
+  EXPECT_EQ(AssiSelected, 8);
+}
+
+TEST_F(Wizard, RunningLessonKeepsItsOwnScaleWhileTheWizardBuildsOne) {
+  OpenWizard(1);
+  // Set once the theme start has loaded its lesson, which brings a scale of its own.
+  Scala3 = u"0|2|4";
+  Continue(5);
+  ASSERT_EQ(AssiStep, 40);
+  EXPECT_EQ(LektionenAssistent::Scala3, kAllKeys);
+  EXPECT_EQ(Scala3, u"0|2|4");
+}
+
+// --- Canvas --------------------------------------------------------------------------------------
+
+uint32_t PixelAt(int x, int y) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  if (!GrabCanvas(gui::CanvasGraphics(LektionenAssistent::Canvas), w, h, pixels) || x >= w || y >= h)
+    return 0;
+  return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
+}
+
+TEST_F(Wizard, PicturesAndMarksOfTheSteps) {
+  OpenWizard(1);
+  Continue();
+  Settle();
+  const uint32_t background = 0xFFF5EB;
+  EXPECT_EQ(PixelAt(620, 370), background);
+  EXPECT_EQ(PixelAt(23, AssiText.GiveY(4)), 0x00FF00u);  // the dot on the default line
+  EXPECT_NE(PixelAt(23, AssiText.GiveY(8)), 0x00FF00u);
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 2);
+  Click(166, 314);
+  Settle();
+  EXPECT_EQ(PixelAt(166, 314), 0x009B00u);  // the circle on E
+  EXPECT_EQ(PixelAt(166, 314 - 14), 0x009B00u);
+  EXPECT_NE(PixelAt(166, 314 - 17), 0x009B00u);
+  EXPECT_NE(PixelAt(82, 314), background);  // the keys' picture
+  EXPECT_NE(PixelAt(82, 314), 0x009B00u);
+  EXPECT_EQ(PixelAt(45, 314), background);
+  Continue();
+  Continue();
+  ASSERT_EQ(AssiStep, 20);
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 21);
+  IntervallNamen[0] = u"Prime";
+  Click(100, 160);
+  Settle();
+  EXPECT_EQ(PixelAt(38, 155), 0xDEFFD4u);    // cell 0 lit
+  EXPECT_NE(PixelAt(38, 200), 0xDEFFD4u);    // cell 1 not
+  EXPECT_NE(PixelAt(100, 217), background);  // the grid picture
+  auto dark = [](uint32_t p) { return (p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+  bool label = false;  // dark text in cell 0
+  for (int x = 40; x < 100 && !label; ++x)
+    for (int y = 170; y < 192 && !label; ++y) label = dark(PixelAt(x, y));
+  EXPECT_TRUE(label);
+}
+
+TEST_F(Wizard, CanvasIsDrawnOnlyWhileTheWizardIsTheActiveWindow) {
+  OpenWizard(1);
+  Continue();
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 2);
+  Settle();
+  EXPECT_EQ(PixelAt(620, 370), 0xFFF5EBu);
+  EXPECT_NE(PixelAt(166, 314), 0x009B00u);
+  // Hidden, the wizard is no longer drawn: a pick made now shows on no frame.
+  gui::CloseWindowBox(LektionenAssistent::Window);
+  ASSERT_TRUE(HandleUntilTrue([] { return !IstAktivesFenster(LektionenAssistent::Window); }));
+  AssiSelectedX = 166;
+  AssiSelectedY = 314;
+  Settle();
+  EXPECT_NE(PixelAt(166, 314), 0x009B00u);
+}
+
+// --- Hit tests -----------------------------------------------------------------------------------
+
+TEST(WizardHits, KeysAndGridCells) {
+  struct Case {
+    const char* what;
+    int x, y;
+    int key;   // SelectAusWahlKlavier
+    int cell;  // SelectAusWahlIntervalle
+  };
+  const Case cases[] = {
+      {"C's left edge", 62, 314, -1, 3},
+      {"just inside C's left edge", 63, 314, 0, 3},
+      {"C's right edge", 103, 314, -1, 3},
+      {"just inside C's right edge", 102, 314, 0, 3},
+      {"C's top edge", 82, 286, -1, 3},
+      {"C sharp", 101, 249, 1, 2},
+      {"A sharp", 317, 249, 10, 7},
+      {"B", 334, 314, 11, 13},
+      {"grid cell 0", 100, 160, -1, 0},
+      {"grid cell 1", 100, 196, -1, 1},
+      {"grid's top-left corner", 30, 150, -1, 0},
+      {"left of the grid", 29, 160, -1, 21},
+      {"above the grid", 100, 149, -1, 21},
+      {"column 3, row 3 (cell 18)", 470, 300, -1, 21},
+      {"last cell 16", 470, 200, -1, 16},
+      {"grid's bottom-right corner", 605, 374, -1, 21},
+      {"right of the grid", 606, 160, -1, 21},
+      {"below the grid", 100, 375, -1, 21},
+  };
+  for (const Case& c : cases) {
+    MausX = c.x;
+    MausY = c.y;
+    AssiSelectedX = AssiSelectedY = -99;
+    EXPECT_EQ(SelectAusWahlKlavier(), c.key) << c.what;
+    if (c.key < 0) EXPECT_EQ(AssiSelectedX, -99) << c.what;
+    EXPECT_EQ(SelectAusWahlIntervalle(), c.cell) << c.what;
+  }
+  MausX = 101;
+  MausY = 249;
+  SelectAusWahlKlavier();
+  EXPECT_EQ(AssiSelectedX, 101);
+  EXPECT_EQ(AssiSelectedY, 249);
+}
+
+TEST(WizardText, FilterAndLessonFileLine) {
+  EXPECT_FALSE(TextFilter({true, u"\r"}));
+  EXPECT_FALSE(TextFilter({false, u"="}));
+  EXPECT_TRUE(TextFilter({false, u"a"}));
+  EXPECT_TRUE(TextFilter({false, u""}));
+  EXPECT_EQ(LessonFileLine(u"a\r\nb\tc[d]=e"), u"a  b c(d]=e");
+}
+
+}  // namespace
