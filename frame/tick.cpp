@@ -1,6 +1,7 @@
 #include "frame/tick.h"
 
 #include "core/language.h"
+#include "exercises/answers.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
@@ -74,15 +75,23 @@ void Malen() {
     case 0:
       PapierText = Localize(u"{{Phrase4}}");
       break;
+    case 1:
+      Spiel_FindeIntervall();
+      break;
+    case 2:
+      Spiel_FindeAkkord();
+      break;
+    case 3:
+      Spiel_FindeMelodie();
+      break;
     default:
-      // Still to come, with the exercises: the theme's click handler for intervals, chords and
-      // melodies, which takes a pending click from MausHit.
       break;
   }
   if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons();
   if (InstrumentSichtbar == 1) {
     Smilys(SmilyState, SmilyTimer);
-    // Still to come here, with the exercises: the face's click test (CheckSmily).
+    // After the face is drawn: a click on it submits the entered answer.
+    CheckSmily();
     KlavierTyp::Draw();
     MonoChord::Draw();
   }

@@ -1,0 +1,253 @@
+#include "exercises/answers.h"
+
+#include <algorithm>
+
+#include "exercises/adjust.h"
+#include "exercises/aids.h"
+#include "exercises/control.h"
+#include "exercises/questions.h"
+#include "exercises/scoring.h"
+#include "exercises/state.h"
+#include "platform/event.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "views/buttons.h"
+#include "views/face.h"
+#include "views/klavier.h"
+#include "views/noten.h"
+#include "views/pictures.h"
+#include "views/state.h"
+
+namespace {
+
+constexpr int32_t kIntervallPause = 2000;
+constexpr int32_t kAkkordPause = 3000;
+
+// Set while the left button is held after the face test has taken its press.
+int WiederKlick = 0;
+
+void AnswerNote(int32_t delay, int pitch) {
+  SoundTyp::AddSound(ClockAdd(MillisecondClock(), delay), pitch + 36, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+}
+
+void PlayQuestionInterval() {
+  AnswerNote(0, ErsterTon);
+  AnswerNote(ZeitDistanz, ZweiterTon);
+}
+
+bool Active(int id) {
+  const ButtonTyp* b = ButtonTyp::FindeId(id);
+  return b && b->Aktiv == 1;
+}
+
+// The reference on the first note, the answer's tones marked and written on the staff.
+void MarkAnswer(std::initializer_list<int> tones) {
+  KlavierTyp::DeMarkAll();
+  KlavierTyp::AddMark(ErsterTon, 1);
+  for (int t : tones) KlavierTyp::AddMark(t, 0);
+  KlavierTyp::MarkedPianoMidiToNoten();
+}
+
+// The remainder keeps the dividend's sign, as the staff's entries are never negative.
+bool SamePitchClass(int a, int b) {
+  return a % 12 == b % 12;
+}
+
+void Dispatch(int theme) {
+  if (MausLinks + MausRechts <= 0 || MausHit != 1) return;
+  MausHit = 2;
+  const int id = ButtonTyp::CheckAllButtons(EditMethode);
+  if (id <= 0) return;
+  if (id <= 29) {
+    if (theme == 2)
+      EinAkkordButtton(id);
+    else
+      EinIntervallButtton(id);
+    return;
+  }
+  switch (id) {
+    case 30:
+      // Notes still to start are dropped; a pending next question or button re-enable still comes.
+      SoundTyp::ResetListe();
+      WechselLektionButton();
+      break;
+    case 31:
+      SoundTyp::ResetListe();
+      WechselMethodeButton(-1);
+      break;
+    case 32:
+      if (Active(32)) WaehleNextFrage();
+      break;
+    case 33:
+      if (!Active(33)) break;
+      if (theme == 1) {
+        ScalenHilfe(ErsterTon, ZweiterTon);
+      } else if (theme == 2) {
+        SpieleAkkordHilfe(ErsterTon, ZweiterTon, DritterTon, VierterTon, 100);
+        SchalteMenus(1);
+      } else {
+        MelodieVergleich();
+      }
+      break;
+    case 34:
+      if (!Active(34)) break;
+      if (theme == 1)
+        WaehleEinIntervall(0, 0);
+      else if (theme == 2)
+        WaehleEinAkkord(0, 0);
+      else
+        PlayMelodie();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void Spiel_FindeIntervall() {
+  Dispatch(1);
+}
+void Spiel_FindeAkkord() {
+  Dispatch(2);
+}
+void Spiel_FindeMelodie() {
+  Dispatch(3);
+}
+
+int FindeButtonIntervall(int id) {
+  const ButtonTyp* b = ButtonTyp::FindeId(id);
+  const Text l = b ? b->Loesung : Text();
+  if (Find(l, Right(u"00" + IntToText(InterVall), 2)) >= 0) return InterVall;
+  const int v = TextToInt(Right(l, 2));
+  if (l.size() < 3) return v;
+  // The lists file may be the student's own: a code outside the flags is simply not allowed.
+  const bool allowed = v >= 0 && v < static_cast<int>(IntervallErlaubt.size()) &&
+                       IntervallErlaubt[static_cast<std::size_t>(v)] != 0;
+  return allowed ? v : TextToInt(Left(l, 2));
+}
+
+void EinIntervallButtton(int id) {
+  if (AntwortButtonSichtbar == 0) return;
+  if (EditMethode == 1) {
+    AendereInterVallLektion(id);
+    return;
+  }
+  const int iv = FindeButtonIntervall(id);
+  Noten::AllErrorChecksOff();
+  const int t = SpielRichtung == 1 ? ErsterTon - iv : ErsterTon + iv;
+  AnswerNote(0, ErsterTon);
+  AnswerNote(ZeitDistanz, t);
+  MarkAnswer({t});
+  if (MausLinks == 1 && SpielMode == 1) {
+    PunkteStandAendern(iv == InterVall ? 1 : 0, kIntervallPause);
+    if (iv != InterVall) Noten::ErrorCheckAn(2);
+  } else {
+    PunkteAddier -= kAnhoerPunkte;
+  }
+}
+
+void EinAkkordButtton(int id) {
+  if (EditMethode == 1) {
+    AendereAkkordLektion(id);
+    return;
+  }
+  const ButtonTyp* b = ButtonTyp::FindeId(id);
+  if (!b) return;
+  std::vector<Text> offsets = Split(b->Loesung, u"|");
+  if (offsets.size() < 2) return;
+  Noten::AllErrorChecksOff();
+  const int t2 = ErsterTon + TextToInt(offsets[0]);
+  const int t3 = ErsterTon + TextToInt(offsets[1]);
+  const int t4 = offsets.size() > 2 ? ErsterTon + TextToInt(offsets[2]) : ErsterTon + 12;
+  MarkAnswer({t2, t3, t4});
+  if (MausLinks == 1 && SpielMode == 2) {
+    PianoLoestAkkord();
+  } else {
+    PunkteAddier -= kAnhoerPunkte;
+    PlayAkkord(ErsterTon, t2, t3, t4, 100, 0);
+  }
+}
+
+void CheckSmily() {
+  if (MausLinks == 0) {
+    WiederKlick = 0;
+    return;
+  }
+  if (WiederKlick == 1) return;
+  WiederKlick = 1;
+  const int x = SmilyX();
+  if (MausX < x || MausX > x + ImageWidth(Smily[1]) || MausY < kSmilyY ||
+      MausY > kSmilyY + ImageHeight(Smily[1]))
+    return;
+  switch (SpielMode) {
+    case 1:
+      PianoLoestIntervall(KlavierTyp::Marks[1]);
+      break;
+    case 2:
+      PianoLoestAkkord();
+      break;
+    case 3:
+      NotenListeLoestMelodie();
+      break;
+    default:
+      break;
+  }
+}
+
+void PianoLoestIntervall(int r) {
+  const bool right = r == ZweiterTon;
+  if (right)
+    PlayQuestionInterval();
+  else
+    Noten::ErrorCheckAn(2);
+  PunkteStandAendern(right ? 1 : 0, kIntervallPause);
+}
+
+void PianoLoestAkkord() {
+  KlavierTyp::MarkedPianoMidiToNoten();
+  const auto& entered = KlavierTyp::MidiListe;
+  bool right = true;
+  if (!SamePitchClass(entered[1], ZweiterTon)) {
+    Noten::ErrorCheckAn(2);
+    right = false;
+  }
+  if (!SamePitchClass(entered[2], DritterTon)) {
+    Noten::ErrorCheckAn(3);
+    right = false;
+  }
+  // A triad doubles its root on top; a student who marked only third and fifth has answered it.
+  const bool triad = VierterTon <= 0 || VierterTon == ErsterTon + 12;
+  if (!SamePitchClass(entered[3], VierterTon) && !(KlavierTyp::Marks[3] == 0 && triad)) {
+    Noten::ErrorCheckAn(4);
+    right = false;
+  }
+  if (right) PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, 0, 0);
+  PunkteStandAendern(right ? 1 : 0, kAkkordPause);
+}
+
+int MelodieVergleich() {
+  int right = 1;
+  const int last =
+      std::min(AnzahlNoten, static_cast<int>(std::min(Melodie.size(), KlavierTyp::MidiListe.size())));
+  for (int i = 1; i < last; ++i) {
+    if (KlavierTyp::MidiListe[static_cast<std::size_t>(i)] == Melodie[static_cast<std::size_t>(i)]) continue;
+    Noten::ErrorCheckAn(i + 1);
+    right = 0;
+  }
+  return right;
+}
+
+void NotenListeLoestMelodie() {
+  const int right = MelodieVergleich();
+  if (right == 1) PlayMelodie();
+  PunkteStandAendern(right, AnzahlNoten * 500 + 1000);
+}
+
+void PianoLoest() {
+  if (SpielMode == 1) PianoLoestIntervall(KlavierTyp::Marks[1]);
+}
+
+Text Space(int n) {
+  return n > 0 ? Text(static_cast<std::size_t>(n), u' ') : Text();
+}

@@ -1,0 +1,399 @@
+// Answers from every input judged alike: answer buttons, piano keys, monochord frets, the staff and a
+// MIDI keyboard, each driven as the student drives it (mouse on the canvas, a received note-on) and
+// confirmed on the face; and the click dispatch of the top row. No window: the views run without
+// pictures, the clock is set by hand.
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "exercises/answers.h"
+#include "exercises/view_link.h"
+#include "exercises_fixture.h"
+#include "exercises_queue.h"
+#include "platform/event.h"
+#include "sound/midi.h"
+#include "views/buttons.h"
+#include "views/face.h"
+#include "views/klavier.h"
+#include "views/monochord.h"
+#include "views/noten.h"
+#include "views/paper.h"
+#include "views/state.h"
+
+namespace {
+
+struct Verdict {
+  int smily, addier, richtig, falsch;
+  std::vector<int> circled;  // staff notes counted from 1
+  bool operator==(const Verdict&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Verdict& v) {
+  o << "{face " << v.smily << ", credits " << v.addier << ", right " << v.richtig << ", wrong " << v.falsch
+    << ", circled";
+  for (int k : v.circled) o << " " << k;
+  return o << "}";
+}
+
+class AnswerTest : public ExerciseTest {
+ protected:
+  void SetUp() override {
+    ExerciseTest::SetUp();
+    DatenPfad = kDatenArchivPfad;
+    LinkViewsToExercise();
+    if (KlavierTyp::Liste.empty()) KlavierTyp::CreateKeys();
+    Noten::CreateIt(450, 280, 330, 200);
+    ButtonTyp::Liste.clear();
+    ErstelleAntwortButtons();
+    for (ButtonTyp& b : ButtonTyp::Liste) {
+      b.Breit = b.Id < 30 ? 187 : 126;
+      b.Hoch = b.Id < 30 ? 44 : 88;
+    }
+    AntwortButtonX = 800;
+    AntwortButtonSichtbar = 1;
+    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
+    PunkteAddier = SpielerRichtig = SpielerFalsch = SmilyState = 0;
+    MIDI::InMessages.clear();
+    KlavierTyp::LastMidi = 0;
+  }
+  void TearDown() override {
+    ButtonTyp::Liste.clear();
+    Noten::Liste.clear();
+    ExerciseTest::TearDown();
+  }
+
+  void Solutions(const char16_t* section) {
+    for (ButtonTyp& b : ButtonTyp::Liste)
+      if (b.Id <= 17) b.Loesung = IniClass::Lesen(DatenPfad + u"Listen.ini", section, IntToText(b.Id - 1));
+  }
+  // A question as the presenters leave it: the reference mark, the answer slots and the staff.
+  void IntervalQuestion(int first, int second, const std::vector<int>& allowed) {
+    SpielMode = 1;
+    Solutions(u"IntervallLoesung");
+    ErsterTon = first;
+    ZweiterTon = second;
+    InterVall = std::abs(second - first);
+    SpielRichtung = second < first ? 1 : 0;
+    ZeitDistanz = 500;
+    IntervallErlaubt = {};
+    for (int v : allowed) IntervallErlaubt[static_cast<std::size_t>(v)] = 1;
+    FragePunkte = 10;
+    KlavierTyp::MaxMarks = 1;
+    KlavierTyp::AddMark(first, 1);
+    KlavierTyp::AddMark(first, 0);
+    Noten::ResetAll(2, Noten::ChromaVonMidi(first), 4);
+    SoundTyp::SoundListe.clear();
+  }
+  void ChordQuestion(int t1, int t2, int t3, int t4) {
+    SpielMode = 2;
+    Solutions(u"AkkordLoesung");
+    ErsterTon = t1;
+    ZweiterTon = t2;
+    DritterTon = t3;
+    VierterTon = t4;
+    SpielRichtung = 0;
+    FragePunkte = 10;
+    KlavierTyp::MaxMarks = 3;
+    KlavierTyp::AddMark(t1, 1);
+    Noten::ResetAll(4, Noten::ChromaVonMidi(t1), 2);
+    SoundTyp::SoundListe.clear();
+  }
+
+  static void Frame() {
+    if (SpielMode == 1) Spiel_FindeIntervall();
+    if (SpielMode == 2) Spiel_FindeAkkord();
+    if (SpielMode == 3) Spiel_FindeMelodie();
+    CheckSmily();
+  }
+  // Press and release as the event loop records them, one frame each.
+  static void Press(int x, int y, bool right = false) {
+    MausX = x;
+    MausY = y;
+    MausLinks = right ? 0 : 1;
+    MausRechts = right ? 1 : 0;
+    MausHit = 1;
+  }
+  static void Release() {
+    MausLinks = MausRechts = MausHit = 0;
+    Frame();
+  }
+  static void ClickButton(int id, bool right = false) {
+    const ButtonTyp* b = ButtonTyp::FindeId(id);
+    Press(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2, right);
+    Frame();
+    Release();
+  }
+  static void ClickFace() {
+    Press(SmilyX(), kSmilyY);
+    Frame();
+    Release();
+  }
+  // A white key in its lower half, a black key in its upper half.
+  static void PressKey(int r) {
+    const KlavierTyp* k = KlavierTyp::KeyOf(r);
+    ASSERT_NE(k, nullptr);
+    const int x = KlavierTyp::TastaturX + 3 + 21 * k->X + (k->Typ == 2 ? k->Xadd + 7 : 10);
+    Press(x, KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
+    KlavierTyp::Check();
+    Release();
+    KlavierTyp::Check();
+  }
+  static void PressFret(int r) {
+    Press(MonoChord::TastaturX + 20 + MonoChord::MonoBreit * (r - 8), MonoChord::TastaturY + 50);
+    MonoChord::Check();
+    Release();
+    MonoChord::Check();
+  }
+  static void PlayMidi(int r) {
+    MIDI::InMessages.push_back({9, 0, r + 48, 100});
+    MonoChord::CheckFromExternesMidi();
+  }
+  // Staff note k (from 0) dragged to pitch p, spelled with the first name of its pitch class.
+  static void WriteNote(int k, int p) {
+    int j = 0;
+    while (Noten::Chroma[static_cast<std::size_t>(j)].Midi != ((p % 12) + 12) % 12) ++j;
+    const int row = 17 * (p / 12) + j;
+    // The staff divides the height above its middle-C row by 4, truncating toward zero, so below that
+    // row the mouse sits at the bottom of its 4-px band, above it at the top.
+    const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
+    Press(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
+          Noten::NotenY + 170 - above);
+    Noten::ChangeOneAtMaus();
+    Release();
+    Noten::ChangeOneAtMaus();
+  }
+
+  static Verdict Now() {
+    Verdict v{SmilyState, PunkteAddier, SpielerRichtig, SpielerFalsch, {}};
+    for (std::size_t i = 0; i < Noten::Liste.size(); ++i)
+      if (Noten::Liste[i].ErrorCheck) v.circled.push_back(static_cast<int>(i) + 1);
+    return v;
+  }
+};
+
+const Verdict kRight{1, 10, 1, 0, {}};
+const Verdict kWrongInterval{2, -5, 0, 1, {2}};
+
+// E up to G#, a major third, answered by each input with the same second note.
+TEST_F(AnswerTest, IntervalAnswersFromEveryInputGetTheSameVerdict) {
+  struct Case {
+    const char* what;
+    int answer;  // the second note entered
+    int button;  // the button that stands for it
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"the major third", 20, 6, kRight},
+      {"a minor third", 19, 5, kWrongInterval},
+      {"a fifth", 23, 10, kWrongInterval},
+  };
+  const char* const inputs[] = {"button", "piano", "monochord", "MIDI", "staff"};
+  for (const Case& c : cases) {
+    for (const char* input : inputs) {
+      SCOPED_TRACE(std::string(c.what) + " by " + input);
+      SetUp();
+      IntervalQuestion(16, 20, {3, 4, 7});
+      const std::string in = input;
+      if (in == "button") {
+        ClickButton(c.button);
+      } else {
+        if (in == "piano") PressKey(c.answer);
+        if (in == "monochord") PressFret(c.answer);
+        if (in == "MIDI") PlayMidi(c.answer);
+        if (in == "staff") WriteNote(1, c.answer);
+        EXPECT_EQ(KlavierTyp::Marks[1], c.answer);
+        ClickFace();
+      }
+      EXPECT_EQ(Now(), c.verdict);
+      EXPECT_EQ(KlavierTyp::Marks[1], c.answer) << "the answer stays marked";
+    }
+  }
+}
+
+TEST_F(AnswerTest, TwoIntervalButtonStandsForTheQuestionOrTheAllowedOne) {
+  struct Case {
+    const char* what;
+    int second;
+    std::vector<int> allowed;
+    int button;
+    int heard;  // second answer note queued
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"3|4 for a major third", 20, {3, 4}, 7, 20, kRight},
+      {"3|4 for a minor third", 19, {3, 4}, 7, 19, kRight},
+      {"3|4 for a fourth with 4 allowed: the major third, wrong", 21, {4, 5}, 7, 20, kWrongInterval},
+      {"3|4 for a fourth with 4 not allowed: the minor third", 21, {3, 5}, 7, 19, kWrongInterval},
+      {"10|11 for a falling minor seventh", 6, {10, 11}, 16, 6, kRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    IntervalQuestion(16, c.second, c.allowed);
+    ClickButton(c.button);
+    EXPECT_EQ(Now(), c.verdict);
+    const std::vector<QueuedEntry> q = QueuedEntries();
+    ASSERT_GE(q.size(), 2u);
+    EXPECT_EQ(q[0], (QueuedEntry{now, 16 + 36, 80, 500, 0}));
+    EXPECT_EQ(q[1], (QueuedEntry{now + 500, c.heard + 36, 80, 500, 0}));
+    EXPECT_EQ(KlavierTyp::Marks[1], c.heard);
+  }
+}
+
+TEST_F(AnswerTest, AnIndexBeyondTheFlagsInADamagedListsFileIsNotAllowed) {
+  IntervalQuestion(16, 21, {5});
+  ButtonTyp::FindeId(7)->Loesung = u"03|99";
+  EXPECT_EQ(FindeButtonIntervall(7), 3);
+  ButtonTyp::FindeId(7)->Loesung = u"03|-9";
+  EXPECT_EQ(FindeButtonIntervall(7), 3);
+}
+
+TEST_F(AnswerTest, RightClickOnlyListensAndCostsOneCredit) {
+  IntervalQuestion(16, 20, {3, 4});
+  ClickButton(5, true);
+  EXPECT_EQ(Now(), (Verdict{0, -1, 0, 0, {}}));
+  EXPECT_EQ(KlavierTyp::Marks[1], 19);
+  EXPECT_EQ(QueuedEntries().size(), 2u);
+  ChordQuestion(12, 16, 19, 24);
+  ClickButton(6, true);  // minor: plays the clicked chord 100 ms on
+  EXPECT_EQ(PunkteAddier, -2);
+  EXPECT_EQ(SmilyState, 0);
+  ASSERT_FALSE(QueuedEntries().empty());
+  EXPECT_EQ(QueuedEntries()[0], (QueuedEntry{now + 100, 0 + 36, 80, 1000, 0})) << "the bass an octave down";
+  EXPECT_EQ(QueuedEntries()[2].ton, 15 + 36) << "the minor third";
+}
+
+// C major triad (its fourth tone the root on top) and C7 (its fourth the seventh).
+TEST_F(AnswerTest, ChordAnswersFromEveryInputGetTheSameVerdict) {
+  struct Case {
+    const char* what;
+    std::vector<int> question;
+    std::vector<int> keys;  // marked above the root
+    int button;             // 0: no button gives these keys
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"triad by third and fifth", {12, 16, 19, 24}, {16, 19}, 0, kRight},
+      {"triad with its top root", {12, 16, 19, 24}, {16, 19, 24}, 1, kRight},
+      // The root below the marked keys leaves no root to fill the fourth entry: forgiven.
+      {"triad on a low root by third and fifth", {7, 11, 14, 19}, {11, 14}, 0, kRight},
+      {"triad on a low root with a wrong fifth", {7, 11, 15, 19}, {11, 14}, 0, {2, -5, 0, 1, {3}}},
+      {"triad with a sixth on top", {12, 16, 19, 24}, {16, 19, 21}, 2, {2, -5, 0, 1, {4}}},
+      {"minor for major", {12, 16, 19, 24}, {15, 19}, 0, {2, -5, 0, 1, {2}}},
+      {"seventh chord by third and fifth only", {12, 16, 19, 22}, {16, 19}, 0, {2, -5, 0, 1, {4}}},
+      {"seventh chord whole", {12, 16, 19, 22}, {16, 19, 22}, 3, kRight},
+  };
+  for (const Case& c : cases) {
+    for (const char* input : {"button", "piano", "MIDI", "staff"}) {
+      const std::string in = input;
+      if (in == "button" && c.button == 0) continue;
+      SCOPED_TRACE(std::string(c.what) + " by " + input);
+      SetUp();
+      ChordQuestion(c.question[0], c.question[1], c.question[2], c.question[3]);
+      if (in == "button") {
+        ClickButton(c.button);
+      } else {
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+          if (in == "piano") PressKey(c.keys[i]);
+          if (in == "MIDI") PlayMidi(c.keys[i]);
+          if (in == "staff") WriteNote(static_cast<int>(i) + 1, c.keys[i]);
+        }
+        ClickFace();
+      }
+      EXPECT_EQ(Now(), c.verdict);
+    }
+  }
+}
+
+TEST_F(AnswerTest, OnePressActsOnceAndOnlyWhereItStarts) {
+  IntervalQuestion(16, 20, {4});
+  // Beside the face, then slid onto it: nothing.
+  Press(SmilyX() - 5, kSmilyY);
+  Frame();
+  MausX = SmilyX() + 1;
+  Frame();
+  EXPECT_EQ(SpielerFalsch + SpielerRichtig, 0);
+  Release();
+  // Held on the face over several frames: one verdict.
+  KlavierTyp::AddMark(20, 0);
+  Press(SmilyX(), kSmilyY);
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_EQ(Now(), kRight);
+  Release();
+  // Again after the release: the question is played again, the face restarts, no further credits.
+  now += 1000;
+  SoundTyp::SoundListe.clear();
+  ClickFace();
+  EXPECT_EQ(Now(), kRight);
+  EXPECT_EQ(SmilyTimer, now + 3000);
+  EXPECT_EQ(QueuedEntries().size(), 2u);
+  // A press beside every button, slid onto an answer button: the press is taken, nothing answers.
+  const ButtonTyp* b = ButtonTyp::FindeId(5);
+  Press(10, 10);
+  Frame();
+  EXPECT_EQ(MausHit, 2);
+  MausX = AntwortButtonX + b->Breit / 2;
+  MausY = b->Y + b->Hoch / 2;
+  Frame();
+  EXPECT_EQ(SpielerFalsch, 0);
+  Release();
+}
+
+TEST_F(AnswerTest, TopRowButtons) {
+  IntervalQuestion(16, 20, {4});
+  Scala3 = u"0|2|4|5|7|9|11";
+  StartTon = 0;
+  for (int p : {0, 2, 4, 5, 7, 9, 11}) ScalaTonErlaubt[2][static_cast<std::size_t>(p)] = 1;
+  // A disabled Help still takes the press.
+  ButtonTyp::FindeId(33)->Aktiv = 0;
+  ClickButton(33);
+  EXPECT_TRUE(QueuedEntries().empty());
+  ButtonTyp::FindeId(33)->Aktiv = 1;
+  ClickButton(33);
+  EXPECT_EQ(QueuedEntries().size(), 6u) << "16, 17 (F), 19, 20, then the interval again";
+  // Repeat plays the question at once.
+  SoundTyp::SoundListe.clear();
+  ClickButton(34);
+  ASSERT_EQ(QueuedEntries().size(), 2u);
+  EXPECT_EQ(QueuedEntries()[0], (QueuedEntry{now, 16 + 36, 80, 500, 0}));
+  // The method button drops the notes still to start but keeps a pending next question.
+  SoundTyp::SoundListe.clear();
+  SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
+  ClickButton(31);
+  bool next = false, old_note = false;
+  for (const QueuedEntry& e : QueuedEntries()) {
+    next |= e.message == SoundTyp::kNextQuestion;
+    old_note |= e.ton == 60;
+  }
+  EXPECT_TRUE(next);
+  EXPECT_FALSE(old_note);
+}
+
+TEST_F(AnswerTest, MelodyHelpCirclesWithoutSoundOrScore) {
+  SpielMode = 3;
+  AnzahlNoten = 4;
+  Melodie = {};
+  Melodie[0] = 12;
+  Melodie[1] = 14;
+  Melodie[2] = 16;
+  Melodie[3] = 17;
+  KlavierTyp::MaxMarks = 0;
+  Noten::ResetAll(4, Noten::ChromaVonMidi(12), 2);
+  KlavierTyp::MidiListe[1] = 14;
+  KlavierTyp::MidiListe[2] = 15;
+  KlavierTyp::MidiListe[3] = 17;
+  ClickButton(33);
+  EXPECT_EQ(Now(), (Verdict{0, 0, 0, 0, {3}}));
+  EXPECT_TRUE(QueuedEntries().empty());
+  FragePunkte = 10;
+  KlavierTyp::MidiListe[2] = 16;
+  ClickFace();
+  EXPECT_EQ(Now(), (Verdict{1, 10, 1, 0, {3}})) << "a face click adds to the circles still shown";
+  EXPECT_EQ(QueuedEntries().back(), (QueuedEntry{now + 3000, 0, 0, 0, 3})) << "4 notes: 500 each + 1000";
+  AnzahlNoten = 1;
+  EXPECT_EQ(MelodieVergleich(), 1);
+}
+
+}  // namespace

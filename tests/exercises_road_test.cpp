@@ -1,0 +1,215 @@
+// A student's road through the real program on a private X display, in a fresh home with a small
+// lesson file of the test's own: every click is a mouse event given to the real canvas and handled
+// by the real event loop, tick and paint routine, on the real clock. The program plays through
+// OpenAL Soft's wave writer, and a keyboard peer on a private JACK server (tests/run_with_jack.sh)
+// plays into its MIDI input.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ini.h"
+#include "core/stream.h"
+#include "core/text.h"
+#include "exercises/lesson.h"
+#include "exercises/state.h"
+#include "frame/mdi.h"
+#include "frame/program.h"
+#include "in_process_program.h"
+#include "platform/audio.h"
+#include "platform/event.h"
+#include "platform/gui.h"
+#include "platform/midi_port.h"
+#include "platform/x11_driver.h"
+#include "settings/parameter.h"
+#include "sound/clock.h"
+#include "sound/midi.h"
+#include "sound/sound.h"
+#include "views/buttons.h"
+#include "views/face.h"
+#include "views/klavier.h"
+#include "views/noten.h"
+#include "views/state.h"
+#include "wave_analysis.h"
+
+namespace {
+
+// C as the only first note, E and G above it: intervals of 4 (button 6) and 7 (button 10), the major
+// triad (button 1) on C, and melodies of three notes in steps of 3 and 4.
+constexpr char kLessons[] =
+    "[Intervall 1]\r\nName=Road\r\nTaster=|6|10|\r\nScala1=0\r\nScala2=0\r\nScala3=0|4|7\r\nRichtung=0\r\n"
+    "[Akkord 1]\r\nName=Road\r\nTaster=|1|\r\nScala1=0\r\nScala2=0\r\nScala3=0|4|7\r\nRichtung=0\r\n"
+    "[Melodie 1]\r\nName=Road\r\nTaster=|5|6|\r\nScala1=0\r\nScala2=0\r\nScala3=0|4|7\r\nAnzahl=3\r\n";
+
+class Road : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!x11::StartPrivateDisplay()) return;
+    wav_ = WaveWriter();
+    static TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    // The keyboard is there before the program starts, so its MIDI input finds a port to open.
+    keys_ = MidiOutClient::Create("KelvoPlayer", MidiService::Jack).release();
+    if (keys_) keys_->OpenVirtualPort("out");
+    MIDI::Service = MidiService::Jack;
+    home_ = new FreshHome;
+    ProgrammStart();
+    xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"KelvoPlayer:out");
+    std::ofstream(ToUtf8(LektionenDatei()), std::ios::binary) << kLessons;
+    IniClass::Liste.clear();
+    Handle(300);
+  }
+  void SetUp() override {
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
+    ASSERT_NE(keys_, nullptr) << "no JACK server: run through tests/run_with_jack.sh";
+  }
+  static void Handle(int ms) { HandleEventsFor(ms); }
+  // Until the condition holds, at most five seconds; true when it holds.
+  template <class Condition>
+  static bool Await(Condition done) {
+    for (int waited = 0; waited < 5000 && !done(); waited += 50) Handle(50);
+    return done();
+  }
+  static void Click(int x, int y, int button = 1) {
+    gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
+    gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, button, x, y);
+    Handle(150);
+    gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, button, x, y);
+    Handle(100);
+  }
+  static void ClickButton(int id, int button = 1) {
+    const ButtonTyp* b = ButtonTyp::FindeId(id);
+    ASSERT_NE(b, nullptr);
+    Click(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2, button);
+  }
+  static void ClickFace() { Click(SmilyX() + 40, kSmilyY + 40); }
+  static void PressKey(int r) {
+    const KlavierTyp* k = KlavierTyp::KeyOf(r);
+    ASSERT_NE(k, nullptr);
+    Click(KlavierTyp::TastaturX + 3 + 21 * k->X + (k->Typ == 2 ? k->Xadd + 7 : 10),
+          KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
+  }
+  // Staff note k (from 0) dragged to pitch p with the first spelling of its pitch class.
+  static void WriteNote(int k, int p) {
+    int j = 0;
+    while (Noten::Chroma[static_cast<std::size_t>(j)].Midi != p % 12) ++j;
+    const int row = 17 * (p / 12) + j;
+    const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
+    Click(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
+          Noten::NotenY + 170 - above);
+  }
+  static int AnswerButton() { return InterVall == 4 ? 6 : 10; }
+  static int WrongButton() { return InterVall == 4 ? 10 : 6; }
+
+  static inline FreshHome* home_ = nullptr;
+  static inline std::string wav_;
+  static inline MidiOutClient* keys_ = nullptr;  // left to the process's end, as libjack prefers
+};
+
+// Relative pitches of the first notes heard in the recording so far.
+std::vector<int> HeardPitches(const std::string& wav, std::size_t count) {
+  std::string bytes;
+  EXPECT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
+  const std::optional<Recording> rec = ParseWave(bytes);
+  if (!rec) return {};
+  std::vector<int> pitches;
+  for (std::size_t at : Onsets(rec->samples)) {
+    if (pitches.size() == count) break;
+    const double hz = Fundamental(rec->samples, at + kRate * 30 / 1000, kRate * 150 / 1000);
+    pitches.push_back(static_cast<int>(MidiOfFrequency(hz) + 0.5) - 48);
+  }
+  return pitches;
+}
+
+TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(
+      Await([] { return SpielMode == 1 && FragePunkte == 10 && ButtonTyp::FindeId(32)->Aktiv == 1; }));
+  ASSERT_EQ(ErsterTon, 12);
+  ASSERT_TRUE(InterVall == 4 || InterVall == 7);
+  Handle(1000);  // the question plays out
+  EXPECT_EQ(HeardPitches(wav_, 2), (std::vector<int>{ErsterTon, ZweiterTon})) << "the question heard";
+
+  // Right with a button: the laughing face, ten credits counted in, the next question 2 s later.
+  const int credits = Punkte;
+  ClickButton(AnswerButton());
+  EXPECT_EQ(SmilyState, 1);
+  EXPECT_EQ(SpielerRichtig, 1);
+  EXPECT_EQ(FragePunkte, 0);
+  EXPECT_EQ(ButtonTyp::FindeId(32)->Aktiv, 0);
+  int next_questions = 0;
+  for (const SoundTyp& e : SoundTyp::SoundListe) {
+    if (e.Message != SoundTyp::kNextQuestion) continue;
+    ++next_questions;
+    // Due 2000 ms after the click, which lies the click's own frames in the past by now.
+    const int32_t left = ClockDifference(e.Zeit, MillisecondClock());
+    EXPECT_GT(left, 1000);
+    EXPECT_LE(left, 2000);
+  }
+  EXPECT_EQ(next_questions, 1);
+  EXPECT_TRUE(Await([credits] { return Punkte == credits + 10; }));
+  ASSERT_TRUE(Await([] { return FragePunkte == 10 && ButtonTyp::FindeId(32)->Aktiv == 1; }));
+
+  // Wrong: the sad face and five credits gone.
+  ClickButton(WrongButton());
+  EXPECT_EQ(SmilyState, 2);
+  EXPECT_EQ(SpielerFalsch, 1);
+  EXPECT_TRUE(Await([credits] { return Punkte == credits + 5; }));
+
+  // A right click only plays the answer: one credit.
+  SoundTyp::SoundListe.clear();
+  ClickButton(AnswerButton(), 2);
+  EXPECT_EQ(SpielerFalsch + SpielerRichtig, 2);
+  EXPECT_FALSE(SoundTyp::SoundListe.empty());
+  EXPECT_TRUE(Await([credits] { return Punkte == credits + 4; }));
+
+  // The interval on the keyboard, confirmed on the face.
+  PressKey(ZweiterTon);
+  EXPECT_EQ(KlavierTyp::Marks[1], ZweiterTon);
+  ClickFace();
+  EXPECT_EQ(SmilyState, 1);
+  EXPECT_EQ(SpielerRichtig, 2);
+
+  // A chord written on the staff, confirmed on the face.
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_AKKORD]);
+  ASSERT_TRUE(
+      Await([] { return SpielMode == 2 && FragePunkte == 10 && ButtonTyp::FindeId(32)->Aktiv == 1; }));
+  ASSERT_EQ(Noten::Liste.size(), 4u);
+  WriteNote(1, ZweiterTon);
+  WriteNote(2, DritterTon);
+  EXPECT_EQ(KlavierTyp::Marks[1], ZweiterTon);
+  EXPECT_EQ(KlavierTyp::Marks[2], DritterTon);
+  ClickFace();
+  EXPECT_EQ(SmilyState, 1);
+  EXPECT_EQ(SpielerRichtig, 1);
+
+  // A melody played in on a MIDI keyboard, confirmed on the face.
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_MELODIE]);
+  ASSERT_TRUE(Await([] { return SpielMode == 3 && FragePunkte == 10; }));
+  ASSERT_EQ(AnzahlNoten, 3);
+  // The student opens Options > Parameter once, which starts the MIDI service, and closes it.
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_PARA]);
+  Handle(300);
+  gui::CloseWindowBox(Parameter::Window);
+  ASSERT_TRUE(Await([] { return MIDI::InStarted == 3; })) << "the program's MIDI input open on the keyboard";
+  Handle(300);  // JACK connects the port within a few of its cycles
+  for (int i = 0; i < AnzahlNoten; ++i) {
+    SCOPED_TRACE(testing::Message() << "melody note " << i);
+    const uint8_t note_on[] = {0x90, static_cast<uint8_t>(Melodie[static_cast<std::size_t>(i)] + 48), 90};
+    keys_->Send(note_on, sizeof note_on);
+    const int entered = i;
+    ASSERT_TRUE(Await([entered] { return Noten::WoCheck == (entered + 1) % AnzahlNoten; }));
+  }
+  ClickFace();
+  EXPECT_EQ(SmilyState, 1);
+  EXPECT_EQ(SpielerRichtig, 1);
+}
+
+}  // namespace
