@@ -114,6 +114,24 @@ void ProgrammStart() {
   AllesBeiResizeWindow();
 }
 
+namespace {
+
+// A press no tick has seen yet, and the buttons whose release waits for that tick.
+bool press_unseen = false;
+bool held_back_left = false;
+bool held_back_right = false;
+
+}  // namespace
+
+void ApplyHeldBackRelease() {
+  press_unseen = false;
+  if (!held_back_left && !held_back_right) return;
+  if (held_back_left) MausLinks = 0;
+  if (held_back_right) MausRechts = 0;
+  held_back_left = held_back_right = false;
+  MausHit = 0;
+}
+
 void EventLoop() {
   for (;;) {
     Event event = WaitEvent();
@@ -127,6 +145,7 @@ namespace {
 void MouseDown(const Event& event) {
   if (event.data == 1) MausLinks = 1;
   if (event.data == 2) MausRechts = 1;
+  if (event.source == MDI::Canvas) press_unseen = true;
   if (event.source && event.source == LektionenAssistent::Canvas) {
     // The press's own position: the last move may lie elsewhere (a click without a move before it,
     // a touch screen), and a pick must land where the student clicked.
@@ -139,6 +158,11 @@ void MouseDown(const Event& event) {
 }
 
 void MouseUp(const Event& event) {
+  if (press_unseen && MausHit == 1) {
+    held_back_left = held_back_left || event.data == 1;
+    held_back_right = held_back_right || event.data == 2;
+    return;
+  }
   if (event.data == 1) MausLinks = 0;
   if (event.data == 2) MausRechts = 0;
   MausHit = 0;

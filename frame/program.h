@@ -13,6 +13,11 @@ void ProgrammStart();
 void EventLoop();
 // One event, routed by its kind (and for control actions by the window that holds the focus).
 void HandleEvent(const Event& event);
+
+// A release that arrives before any tick has seen its press (a touchpad tap, a quick click: press and
+// release within one 50 ms tick) is held back until the tick has run, so the paint routine and the
+// instrument still see the press once. TimerTickt calls this after its paint.
+void ApplyHeldBackRelease();
 // Frees the main canvas and ends the process at once with status 0.
 [[noreturn]] void ProgrammBeenden();
 // The window that holds the focused control; nullptr while no window of the program has the focus.

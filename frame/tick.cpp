@@ -58,6 +58,7 @@ void TimerTickt() {
   }
   if (ClockPassed(SmilyTimer, MillisecondClock())) SmilyState = 0;
   Malen();
+  ApplyHeldBackRelease();
 }
 
 void Malen() {

@@ -213,8 +213,11 @@ TEST_F(Program, ClickLatchAndMouseStateFollowTheRoutingTable) {
       {EventKind::MouseUp, canvas, 2, 0, 0, 0},
       {EventKind::MouseDown, canvas, 2, 0, 1, 1},  // right press latches like left
   };
+  // Each step as a tick has seen it (a release before the first tick after its press waits for that
+  // tick; see AQuickTapBetweenTwoTicksIsOneAnswer).
   for (const Step& s : steps) {
     HandleEvent({s.kind, s.source, s.button, 5, 5});
+    ApplyHeldBackRelease();
     EXPECT_EQ(MausLinks, s.links) << static_cast<int>(s.kind) << " " << s.button;
     EXPECT_EQ(MausRechts, s.rechts) << static_cast<int>(s.kind) << " " << s.button;
     EXPECT_EQ(MausHit, s.hit) << static_cast<int>(s.kind) << " " << s.button;
@@ -317,6 +320,34 @@ TEST_F(Program, FirstFrameShowsTheBackgroundAndTheLightBar) {
   EXPECT_EQ(at(939, 699), bar);
   EXPECT_EQ(at(940, 350), background);
   EXPECT_EQ(at(989, 699), background);
+}
+
+// A touchpad tap sends press and release within one tick: the paint routine, which takes clicks, must
+// still see it, once. One tap on an answer button is one answer, scored.
+TEST_F(Program, AQuickTapBetweenTwoTicksIsOneAnswer) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
+  ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
+  const ButtonTyp* answer = nullptr;
+  for (const ButtonTyp& b : ButtonTyp::Liste)
+    if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
+  ASSERT_NE(answer, nullptr);
+  const int x = AntwortButtonX + answer->X + answer->Breit / 2, y = answer->Y + answer->Hoch / 2;
+  const int answers = SpielerRichtig + SpielerFalsch;
+  // The timer's events wait behind the tap: nothing runs between press and release.
+  HandleUntil(EventKind::Timer);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, x, y);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
+  for (Event e = PollEvent(); e.kind != EventKind::None; e = PollEvent())
+    if (e.kind != EventKind::Timer) HandleEvent(e);
+  EXPECT_EQ(MausLinks, 1) << "the release waits for the tick";
+  ASSERT_TRUE(HandleUntil(EventKind::Timer));
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1);
+  EXPECT_EQ(MausLinks, 0);
+  EXPECT_EQ(MausHit, 0);
+  Handle(200);
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1) << "one tap, one answer";
 }
 
 TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {
