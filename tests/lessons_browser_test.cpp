@@ -18,6 +18,7 @@
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "in_process_program.h"
 #include "lessons/browser.h"
 #include "lessons/info.h"
 #include "lessons/page.h"
@@ -38,17 +39,9 @@ class Pages : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (home_) return;
-    ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-    ::setenv("JACK_NO_START_SERVER", "1", 1);
-    home_ = new FreshHome;
-    ProgrammStart();
+    home_ = StartProgramInProcess();
+    ASSERT_NE(home_, nullptr) << "needs Xvfb";
     engine_started_at_start_ = gui::WebEngineStarted();
-    Handle(300);
   }
 
   void SetUp() override {
