@@ -166,6 +166,11 @@ void KopiereStdDateien() {
   if (Stream::ReadBytes(DatenPfad + FullSetEntry(AktSprache), fresh)) {
     std::string old;
     bool had_old = Stream::ReadBytes(target, old);
+    // Merging would keep nothing of a file that is no text and write the fresh set over it.
+    if (had_old && IniClass::KeepsBinaryFile(Stream::OpenedName(target), Stream::DecodeText(old))) {
+      IniClass::UpdateIniFile(target);
+      return;
+    }
     std::string merged = had_old ? MergeStudentLessons(fresh, old, ArchiveSets()) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
