@@ -4,6 +4,7 @@
 // wrong with the file (nothing about a file that is fine by its format), and loses none of it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -222,6 +223,31 @@ TEST_F(Corpus, LanguageFiles) {
       {"a text a million characters long", "", LongLineLanguage, nullptr},
   };
   RunEach(cases, "english.ini", "[Allgemein]\r\nSprache=0\r\n");
+}
+
+// A user folder the student may read but not write (a shared machine, a home restored read-only): the
+// program starts, says once per file that it cannot save it, plays its samples all the same and
+// changes nothing.
+TEST_F(Corpus, AReadOnlyUserFolder) {
+  TempFolder student;
+  const std::string user = student.path() + "/.local/share/Veltrasson/Kelvo/";
+  // German, so the start also wants to write its lesson set over the lesson file.
+  const std::string settings = "[Allgemein]\r\nSprache=1\r\nLastStart=old\r\n";
+  const std::string lessons = "[Meine Quinten]\r\nName=Meine Quinten\r\n";
+  student.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
+  student.Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", lessons);
+  std::string exe = KELVO_EXE;
+  std::vector<std::string> wrapper;
+  if (geteuid() == 0) ASSERT_TRUE(HandToNobody(student.path(), runtime.path(), exe, wrapper));
+  ASSERT_EQ(::chmod(user.c_str(), 0555), 0);
+  const std::string said = StartAndClose(student.path(), runtime.path(), exe, wrapper);
+  ::chmod(user.c_str(), 0755);
+  EXPECT_EQ(LinesContaining(said, "Kelvo.Ini"), 1u) << said;
+  EXPECT_EQ(LinesContaining(said, "Lektionen.ini"), 1u) << said;
+  EXPECT_EQ(LinesContaining(said, "Kelvo: "), 2u) << said;
+  EXPECT_EQ(ReadWholeFile(user + "Kelvo.Ini"), settings);
+  EXPECT_EQ(ReadWholeFile(user + "Lektionen.ini"), lessons);
+  EXPECT_FALSE(std::filesystem::exists(user + "tempSounds"));
 }
 
 }  // namespace

@@ -323,16 +323,7 @@ TEST_F(RealProgram, SettingsFileThatCannotBeReadKeepsTheStudentsLessons) {
     }
     std::string exe = KELVO_EXE;
     std::vector<std::string> wrapper;
-    if (geteuid() == 0 && !c.folder) {
-      exe = student.path() + "/kelvo";
-      std::filesystem::copy_file(KELVO_EXE, exe);
-      for (const std::string& path : {student.path(), runtime.path()})
-        for (auto& e : std::filesystem::recursive_directory_iterator(path))
-          ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
-      ASSERT_EQ(lchown(student.path().c_str(), 65534, 65534), 0);
-      ASSERT_EQ(lchown(runtime.path().c_str(), 65534, 65534), 0);
-      wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    }
+    if (geteuid() == 0 && !c.folder) ASSERT_TRUE(HandToNobody(student.path(), runtime.path(), exe, wrapper));
     for (int start = 1; start <= 2; ++start) {
       std::string said = StartAndClose(student.path(), runtime.path(), exe, wrapper);
       EXPECT_EQ(LinesContaining(said, "Kelvo.Ini"), 1u) << c.what << ", start " << start << ": " << said;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -128,4 +129,19 @@ std::size_t LinesContaining(const std::string& text, const std::string& part) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
   return n;
+}
+
+bool HandToNobody(const std::string& home, const std::string& runtime, std::string& exe,
+                  std::vector<std::string>& wrapper) {
+  exe = home + "/kelvo";
+  std::error_code error;
+  std::filesystem::copy_file(KELVO_EXE, exe, error);
+  if (error) return false;
+  for (const std::string& path : {home, runtime}) {
+    for (auto& e : std::filesystem::recursive_directory_iterator(path))
+      if (lchown(e.path().c_str(), 65534, 65534) != 0) return false;
+    if (lchown(path.c_str(), 65534, 65534) != 0) return false;
+  }
+  wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  return true;
 }

@@ -49,5 +49,11 @@ class ProgramRun {
 std::string StartAndClose(const std::string& home, const std::string& runtime,
                           const std::string& exe = KELVO_EXE, const std::vector<std::string>& wrapper = {});
 
+// Root reads and writes whatever the modes say: to meet them, the program runs as the user nobody
+// from a copy in `home`, which with `runtime` and everything in them is handed to that user. Sets
+// `exe` and `wrapper` for StartAndClose; false when a step failed.
+bool HandToNobody(const std::string& home, const std::string& runtime, std::string& exe,
+                  std::vector<std::string>& wrapper);
+
 // How many lines of `text` hold `part`.
 std::size_t LinesContaining(const std::string& text, const std::string& part);
