@@ -63,7 +63,8 @@ bool IniClass::KeepsBinaryFile(const ::Text& path, const ::Text& text) {
   static std::set<::Text> said;
   if (said.insert(path).second)
     ReportProblem("Kelvo: " + ToUtf8(path) +
-                  " is not a text file (it holds binary data); it is left as it is and not used");
+                  " is not a text file (it holds binary data); it is left as it is, and nothing is read from "
+                  "it or saved into it");
   return true;
 }
 

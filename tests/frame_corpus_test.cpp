@@ -130,9 +130,23 @@ TEST_F(Corpus, SettingsFiles) {
       {"UTF-16 LE without a byte-order mark", "settings/utf16le_without_mark.ini", {}, kBinary},
       {"ISO-8859-1 umlauts", "settings/latin1.ini", {}, nullptr, Kept::EveryLine},
       {"UTF-8 with its byte-order mark", "settings/utf8_with_mark.ini", {}, nullptr, Kept::EveryLine},
-      {"every key out of range", "settings/out_of_range.ini", {}, "values out of range", Kept::EveryLine},
-      {"numbers beyond 32 bits", "settings/huge_numbers.ini", {}, "values out of range", Kept::EveryLine},
-      {"words where numbers belong", "settings/not_numbers.ini", {}, "values out of range", Kept::EveryLine},
+      {"every key out of range",
+       "settings/out_of_range.ini",
+       {},
+       "(Sprache=9, Instrument=7, SignalOut=5, SignalIn=-3, TastaturTonAn=2, MidiInstrument=300, "
+       "MidiKanal=99, "
+       "MidiInKanal=0, AudioInstrument=Bagpipe)",
+       Kept::EveryLine},
+      {"numbers beyond 32 bits",
+       "settings/huge_numbers.ini",
+       {},
+       "(Sprache=9999999999999999, Instrument=-2147483649, MidiInstrument=4294967296)",
+       Kept::EveryLine},
+      {"words where numbers belong",
+       "settings/not_numbers.ini",
+       {},
+       "(Sprache=English, Instrument=one, SignalOut=yes)",
+       Kept::EveryLine},
       {"lines ended by CR alone", "settings/cr_only.ini", {}, nullptr, Kept::EveryLine},
       {"lines ended by LF alone", "settings/lf_only.ini", {}, nullptr, Kept::EveryLine},
       {"no line end after the last line", "settings/no_final_line_end.ini", {}, nullptr, Kept::EveryLine},
@@ -220,9 +234,29 @@ TEST_F(Corpus, LanguageFiles) {
       {"no line end after the last line", "language/no_final_line_end.ini", {}, nullptr},
       {"braces that never close or never open", "language/unclosed_tokens.ini", {}, nullptr},
       {"32 MB of tokens", "", HugeLanguage, nullptr},
+      {"the program's own English file", "",
+       [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/English.ini"); }, nullptr},
+      {"the program's own German file", "",
+       [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/deutsch.ini"); }, nullptr},
       {"a text a million characters long", "", LongLineLanguage, nullptr},
   };
   RunEach(cases, "english.ini", "[Allgemein]\r\nSprache=0\r\n");
+}
+
+// The program's own files, as the first start installs them and as each language copies its lesson
+// set: nothing is said about any of them.
+TEST_F(Corpus, TheProgramsOwnFilesSayNothing) {
+  TempFolder home;
+  const std::string user = home.path() + "/.local/share/Veltrasson/Kelvo/";
+  for (const char* sprache : {"", "1", "2", "0"}) {
+    SCOPED_TRACE(*sprache ? sprache : "first start");
+    if (*sprache)
+      home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini",
+                 "[Allgemein]\r\nSprache=" + std::string(sprache) + "\r\n");
+    const std::string said = StartAndClose(home.path(), runtime.path());
+    EXPECT_EQ(LinesContaining(said, "Kelvo"), 0u) << said;
+    std::filesystem::remove(runtime.path() + "/stderr");
+  }
 }
 
 // A user folder the student may read but not write (a shared machine, a home restored read-only): the
