@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "core/paths.h"
 #include "core/problem.h"
@@ -57,6 +58,16 @@ Text SafeValue(const ::Text& value) {
   return ApiClass::AppPfad() + AppTitle + u".Ini";
 }
 
+bool IniClass::KeepsBinaryFile(const ::Text& path, const ::Text& text) {
+  if (!Stream::LooksBinary(text)) return false;
+  static std::set<::Text> said;
+  if (said.insert(path).second)
+    ReportProblem("Kelvo: " + ToUtf8(path) +
+                  " is not a text file (it holds binary data); it is left as it is, and nothing is read from "
+                  "it or saved into it");
+  return true;
+}
+
 std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
   auto entry = std::make_unique<IniClass>();
   entry->Name = file;
@@ -65,7 +76,10 @@ std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
   std::string error;
   switch (Stream::TryLoadText(entry->Path, text, &error)) {
     case Stream::Loaded::Yes:
-      entry->Text = NormaliseLineEnds(std::move(text));
+      if (KeepsBinaryFile(entry->Path, text))
+        entry->Unreadable = true;
+      else
+        entry->Text = NormaliseLineEnds(std::move(text));
       break;
     case Stream::Loaded::Missing:
       entry->Absent = true;

@@ -34,6 +34,10 @@ class IniClass {
   static ::Text AppIniName();
   // The settings file's full path, built anew from the title.
   static ::Text SettingsPath();
+  // True when the loaded text of a user's file is binary data rather than text: such a file is kept
+  // as it is (it may be the student's work in a form this program cannot read, or a disk's damage
+  // worth a look), and the first call for a path in a run says so.
+  static bool KeepsBinaryFile(const ::Text& path, const ::Text& text);
 
   ::Text LiesSektion(const ::Text& section, const ::Text& key) const;
   void SchreibeSektion(const ::Text& section, const ::Text& key, const ::Text& value);

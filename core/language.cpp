@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
 #include "core/stream.h"
@@ -314,7 +315,21 @@ void SprachLoader(int slot, const Text& name) {
   if (slot < 0 || slot >= static_cast<int>(Language.size())) return;
   if (Stream::CanOpen(DatenPfad + name + u".ini"))
     Language[slot] = LoadLanguageFile(DatenPfad + name + u".ini");
-  if (Stream::CanOpen(AppPfad + name + u".ini")) Language[slot] = LoadLanguageFile(AppPfad + name + u".ini");
+  const Text user_file = AppPfad + name + u".ini";
+  if (!Stream::CanOpen(user_file)) return;
+  // The student's file takes the slot even when it is none, as the archive's would; the line says
+  // why the texts of that language now show their token names.
+  const Text text = Stream::LoadText(user_file);
+  const Text path = Stream::OpenedName(user_file);
+  if (IniClass::KeepsBinaryFile(path, text)) {
+    Language[slot] = nullptr;
+    return;
+  }
+  Language[slot] = ParseLanguage(text);
+  if (!Language[slot])
+    ReportProblem("Kelvo: " + ToUtf8(path) +
+                  " is no language file (it needs a [LanguageDefinition] line and a LanguageId after it); "
+                  "texts in its language show their token names");
 }
 
 void SetLocalizationMode(bool on) {

@@ -334,6 +334,13 @@ Text DecodeUtf8Text(std::string_view bytes) {
 }
 }  // namespace
 
+bool LooksBinary(std::u16string_view text) {
+  std::size_t controls = 0;
+  for (char16_t c : text)
+    controls += c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' && c != 0x1A;
+  return controls >= 8 && controls * 16 > text.size();
+}
+
 Text DecodeText(std::string_view bytes) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);

@@ -33,6 +33,12 @@ Text OpenedName(const Text& name);
 // when the bytes are valid UTF-8, otherwise ISO-8859-1. The mark is not part of the text.
 Text DecodeText(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
+// A decoded text that no text editor would have written: control characters that have no place in a
+// line (TAB, the line ends, form feed and the old end-of-file mark are fine) make up more than a
+// sixteenth of it, and there are at least eight. What a program's binary output, a file zeroed by a
+// crash, a UTF-16 file without its byte-order mark or random bytes give; a stray NUL in a hand-edited
+// value does not make a file binary.
+bool LooksBinary(std::u16string_view text);
 // The whole stream decoded as above ("utf8::" streams always as UTF-8); "" when it does not open.
 Text LoadText(const Text& name);
 

@@ -169,6 +169,28 @@ std::vector<Text> Split(std::u16string_view text, std::u16string_view sep) {
   return fields;
 }
 
+bool ReadsAsInteger(std::u16string_view t, int32_t& value) {
+  std::size_t i = 0;
+  while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  if (i == t.size()) return false;
+  std::size_t digits = 0;
+  if (t[i] == u'$' || t[i] == u'%') {
+    ++i;
+    auto digit = [&](char16_t c) {
+      return t[i - 1] == u'%' ? (c == u'0' || c == u'1')
+                              : (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'f');
+    };
+    while (i + digits < t.size() && digit(t[i + digits])) ++digits;
+    if (digits == 0 || digits > 8) return false;
+  } else {
+    while (i + digits < t.size() && t[i + digits] >= u'0' && t[i + digits] <= u'9') ++digits;
+    if (digits == 0 || digits > 9) return false;
+  }
+  value = TextToInt(t);
+  return true;
+}
+
 int32_t TextToInt(std::u16string_view t) {
   std::size_t i = 0;
   auto space = [](char16_t c) {

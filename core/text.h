@@ -33,6 +33,10 @@ Text Trim(std::u16string_view text);
 std::vector<Text> Split(std::u16string_view text, std::u16string_view separator);
 // Decimal, "$" hexadecimal or "%" binary, optional sign, 32-bit wrap; trailing text ignored.
 int32_t TextToInt(std::u16string_view text);
+// Whether TextToInt reads a number of the text without wrapping: blanks, a sign, then at least one
+// and at most nine decimal digits, or "$" or "%" and at most eight digits; the number goes to value.
+// The checks of hand-edited values use it, so "abc" and "99999999999" count as no number.
+bool ReadsAsInteger(std::u16string_view text, int32_t& value);
 Text IntToText(int64_t value);
 Text Upper(std::u16string_view text);
 Text Lower(std::u16string_view text);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "exercises/control.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
@@ -35,6 +39,51 @@ int DrawKeyNote() {
   return allowed[static_cast<std::size_t>(Rand(0, static_cast<int>(allowed.size()) - 1))];
 }
 
+// What of a lesson the loader leaves out or brings into range: the student edited the file by hand
+// or another program wrote it, and an exercise that quietly differs from its lesson is a puzzle. Said
+// once a run per lesson file, naming the first lesson met.
+void ReportValuesOutOfRange(Theme theme, const Text& file, const Text& name,
+                            const std::function<Text(const Text&)>& value) {
+  static std::set<Text> said;
+  if (said.count(file)) return;
+  std::vector<std::string> found;
+  auto check_list = [&](const Text& key, auto fits) {
+    for (const Text& field : Split(value(key), u"|")) {
+      int32_t v = 0;
+      if (field.empty()) continue;
+      if (!ReadsAsInteger(field, v) || !fits(v))
+        found.push_back(ToUtf8(key) + " " + ToUtf8(field.substr(0, 12)));
+    }
+  };
+  auto check_one = [&](const Text& key, int lowest, int highest) {
+    const Text text = value(key);
+    int32_t v = 0;
+    if (!text.empty() && (!ReadsAsInteger(text, v) || v < lowest || v > highest))
+      found.push_back(ToUtf8(key) + "=" + ToUtf8(text.substr(0, 12)));
+  };
+  check_list(u"Taster", [&](int id) {
+    if (theme == Theme::Chords)
+      return id >= 1 && id <= static_cast<int>(IntervallErlaubt.size()) && ButtonTyp::FindeId(id);
+    return ButtonTyp::FindeId(id) != nullptr;
+  });
+  for (const char16_t* key : {u"Scala1", u"Scala2", u"Scala3"})
+    check_list(key, [](int c) { return c >= 0 && c < 12; });
+  if (theme == Theme::Melodies) {
+    check_one(u"Anzahl", kMinNoten, kMaxNoten);
+    check_one(u"Schnell", 0, std::numeric_limits<int>::max() - 1);
+  } else {
+    check_one(u"Richtung", 0, 4);
+  }
+  if (found.empty()) return;
+  said.insert(file);
+  std::string list;
+  for (std::size_t i = 0; i < found.size() && i < 6; ++i) list += (i ? ", " : "") + found[i];
+  if (found.size() > 6) list += ", ...";
+  ReportProblem("Kelvo: the lesson [" + ToUtf8(name) + "] in " + ToUtf8(file) +
+                " holds values out of range (" + list +
+                "); the exercise leaves them out or keeps them in range");
+}
+
 void LadeLektion(Theme theme, const Text& section, int n) {
   const Text file = LektionenDatei();
   const Text name = section + u" " + IntToText(n);
@@ -46,6 +95,7 @@ void LadeLektion(Theme theme, const Text& section, int n) {
     AkkordButtonsAusString(TasterZeile);
   else
     IntervallButtonsAusString(TasterZeile);
+  ReportValuesOutOfRange(theme, file, name, value);
 
   std::fill(IntervallErlaubt.begin(), IntervallErlaubt.begin() + 13, 0);
   if (theme == Theme::Chords) {

@@ -72,6 +72,7 @@ void ProgrammStart() {
   KopiereAppDateien();
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.
   xxxIni::Schreiben(u"Allgemein", u"LastStart", StartTimeText(std::time(nullptr)));
+  ReportSettingsOutOfRange();
 
   SprachLoader(0, u"english");
   SprachLoader(1, u"deutsch");

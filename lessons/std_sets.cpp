@@ -166,12 +166,22 @@ void KopiereStdDateien() {
   if (Stream::ReadBytes(DatenPfad + FullSetEntry(AktSprache), fresh)) {
     std::string old;
     bool had_old = Stream::ReadBytes(target, old);
+    // Merging would keep nothing of a file that is no text and write the fresh set over it.
+    if (had_old && IniClass::KeepsBinaryFile(Stream::OpenedName(target), Stream::DecodeText(old))) {
+      IniClass::UpdateIniFile(target);
+      return;
+    }
     std::string merged = had_old ? MergeStudentLessons(fresh, old, ArchiveSets()) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
-    if ((!had_old || merged != old) && !Stream::SaveBytes(target, merged, &error))
-      ReportProblem("Kelvo: could not write the lesson file " + ToUtf8(target) + " (" + error +
-                    "); it stays as it was");
+    if ((!had_old || merged != old) && !Stream::SaveBytes(target, merged, &error)) {
+      // The start copies twice and every language switch once more: a folder that takes no file
+      // is said once per reason.
+      static std::set<std::string> said;
+      const std::string line =
+          "Kelvo: could not write the lesson file " + ToUtf8(target) + " (" + error + "); it stays as it was";
+      if (said.insert(line).second) ReportProblem(line);
+    }
   }
   IniClass::UpdateIniFile(target);
 }

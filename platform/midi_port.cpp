@@ -45,6 +45,22 @@ void AwaitJackConnection(RtMidi::Api api) {
   std::this_thread::sleep_for(std::chrono::microseconds(3 * cycle));
 }
 
+std::atomic<bool> jack_lost{false};
+
+// A client of our own that only listens for the server's end: RtMidi's clients have no shutdown
+// callback of their own, and libjack tells each client separately. Kept open for the run.
+void WatchJackServer() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    jack_status_t status{};
+    jack_client_t* watch = jack_client_open("Kelvo watch", JackNoStartServer, &status);
+    if (!watch) return;
+    jack_on_shutdown(
+        watch, [](void*) { jack_lost = true; }, nullptr);
+    if (jack_activate(watch) != 0) jack_client_close(watch);
+  });
+}
+
 void SayOnce(const std::string& line) {
   static std::mutex mutex;
   static std::set<std::string> said;
@@ -56,7 +72,10 @@ void SayOnce(const std::string& line) {
 RtMidi::Api ChooseApi(MidiService service) {
   SilenceServiceLibraries();
   if (service == MidiService::Default && AlsaSequencerOpens()) return RtMidi::LINUX_ALSA;
-  if (JackServerRuns()) return RtMidi::UNIX_JACK;
+  if (JackServerRuns()) {
+    WatchJackServer();
+    return RtMidi::UNIX_JACK;
+  }
   SayOnce(service == MidiService::Default
               ? "no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"
               : "no JACK server; MIDI stays off");
@@ -87,6 +106,10 @@ bool Guarded(ErrorSink& sink, auto&& call) {
 }
 
 }  // namespace
+
+bool MidiServiceLost() {
+  return jack_lost;
+}
 
 // ---------------------------------------------------------------------------------------------------
 

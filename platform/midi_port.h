@@ -16,6 +16,11 @@ enum class MidiService {
   Jack,     // JACK only (the tests' peers)
 };
 
+// True once the JACK server that this process's clients were made on has shut down (stopped or
+// crashed): those clients are dead, and a call into them may block or fail. Never true on the ALSA
+// sequencer. Any thread.
+bool MidiServiceLost();
+
 class MidiOutClient {
  public:
   static std::unique_ptr<MidiOutClient> Create(const std::string& client_name,

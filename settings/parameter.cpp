@@ -5,6 +5,7 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "platform/audio.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -363,4 +364,35 @@ void Parameter::MeldeMidiMessage() {
                                                       IntToText(m.Note) + u"   V= " + IntToText(m.Volume));
   }
   gui::SetPanelPicture(Panel[PAN_AMPEL], Ampelbild[AmpelZustand]);
+}
+
+void ReportSettingsOutOfRange() {
+  struct Range {
+    const char16_t* section;
+    const char16_t* key;
+    int lowest, highest;
+  };
+  // The numbers each control offers; MidiInstrument is an index of the lists file's 88 names.
+  static const Range kRanges[] = {
+      {u"Allgemein", u"Sprache", 0, 3},  {u"Allgemein", u"Instrument", 0, 1},
+      {u"MIDI", u"SignalOut", 0, 1},     {u"MIDI", u"SignalIn", 0, 2},
+      {u"MIDI", u"TastaturTonAn", 0, 1}, {u"MIDI", u"MidiInstrument", 0, 87},
+      {u"MIDI", u"MidiKanal", 0, 16},    {u"MIDI", u"MidiInKanal", 1, 16},
+  };
+  std::string found;
+  auto add = [&found](const Text& key, const Text& value) {
+    found += (found.empty() ? "" : ", ") + ToUtf8(key) + "=" + ToUtf8(value.substr(0, 16));
+  };
+  for (const Range& r : kRanges) {
+    const Text value = xxxIni::Lesen(r.section, r.key);
+    int32_t v = 0;
+    if (!value.empty() && (!ReadsAsInteger(value, v) || v < r.lowest || v > r.highest)) add(r.key, value);
+  }
+  const Text samples = xxxIni::Lesen(u"MIDI", u"AudioInstrument");
+  if (!samples.empty() && samples != u"Piano" && samples != u"Orgel " && samples != u"Strings" &&
+      samples != u"Flute")
+    add(u"AudioInstrument", samples);
+  if (!found.empty())
+    ReportProblem("Kelvo: " + ToUtf8(IniClass::SettingsPath()) + " holds values out of range (" + found +
+                  "); they stay in the file, and the program reads them as far as it can");
 }

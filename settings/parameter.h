@@ -107,3 +107,8 @@ struct Parameter {
   static void SetMySliderValue(int slot, int value, const Text& suffix);
   static void printOut(const Text&) {}
 };
+
+// Says in one line which values of the settings file lie outside what their controls and readers can
+// hold (a hand-edited "Sprache=9", "Instrument=one"); the values stay in the file as they are. Called
+// once by the start-up, after the settings file has been read.
+void ReportSettingsOutOfRange();

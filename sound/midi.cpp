@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/ini.h"
+#include "core/problem.h"
 #include "sound/sound.h"
 
 namespace {
@@ -94,6 +95,28 @@ Text DeviceNameFromSettings(const Text& stored) {
   return std::any_of(out.begin(), out.end(), NeedsEscape) ? out : stored;
 }
 
+namespace {
+
+// Once the service's server has gone, its clients are dead: they are let go without a word to it
+// (closing them would ask the server that is gone) and MIDI stays off for the rest of the run, said
+// once. Restarting MIDI needs a new start of the program, which also finds a server started anew.
+bool ServiceGone() {
+  static bool gone = false;
+  if (gone) return true;
+  if (!MidiServiceLost()) return false;
+  gone = true;
+  (void)MIDI::MidiOut.release();
+  (void)MIDI::MidiIn.release();
+  MIDI::OutStarted = 0;
+  MIDI::InStarted = 0;
+  MIDI::InMessages.clear();
+  ReportProblem(
+      "Kelvo: the JACK server has gone, and MIDI with it; MIDI stays off until Kelvo is started again");
+  return true;
+}
+
+}  // namespace
+
 void MIDI::StartUp() {
   // The ports stay open until the process ends. Tearing a JACK client down races with libjack's own
   // threads now and then (a crash inside libjack), so at exit the clients are left to the operating
@@ -106,6 +129,7 @@ void MIDI::StartUp() {
     return true;
   }();
   (void)left_at_exit;
+  if (ServiceGone()) return;
   if (OutStarted == 0) {
     MidiOut = MidiOutClient::Create(kOutClientName, Service);
     if (MidiOut) OutStarted = MidiOut->PortCount() > 0 ? 2 : 1;
@@ -160,6 +184,7 @@ void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
 }
 
 void MIDI::Send(std::vector<uint8_t> message) {
+  if (ServiceGone()) return;
   if (OutStarted == 2) OutAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiOutDevice")));
   if (OutStarted != 3 || message.empty()) return;
   // A data byte with the top bit set would be read as a new status byte by the receiver.
@@ -168,6 +193,7 @@ void MIDI::Send(std::vector<uint8_t> message) {
 }
 
 int MIDI::Receive() {
+  if (ServiceGone()) return 0;
   if (InStarted == 2) InAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiInDevice")));
   if (InStarted != 3) return 0;
   std::vector<uint8_t> bytes;

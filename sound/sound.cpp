@@ -127,12 +127,15 @@ void ReloadAudioSounds(const Text& name) {
   Stream::CreateFolder(AppPfad + u"tempSounds");
   const Text temp = AppPfad + u"tempSounds/temp.ogg";
   // Each sample is read from the temporary file before the next copy overwrites it; all of them are
-  // then decoded together. A sample that cannot be copied or decoded leaves its slot empty.
+  // then decoded together. Where the user folder takes no file (read-only, full) the sample comes
+  // straight from the archive, so the student still hears it; one that cannot be decoded leaves its
+  // slot empty.
   std::vector<std::string> files(kSampleSlots);
   for (int i = 0; i < kSampleSlots; ++i) {
-    if (!Stream::Copy(DatenPfad + instrument + IntToText(i) + u".ogg", temp) ||
-        !Stream::ReadBytes(temp, files[static_cast<std::size_t>(i)]))
-      files[static_cast<std::size_t>(i)].clear();
+    const Text entry = DatenPfad + instrument + IntToText(i) + u".ogg";
+    std::string& bytes = files[static_cast<std::size_t>(i)];
+    if (!Stream::Copy(entry, temp) || !Stream::ReadBytes(temp, bytes))
+      if (!Stream::ReadBytes(entry, bytes)) bytes.clear();
   }
   std::vector<AudioSample> samples = AudioOut::LoadSamplesFromBytes(files);
   for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = std::move(samples[static_cast<std::size_t>(i)]);

@@ -69,6 +69,26 @@ TEST(Streams, DecodesByByteOrderMarkThenValidity) {
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Stream::DecodeText(bytes), text);
 }
 
+TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool binary;
+  } cases[] = {
+      {"ini text with tabs, form feed and an end-of-file mark", "[A]\r\n\tb=1\f\r\nc=2\x1A", false},
+      {"one NUL typed into a value", "[A]\r\na=\0x\r\nb=2\r\n"s, false},
+      {"Windows-1252 quotes read as ISO-8859-1", "[A]\r\nName=\x84Terzen\x93\r\n", false},
+      {"seven NULs in a tiny file", std::string(7, '\0'), false},
+      {"a block of zeros", std::string(4096, '\0'), true},
+      {"UTF-16 LE without its mark", "[\0A\0]\0\r\0\n\0b\0=\0\x31\0\r\0\n\0"s, true},
+      {"a sixteenth and more of escape characters",
+       "\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m"
+       "0123456789012345678901234567890123456789012345678901234567890123456789",
+       true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Stream::LooksBinary(Stream::DecodeText(c.bytes)), c.binary) << c.what;
+}
+
 TEST(Streams, SaveWritesLatin1WithoutMarkAndReadsBack) {
   TempFolder dir;
   Text file = dir.Path("a.ini");

@@ -74,6 +74,34 @@ TEST(Text, TextToInteger) {
   for (const auto& [text, value] : cases) EXPECT_EQ(TextToInt(text), value) << ToUtf8(text);
 }
 
+// Hand-edited values are checked with it: what TextToInt reads as 0 or wraps is no number.
+TEST(Text, ReadsAsIntegerOnlyWhatTextToIntReadsWithoutWrapping) {
+  const struct {
+    const char* what;
+    Text text;
+    bool number;
+    int32_t value;
+  } cases[] = {
+      {"decimal", u"12", true, 12},
+      {"blanks and a sign", u" -3", true, -3},
+      {"hexadecimal", u"$1F", true, 31},
+      {"binary", u"%101", true, 5},
+      {"trailing text, read as TextToInt does", u"3x", true, 3},
+      {"nine digits", u"999999999", true, 999999999},
+      {"ten digits may wrap", u"4294967297", false, 0},
+      {"a word", u"abc", false, 0},
+      {"empty", u"", false, 0},
+      {"a sign alone", u"-", false, 0},
+      {"a dollar alone", u"$", false, 0},
+      {"binary without binary digits", u"%2", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t value = 0;
+    EXPECT_EQ(ReadsAsInteger(c.text, value), c.number) << c.what;
+    if (c.number) EXPECT_EQ(value, c.value) << c.what;
+  }
+}
+
 TEST(Text, Utf8RoundTripAndRepair) {
   Text t = u"Gehörbildung 𝄞 ř";
   EXPECT_EQ(FromUtf8(ToUtf8(t)), t);

@@ -16,6 +16,7 @@
 #include "frame/program.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "sound/sound.h"
 #include "test_home.h"
 
 namespace {
@@ -55,6 +56,9 @@ TEST(StatusBar, AUserFolderThatCannotBeWrittenIsNamedThereAndSoIsEveryLaterProbl
   const std::string shown = ToUtf8(gui::StatusBarText(MDI::Window));
   EXPECT_NE(shown.find(folder), std::string::npos) << shown;
   EXPECT_TRUE(HasLine(said, shown)) << "status bar: " << shown << "\nstandard error:\n" << said;
+
+  // The samples, which pass through a temporary file in the user folder, come from the archive.
+  for (int i = 0; i < 37; ++i) EXPECT_TRUE(SoundTyp::Audio[i]) << "sample " << i;
 
   ReportProblem("Kelvo: a later problem");
   EXPECT_EQ(gui::StatusBarText(MDI::Window), u"Kelvo: a later problem");

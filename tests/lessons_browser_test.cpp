@@ -247,6 +247,29 @@ TEST_F(Pages, OkAndReturnRestartTheCountdownAndZeroTheCountersTheCloseBoxOnlyClo
   SetMillisecondClockForTest({});
 }
 
+// Each broken or hostile lesson file of tests/corpus/lessons as the student's: every theme starts from
+// the Theme menu, File > Open lists what it can, the first lesson's page shows, OK closes; the file
+// stays byte for byte (in English, whose start leaves the lesson file alone).
+TEST_F(Pages, BrokenLessonFilesOpenInEveryThemeAndStayAsTheyWere) {
+  MDI::SwitchSprache(0);
+  const Text lesson_file = AppPfad + u"Lektionen.ini";
+  for (const auto& entry : std::filesystem::directory_iterator(KELVO_SOURCE_DIR "/tests/corpus/lessons")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string bytes = ReadWholeFile(entry.path().string());
+    std::filesystem::remove(UserFile("Lektionen.ini"));
+    ASSERT_TRUE(Stream::SaveBytes(lesson_file, bytes));
+    IniClass::UpdateIniFile(lesson_file);
+    for (auto [menu, mode] :
+         {std::pair{MDI::MENU_INTERVALL, 1}, {MDI::MENU_AKKORD, 2}, {MDI::MENU_MELODIE, 3}}) {
+      OpenBrowser(menu, mode);
+      if (Items() > 0) Pick(0);
+      Press(B::BUT_OK);
+      EXPECT_TRUE(gui::GadgetHidden(B::Window));
+    }
+    EXPECT_TRUE(ReadWholeFile(UserFile("Lektionen.ini")) == bytes) << "the lesson file was changed";
+  }
+}
+
 TEST_F(Pages, InfoAboutShowsTheLocalisedInfoPageAndHelpTheManual) {
   std::filesystem::remove(UserFile("info.html"));
   gui::ChooseMenu(MDI::Menus[MDI::MENU_ABOUT]);

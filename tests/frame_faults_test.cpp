@@ -1,0 +1,141 @@
+// Faults of the machine around the running program: no MIDI service at all, and the JACK server that
+// carries the program's MIDI dying while a theme plays. The program keeps running, its menus and the
+// settings dialog still work, and it says what happened in one line on standard error.
+//
+// The program runs in this process (one per test, as CTest runs them), so the test drives its menus
+// directly; the JACK server is one of the test's own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ini.h"
+#include "exercises/state.h"
+#include "frame/mdi.h"
+#include "in_process_program.h"
+#include "platform/gui.h"
+#include "platform/midi_port.h"
+#include "settings/parameter.h"
+#include "sound/midi.h"
+
+extern char** environ;
+
+namespace {
+
+std::size_t LinesHolding(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+// Opens and closes the settings dialog, as Options > Parameter and its OK button do.
+void OpenAndCloseTheSettingsDialog() {
+  MDI::MenuAction(MDI::MENU_PARA);
+  HandleEventsFor(200);
+  ASSERT_NE(Parameter::Window, nullptr);
+  EXPECT_FALSE(gui::GadgetHidden(Parameter::Window));
+  Parameter::Event(Parameter::Button[Parameter::BUT_OK], 0);
+  HandleEventsFor(100);
+  EXPECT_TRUE(gui::GadgetHidden(Parameter::Window));
+}
+
+TEST(Faults, WithoutAnyMidiServiceMidiOutputStillOpensTheSettingsAndSaysSoOnce) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  ::testing::internal::CaptureStderr();
+  // A theme over MIDI output, then the dialog twice: each asks the MIDI service anew.
+  MDI::MenuAction(MDI::MENU_INTERVALL);
+  HandleEventsFor(1000);
+  OpenAndCloseTheSettingsDialog();
+  OpenAndCloseTheSettingsDialog();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SpielMode, 1);
+  EXPECT_EQ(LinesHolding(said, "no MIDI service"), 1u) << said;
+  EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
+}
+
+// A JACK server on the dummy driver under the name the other MIDI tests use; a lock keeps it apart
+// from theirs (JACK keeps the names of dead servers, so names are not made up per run).
+class JackServer {
+ public:
+  JackServer() {
+    const char* tmp = std::getenv("TMPDIR");
+    lock_ =
+        ::open((std::string(tmp ? tmp : "/tmp") + "/kelvo-jack-test.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    ::setenv("JACK_NO_START_SERVER", "1", 1);
+    ::setenv("JACK_DEFAULT_SERVER", kName, 1);
+    std::vector<std::string> args = {"jackd", "--no-realtime", "-n", kName, "-d", "dummy",
+                                     "-r",    "44100",         "-p", "256"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ready_ = pid_ > 0 && std::system("jack_wait -s kelvo-test -w -t 10 >/dev/null 2>&1") == 0;
+  }
+  ~JackServer() {
+    Kill();
+    if (lock_ >= 0) ::close(lock_);
+  }
+  bool ready() const { return ready_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  static constexpr const char* kName = "kelvo-test";
+  pid_t pid_ = -1;
+  int lock_ = -1;
+  bool ready_ = false;
+};
+
+TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoOnce) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  // A synthesizer on the server: the program's output goes to its port.
+  std::unique_ptr<MidiInClient> synth = MidiInClient::Create("synth", 100, MidiService::Jack);
+  ASSERT_TRUE(synth);
+  ASSERT_TRUE(synth->OpenVirtualPort("in"));
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  MDI::MenuAction(MDI::MENU_INTERVALL);
+  HandleEventsFor(1500);
+  std::vector<std::uint8_t> message;
+  bool heard = false;
+  while (synth->NextMessage(message)) heard = heard || (!message.empty() && (message[0] & 0xF0) == 0x90);
+  ASSERT_TRUE(heard) << "the question did not reach the synthesizer";
+
+  ::testing::internal::CaptureStderr();
+  jack.Kill();
+  // The next questions, another theme and the settings dialog, all over the dead server.
+  HandleEventsFor(1500);
+  MDI::MenuAction(MDI::MENU_AKKORD);
+  HandleEventsFor(1500);
+  OpenAndCloseTheSettingsDialog();
+  MDI::MenuAction(MDI::MENU_INTERVALL);
+  HandleEventsFor(1000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SpielMode, 1);
+  EXPECT_EQ(LinesHolding(said, "JACK"), 1u) << said;
+  EXPECT_LE(LinesHolding(said, "Kelvo: "), 1u) << said;
+  // Its client belongs to a server that is gone; closing it would ask that server.
+  (void)synth.release();
+}
+
+}  // namespace
