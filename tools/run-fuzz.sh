@@ -36,7 +36,11 @@ for source in "$root"/tests/fuzz/*_fuzz.cpp; do
       section_seeds "$corpus"
       # A student's own lesson after the standard set, and a standard lesson the student changed.
       { cat "$root/data/Lektionen.ini.de"; printf '[Intervall 61]\r\nName=Eigene\r\nTaster=|1|4|\r\nScala1=0|\r\n'; } > "$corpus/own"
-      sed 's/^Scala1=.*/Scala1=7|/' "$root/data/Lektionen.ini.en" > "$corpus/changed" ;;
+      sed 's/^Scala1=.*/Scala1=7|/' "$root/data/Lektionen.ini.en" > "$corpus/changed"
+      # Values at and past their limits in each theme.
+      printf '%s\r\n' '[Melodie 1]' 'Taster=|1|' 'Scala1=0|' 'Scala2=0|' 'Scala3=0|' 'Anzahl=18' \
+        'Schnell=2147483647' 'Shuffle=-2147483648' '[Intervall 0]' 'Taster=|4|7|13|16|' 'Scala1=' 'Scala2=0' \
+        'Richtung=2147483647' '[Akkord 99]' 'Taster=|0|14|17|1|' 'Scala2=0|11' 'Scala3=0|4|7' 'Richtung=-1' > "$corpus/limits" ;;
     page_fuzz)
       # Name, line break, description, as the wizard takes them; the stored lessons and text that
       # tries to leave its element.

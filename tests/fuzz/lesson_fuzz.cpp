@@ -1,8 +1,8 @@
 // The input is the student's lesson file. Every loader runs over every lesson number the file names
-// (and a few fixed ones), then the question choosers and the method button over what was loaded, on
-// a fixed clock and a generator seeded from the input. Beyond "no crash, no hang": the loaded values
-// stay within the ranges the exercise state documents, every question lies in the loaded lesson and
-// the sampled range, and loading never changes the file.
+// (and a few fixed ones), then the question choosers, the method button and two adjust-mode switches
+// over what was loaded, on a fixed clock and a generator seeded from the input. Beyond "no crash, no
+// hang": the loaded values stay within the ranges the exercise state documents, every question lies
+// in the loaded lesson and the sampled range, and loading never changes the file.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/adjust.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
@@ -168,6 +169,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ErsterTon = kNotAsked;
       WechselMethodeButton(-1);
       CHECK(mode == 3 ? AnzahlNoten >= 3 && AnzahlNoten <= 7 : LektionMethode >= 0 && LektionMethode <= 4);
+      CheckQuestion(mode);
+
+      // Adjust mode: two answer buttons switched, back to practise, and a question from what is left.
+      WechselLektionButton();
+      CHECK(EditMethode == 1);
+      for (int click = 0; click < 2; ++click) {
+        const int id = Rand(1, 17);
+        if (mode == 2)
+          AendereAkkordLektion(id);
+        else
+          AendereInterVallLektion(id);
+        CHECK(Wahrscheinlichkeit >= 0 && Wahrscheinlichkeit <= 100);
+      }
+      WechselLektionButton();
+      CHECK(EditMethode == 0);
+      SoundTyp::SoundListe.clear();
+      ErsterTon = kNotAsked;
+      AskNewQuestion(100);
       CheckQuestion(mode);
     }
   }
