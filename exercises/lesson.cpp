@@ -124,7 +124,11 @@ void LadeLektion(Theme theme, const Text& section, int n) {
     SpielShuffle = TextToInt(value(u"Shuffle"));
     WechselMethodeButton(AnzahlNoten);
   } else {
-    LektionMethode = TextToInt(value(u"Richtung"));
+    // A Richtung outside the five methods (a hand-edited file) plays upwards, as the choosers play
+    // it anyway; kept as it stands, button 31 would count on from it into methods that do not exist
+    // (and past the integer limit).
+    const int richtung = TextToInt(value(u"Richtung"));
+    LektionMethode = richtung >= 0 && richtung <= 4 ? richtung : 0;
     WechselMethodeButton(0);
   }
 

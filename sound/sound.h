@@ -29,7 +29,7 @@ class SoundTyp {
   static constexpr int32_t kEnableControls = 5;
 
   // Pending entries in the order they were added.
-  static inline std::list<SoundTyp> SoundListe;
+  static std::list<SoundTyp> SoundListe;
   // Added to every due time; stays 0 for the whole run.
   static inline int32_t StartZeit = 0;
   // Slot i holds the current instrument's sample of relative pitch i (0 = MIDI note 48, 36 = note 84);
@@ -57,6 +57,8 @@ class SoundTyp {
   void WorkOne();
   void SpielKlang();
 };
+// Defined after the class: the list holds the class itself, complete only here.
+inline std::list<SoundTyp> SoundTyp::SoundListe;
 
 void ExecuteMessage(int32_t message);
 // Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");

@@ -8,10 +8,10 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "exercise_views.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "exercises/theme.h"
-#include "exercises/view_link.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
@@ -31,13 +31,7 @@ class ExerciseTest : public ::testing::Test {
     SpielMode = 0;
     EditMethode = 0;
     FrageVorspielen = 1;
-    ButtonTyp::Liste.clear();
-    ErstelleAntwortButtons();
-    // The staff and the piano's keys as start-up makes them, reading the exercise state.
-    LinkViewsToExercise();
-    Noten::CreateIt(450, 280, 330, 200);
-    KlavierTyp::Liste.clear();
-    KlavierTyp::CreateKeys();
+    CreateExerciseViews();
   }
   void TearDown() override {
     SetActiveLanguage(nullptr);

@@ -1,6 +1,7 @@
 // Loading lessons into the exercise state, from well-formed lessons to the student's own broken ones.
 #include <set>
 
+#include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises_fixture.h"
 
@@ -114,6 +115,37 @@ TEST_F(LessonLoadTest, MelodyValuesAndWhatEachThemeLeavesAlone) {
   EXPECT_EQ(AnzahlNoten, 4) << "the interval loader keeps the melody values";
   EXPECT_EQ(SpielSchnell, 2);
   EXPECT_EQ(SpielShuffle, 1);
+}
+
+// Button 31 counts on from the loaded method; from a method that does not exist it would count into
+// others that do not exist either.
+TEST_F(LessonLoadTest, MethodOutsideTheFiveMethodsPlaysUpwards) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* richtung;
+    int loaded;       // LektionMethode after loading
+    int after_click;  // after one click on button 31
+  };
+  const Case cases[] = {
+      {"random stays random", 1, "4", 4, 0},          {"negative", 1, "-7", 0, 1},
+      {"one past the methods", 2, "5", 0, 1},         {"the integer limit", 2, "2147483647", 0, 1},
+      {"the lowest integer", 1, "-2147483648", 0, 1},
+  };
+  SpeakEnglish();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const char* section = c.mode == 1 ? "Intervall" : "Akkord";
+    WriteLessons(std::string("[") + section +
+                 " 1]\nTaster=|1|2|\nScala1=0\nScala2=0\nScala3=0|1|2\nRichtung=" + c.richtung + "\n");
+    StartTheme(c.mode);
+    if (c.mode == 1) LadeInterVallLektion(1);
+    if (c.mode == 2) LadeAkkordLektion(1);
+    EXPECT_EQ(LektionMethode, c.loaded);
+    EXPECT_EQ(ButtonTyp::FindeId(31)->Text, c.loaded == 0 ? u"Upwards" : u"Random");
+    WechselMethodeButton(-1);
+    EXPECT_EQ(LektionMethode, c.after_click);
+  }
 }
 
 TEST_F(LessonLoadTest, EveryLoadRestartsTheCountdownAndTheCounters) {

@@ -36,7 +36,7 @@ class ButtonTyp {
 
   // Every button in creation order: answer buttons 1 to 17, then 30 to 34. Lookups take the first
   // match.
-  static inline std::deque<ButtonTyp> Liste;
+  static std::deque<ButtonTyp> Liste;
   // Height of the main window's client area at the last layout: the answer column fits into it.
   static inline int FensterHoehe = 700;
 
@@ -64,6 +64,8 @@ class ButtonTyp {
   // The solutions of the active single-interval answer buttons, each followed by "|"; empty when none.
   static ::Text LoesungenAlsListe();
 };
+// Defined after the class: the list holds the class itself, complete only here.
+inline std::deque<ButtonTyp> ButtonTyp::Liste;
 
 // Centred on the point in the current font and colour, under the current scale.
 void DrawCenterText(const Text& text, int x, int y);

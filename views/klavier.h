@@ -37,7 +37,7 @@ class KlavierTyp {
   static inline int32_t Erfolg = 0;
   // Per octave the black keys, then the white ones, the top C last: a scan in list order tests a
   // black key before the white keys it overlaps.
-  static inline std::vector<KlavierTyp> Liste;
+  static std::vector<KlavierTyp> Liste;
   static inline int32_t TastaturX = 50;
   static inline int32_t TastaturY = 500;
   static inline int32_t locMausX = 0;
@@ -91,3 +91,5 @@ class KlavierTyp {
   // The dispatch of an entered pitch to the staff by theme.
   static void EnteredToNoten();
 };
+// Defined after the class: the list holds the class itself, complete only here.
+inline std::vector<KlavierTyp> KlavierTyp::Liste;

@@ -36,7 +36,7 @@ class Noten {
   static constexpr int NOTEN_X = 60;  // left margin of the note area, relative to NotenX
 
   // In display order; the first is the question's given note, which the student does not edit.
-  static inline std::vector<Noten> Liste;
+  static std::vector<Noten> Liste;
   static inline int32_t NotenX = 0;  // FensterX + 20
   static inline int32_t NotenY = 0;  // FensterY - 10
   static inline int32_t SchreibX = 60;
@@ -90,3 +90,5 @@ class Noten {
   static void ErrorCheckAn(int32_t k);
   static void Draw();
 };
+// Defined after the class: the list holds the class itself, complete only here.
+inline std::vector<Noten> Noten::Liste;

@@ -1,0 +1,16 @@
+#pragma once
+// The canvas buttons, the staff and the piano's keys as start-up makes them, linked to the exercise
+// state, for exercise code run without a window (tests, fuzz targets).
+#include "exercises/view_link.h"
+#include "views/buttons.h"
+#include "views/klavier.h"
+#include "views/noten.h"
+
+inline void CreateExerciseViews() {
+  ButtonTyp::Liste.clear();
+  ErstelleAntwortButtons();
+  LinkViewsToExercise();
+  Noten::CreateIt(450, 280, 330, 200);
+  KlavierTyp::Liste.clear();
+  KlavierTyp::CreateKeys();
+}

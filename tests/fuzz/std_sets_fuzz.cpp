@@ -1,0 +1,50 @@
+// The input is the student's lesson file as it stands before the standard set is copied over it
+// (start-up, a language switch). Beyond "no crash": the new file is the fresh set followed by what
+// is carried over, every section of the student's own is carried under its name or a free number,
+// and copying again changes nothing (start-up copies twice and every start copies once more).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "core/stream.h"
+#include "fuzz_support.h"
+#include "lessons/std_sets.h"
+
+namespace {
+
+std::string fresh;
+std::vector<Text> archive_sets;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  EnterPrivateHome();
+  CHECK(Stream::ReadBytes(DatenPfad + FullSetEntry(1), fresh));
+  for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
+    for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
+      std::string bytes;
+      if (Stream::ReadBytes(DatenPfad + base + suffix, bytes))
+        archive_sets.push_back(Stream::DecodeText(bytes));
+    }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string old(reinterpret_cast<const char*>(data), size);
+  const std::string merged = MergeStudentLessons(fresh, old, archive_sets);
+  CHECK(merged.compare(0, fresh.size(), fresh) == 0);
+  CHECK(MergeStudentLessons(fresh, merged, archive_sets) == merged);
+
+  // A section the fresh set does not have keeps its name.
+  const std::vector<Text> fresh_names = SectionNames(Stream::DecodeText(fresh));
+  const std::vector<Text> merged_names = SectionNames(Stream::DecodeText(merged));
+  const std::set<Text> fresh_set(fresh_names.begin(), fresh_names.end());
+  const std::set<Text> merged_set(merged_names.begin(), merged_names.end());
+  for (const Text& name : SectionNames(Stream::DecodeText(old)))
+    if (!fresh_set.count(name)) CHECK(merged_set.count(name) == 1);
+  return 0;
+}
