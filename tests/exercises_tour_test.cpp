@@ -43,6 +43,7 @@
 #include "platform/png_image.h"
 #include "platform/radio_button.h"
 #include "platform/x11_driver.h"
+#include "program_with_keyboard.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
@@ -414,21 +415,11 @@ std::string RecordedLength(const std::string& wav) {
 
 // --- The tour ----------------------------------------------------------------------------------------
 
-class Tour : public ::testing::Test {
+class Tour : public ProgramWithKeyboard {
  protected:
   static void SetUpTestSuite() {
-    if (!x11::StartPrivateDisplay()) return;
-    wav_ = WaveWriter();
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // The keyboard is there before the program starts, so its MIDI input finds a port to open.
-    keys_ = MidiOutClient::Create("KelvoTourKeys", MidiService::Jack).release();
-    if (keys_) keys_->OpenVirtualPort("out");
-    MIDI::Service = MidiService::Jack;
-    home_ = new FreshHome;
-    ProgrammStart();
-    xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"KelvoTourKeys:out");
+    StartOnce("KelvoTourKeys");
+    if (!home_) return;
     // The queue runs on the device's clock, the recording's own timeline; the tick stays the real
     // timer.
     if (AudioOut::DeviceAvailable())
@@ -443,78 +434,37 @@ class Tour : public ::testing::Test {
       for (const SoundTyp& e : SoundTyp::SoundListe)
         if (!before.count(&e) && e.Ton > 0) q.push_back({e.Zeit, e.Ton - 36});
     };
-    Handle(300);
-  }
-  void SetUp() override {
-    ASSERT_NE(home_, nullptr) << "needs Xvfb";
-    ASSERT_NE(keys_, nullptr) << "no JACK server: run through tests/run_with_jack.sh";
-    ASSERT_TRUE(AudioOut::DeviceAvailable()) << "OpenAL Soft's wave writer";
-  }
-
-  // The event loop for a while; every note queued meanwhile is logged.
-  static void Handle(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      const int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-              .count());
-      const Event e = WaitEventFor(std::max(left, 0));
-      if (e.kind == EventKind::None) continue;
-      HandleEvent(e);
+    // Every note queued, whatever queued it.
+    AfterEvent = [] {
       for (const SoundTyp& q : SoundTyp::SoundListe) {
         // Entries without volume only end or fade a note that sounds.
         if (q.Ton <= 0 || q.Volume <= 0) continue;
         const auto key = std::make_tuple(q.Zeit, q.Ton, q.Lang, q.Volume);
         if (logged_.insert(key).second) played_.push_back({q.Zeit, q.Ton - 36});
       }
-    }
+    };
+    Handle(300);
   }
-  // Until the condition holds, at most five seconds; true when it holds.
-  template <class Condition>
-  static bool Await(Condition done) {
-    for (int waited = 0; waited < 5000 && !done(); waited += 20) Handle(20);
-    return done();
+  void SetUp() override {
+    ProgramWithKeyboard::SetUp();
+    ASSERT_TRUE(AudioOut::DeviceAvailable()) << "OpenAL Soft's wave writer";
   }
-  static void Click(int x, int y, int button = 1) {
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, button, x, y);
-    Handle(150);
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, button, x, y);
-    Handle(100);
-  }
-  static void ClickButton(int id) {
-    const ButtonTyp* b = ButtonTyp::FindeId(id);
-    ASSERT_NE(b, nullptr);
-    Click(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2);
-  }
-  static void ClickFace() { Click(SmilyX() + 40, kSmilyY + 40); }
 
   // One pitch played on the row's instrument.
   static void Enter(Input input, int k, int pitch, int button = 1) {
     SCOPED_TRACE(testing::Message() << "entering pitch " << pitch);
     switch (input) {
-      case Input::Piano: {
-        const KlavierTyp* key = KlavierTyp::KeyOf(pitch);
-        ASSERT_NE(key, nullptr);
-        Click(KlavierTyp::TastaturX + 3 + 21 * key->X + (key->Typ == 2 ? key->Xadd + 7 : 10),
-              KlavierTyp::TastaturY + (key->Typ == 2 ? 100 : 150), button);
+      case Input::Piano:
+        PressKey(pitch, button);
         break;
-      }
       case Input::Monochord:
         ASSERT_GE(pitch, 8);
         Click(MonoChord::TastaturX + 9 + MonoChord::MonoBreit * (pitch - 8) + 10, MonoChord::TastaturY + 50,
               button);
         break;
-      case Input::Staff: {
-        // Staff note k dragged to the first spelling of the pitch's class.
-        int j = 0;
-        while (Noten::Chroma[static_cast<std::size_t>(j)].Midi != pitch % 12) ++j;
-        const int row = 17 * (pitch / 12) + j;
-        const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
-        Click(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
-              Noten::NotenY + 170 - above);
+      case Input::Staff:
+        WriteNote(k, pitch);
         break;
-      }
       case Input::Midi: {
         const uint8_t on[] = {0x90, static_cast<uint8_t>(pitch + 48), 90};
         const uint8_t off[] = {0x80, static_cast<uint8_t>(pitch + 48), 0};
@@ -543,9 +493,6 @@ class Tour : public ::testing::Test {
     Handle(200);
   }
 
-  static inline FreshHome* home_ = nullptr;
-  static inline std::string wav_;
-  static inline MidiOutClient* keys_ = nullptr;  // left to the process's end, as libjack prefers
   static inline std::vector<std::vector<Note>> questions_;
   static inline std::vector<Note> played_;
   static inline std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> logged_;
