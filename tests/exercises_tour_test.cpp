@@ -10,10 +10,8 @@
 // labels in the chosen language's file. Listening questions are answered from what the recording
 // holds, dictation questions from what the exercise asks.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -39,16 +37,13 @@
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
-#include "platform/midi_port.h"
 #include "platform/png_image.h"
 #include "platform/radio_button.h"
-#include "platform/x11_driver.h"
 #include "program_with_keyboard.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
-#include "test_home.h"
 #include "views/buttons.h"
 #include "views/face.h"
 #include "views/klavier.h"
@@ -64,9 +59,9 @@ namespace {
 constexpr int kMsPerTick = 50;
 
 // All white keys as first and further notes: intervals start anywhere in C major; the tritone
-// (button 9) is possible from F and B alone, against six first notes of the fifth, so switching it on
-// in adjust mode is rated rare, at 33%. The chord lesson offers major (button 1) and minor (button 6) on C,
-// D, E, G and A; melodies are three notes of the C major triad.
+// (button 9) is possible from F and B alone, against six first notes of the fifth, so switching it
+// on in adjust mode is rated rare, at 33%. The chord lesson offers major (button 1) on C and G and
+// minor (button 6) on D, E and A; melodies are three notes of the C major triad.
 constexpr char kLessons[] =
     "[Intervall 1]\r\nName=Tour\r\nTaster=|6|10|\r\nScala1=0\r\nScala2=0|2|4|5|7|9|11\r\n"
     "Scala3=0|2|4|5|7|9|11\r\nRichtung=0\r\n"
@@ -413,6 +408,23 @@ std::string RecordedLength(const std::string& wav) {
              : "no recording";
 }
 
+// The mean brightness of a canvas button, label included: an inactive one is tinted grey.
+double Brightness(const Screen& s, const ButtonTyp& b) {
+  const int x0 = b.X + (b.Id < 18 ? AntwortButtonX : 0);
+  double sum = 0;
+  for (int y = b.Y; y < b.Y + b.Hoch; ++y)
+    for (int x = x0; x < x0 + b.Breit; ++x) {
+      const uint32_t p = s.At(x, y);
+      sum += (Screen::R(p) + Screen::G(p) + Screen::B(p)) / 3.0;
+    }
+  return sum / (b.Breit * b.Hoch);
+}
+
+bool NextQuestionPending() {
+  return std::any_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(),
+                     [](const SoundTyp& e) { return e.Message == SoundTyp::kNextQuestion; });
+}
+
 // --- The tour ----------------------------------------------------------------------------------------
 
 class Tour : public ProgramWithKeyboard {
@@ -652,37 +664,31 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
     shown(2, 5, 1, 1, "Phrase20");
     answer(heard, true);
     shown(1, 15, 2, 1, "Phrase19");
-    EXPECT_TRUE(std::any_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(), [](const SoundTyp& e) {
-      return e.Message == SoundTyp::kNextQuestion;
-    })) << "the next question comes after the right answer";
+    EXPECT_TRUE(NextQuestionPending()) << "the next question comes after the right answer";
 
     if (play.adjust) {
       // Adjust mode: the tritone switched on is rated rare, and the paper says so with the rating.
       ASSERT_TRUE(Await([&] { return questions_.size() == 3 && ready(); }));
       ClickButton(30);
       ASSERT_TRUE(Await([] { return EditMethode == 1; }));
+      const ButtonTyp* tritone = ButtonTyp::FindeId(9);
+      ASSERT_GE(tritone->Y, 0) << "every answer button shows in adjust mode";
+      const double was = Brightness(Grab(), *tritone);
       ClickButton(9);
-      ASSERT_EQ(ButtonTyp::FindeId(9)->Aktiv, 1);
+      ASSERT_EQ(tritone->Aktiv, 1);
       Handle(600);
       const Screen s = Grab();
       EXPECT_TRUE(
           SameLines(PaperLineWidths(s), ExpectedLineWidths(Says(play.language, "Phrase15") + u"(<33%)")))
           << ToUtf8(PapierText);
-      EXPECT_EQ(ReadLedField(s, 209, 2), "33") << "the rating in the score row; allowed " << [] {
-        std::string a;
-        for (int i = 0; i < 13; ++i)
-          a += IntervallErlaubt[static_cast<std::size_t>(i)] ? std::to_string(i) + " " : "";
-        return a;
-      }();
+      EXPECT_EQ(ReadLedField(s, 209, 2), "33") << "the rating in the score row";
+      EXPECT_GT(Brightness(s, *tritone), was + 20) << "the button lit";
       ClickButton(30);
       ASSERT_TRUE(Await([] { return EditMethode == 0; }));
     }
     // A next question still pending would be asked in the next row's theme as well (clearing the
     // queue keeps queue messages): it comes here.
-    EXPECT_TRUE(Await([] {
-      return std::none_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(),
-                          [](const SoundTyp& e) { return e.Message == SoundTyp::kNextQuestion; });
-    }));
+    EXPECT_TRUE(Await([] { return !NextQuestionPending(); }));
     SoundTyp::ResetListe();
     Handle(300);
   }
