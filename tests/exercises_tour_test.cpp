@@ -420,11 +420,6 @@ double Brightness(const Screen& s, const ButtonTyp& b) {
   return sum / (b.Breit * b.Hoch);
 }
 
-bool NextQuestionPending() {
-  return std::any_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(),
-                     [](const SoundTyp& e) { return e.Message == SoundTyp::kNextQuestion; });
-}
-
 // --- The tour ----------------------------------------------------------------------------------------
 
 class Tour : public ProgramWithKeyboard {
@@ -664,11 +659,12 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
     shown(2, 5, 1, 1, "Phrase20");
     answer(heard, true);
     shown(1, 15, 2, 1, "Phrase19");
-    EXPECT_TRUE(NextQuestionPending()) << "the next question comes after the right answer";
+    // The next question after the right one; a question still pending would otherwise be asked in
+    // the next row's theme as well, since clearing the queue keeps its messages.
+    ASSERT_TRUE(Await([&] { return questions_.size() == 3 && ready(); }));
 
     if (play.adjust) {
       // Adjust mode: the tritone switched on is rated rare, and the paper says so with the rating.
-      ASSERT_TRUE(Await([&] { return questions_.size() == 3 && ready(); }));
       ClickButton(30);
       ASSERT_TRUE(Await([] { return EditMethode == 1; }));
       const ButtonTyp* tritone = ButtonTyp::FindeId(9);
@@ -686,9 +682,6 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
       ClickButton(30);
       ASSERT_TRUE(Await([] { return EditMethode == 0; }));
     }
-    // A next question still pending would be asked in the next row's theme as well (clearing the
-    // queue keeps queue messages): it comes here.
-    EXPECT_TRUE(Await([] { return !NextQuestionPending(); }));
     SoundTyp::ResetListe();
     Handle(300);
   }
