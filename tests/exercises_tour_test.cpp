@@ -551,7 +551,8 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
       SCOPED_TRACE(testing::Message() << "after answer " << right + wrong << " (" << verdict << ")");
       EXPECT_EQ(SmilyState, face);
       ASSERT_TRUE(Await([credits] { return Punkte == credits && PunkteAddier == 0; }));
-      Handle(600);  // the paper's cross-fade ends, the face is opaque
+      // The paper's cross-fade ends (the face, faded in over 250 ms, is opaque long before).
+      Await([] { return ClockPassed(ClockAdd(PapierTimer, 100), MillisecondClock()); });
       const Screen s = Grab();
       const FaceShown f = ReadFace(s);
       if (face == 1) {
