@@ -21,12 +21,12 @@
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
-#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/midi_port.h"
 #include "platform/x11_driver.h"
+#include "program_with_keyboard.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
@@ -47,70 +47,17 @@ constexpr char kLessons[] =
     "[Akkord 1]\r\nName=Road\r\nTaster=|1|\r\nScala1=0\r\nScala2=0\r\nScala3=0|4|7\r\nRichtung=0\r\n"
     "[Melodie 1]\r\nName=Road\r\nTaster=|5|6|\r\nScala1=0\r\nScala2=0\r\nScala3=0|4|7\r\nAnzahl=3\r\n";
 
-class Road : public ::testing::Test {
+class Road : public ProgramWithKeyboard {
  protected:
   static void SetUpTestSuite() {
-    if (!x11::StartPrivateDisplay()) return;
-    wav_ = WaveWriter();
-    static TempFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    // The keyboard is there before the program starts, so its MIDI input finds a port to open.
-    keys_ = MidiOutClient::Create("KelvoPlayer", MidiService::Jack).release();
-    if (keys_) keys_->OpenVirtualPort("out");
-    MIDI::Service = MidiService::Jack;
-    home_ = new FreshHome;
-    ProgrammStart();
-    xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"KelvoPlayer:out");
+    StartOnce("KelvoPlayer");
+    if (!home_) return;
     std::ofstream(ToUtf8(LektionenDatei()), std::ios::binary) << kLessons;
     IniClass::Liste.clear();
     Handle(300);
   }
-  void SetUp() override {
-    ASSERT_NE(home_, nullptr) << "needs Xvfb";
-    ASSERT_NE(keys_, nullptr) << "no JACK server: run through tests/run_with_jack.sh";
-  }
-  static void Handle(int ms) { HandleEventsFor(ms); }
-  // Until the condition holds, at most five seconds; true when it holds.
-  template <class Condition>
-  static bool Await(Condition done) {
-    for (int waited = 0; waited < 5000 && !done(); waited += 50) Handle(50);
-    return done();
-  }
-  static void Click(int x, int y, int button = 1) {
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, button, x, y);
-    Handle(150);
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, button, x, y);
-    Handle(100);
-  }
-  static void ClickButton(int id, int button = 1) {
-    const ButtonTyp* b = ButtonTyp::FindeId(id);
-    ASSERT_NE(b, nullptr);
-    Click(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2, button);
-  }
-  static void ClickFace() { Click(SmilyX() + 40, kSmilyY + 40); }
-  static void PressKey(int r) {
-    const KlavierTyp* k = KlavierTyp::KeyOf(r);
-    ASSERT_NE(k, nullptr);
-    Click(KlavierTyp::TastaturX + 3 + 21 * k->X + (k->Typ == 2 ? k->Xadd + 7 : 10),
-          KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
-  }
-  // Staff note k (from 0) dragged to pitch p with the first spelling of its pitch class.
-  static void WriteNote(int k, int p) {
-    int j = 0;
-    while (Noten::Chroma[static_cast<std::size_t>(j)].Midi != p % 12) ++j;
-    const int row = 17 * (p / 12) + j;
-    const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
-    Click(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
-          Noten::NotenY + 170 - above);
-  }
   static int AnswerButton() { return InterVall == 4 ? 6 : 10; }
   static int WrongButton() { return InterVall == 4 ? 10 : 6; }
-
-  static inline FreshHome* home_ = nullptr;
-  static inline std::string wav_;
-  static inline MidiOutClient* keys_ = nullptr;  // left to the process's end, as libjack prefers
 };
 
 // Relative pitches of the first notes heard in the recording so far.
