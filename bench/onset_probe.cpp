@@ -4,13 +4,14 @@
 // against its due time, both on the device's clock (the recording's own timeline): tick wait plus mixing. A
 // sound card adds its own output buffer on top. Also times loading the piano (37 samples) with the device
 // open. Prints one line of figures.
-//   bench/onset_probe [NOTES]
+//   bench/onset_probe [NOTES [KEEP_RECORDING_AS]]
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
   int32_t at = MillisecondClock() + 300;
   for (int i = 0; i < notes; ++i) {
     due.push_back(at);
-    pitch.push_back(6 + (i * 7) % 25);
+    // The onset finder looks for a hammer's click; a low note under the tail of a higher one clicks too
+    // softly for it, so the notes keep to the middle of the piano.
+    pitch.push_back(12 + (i * 7) % 19);
     SoundTyp::AddSound(at, pitch.back() + 36, 1, 100, 200, 0, AudioChannel{}, 1.0f);
     at += 230 + (i * 37) % 140;
   }
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no recording at %s\n", wav.c_str());
     return 1;
   }
+  if (argc > 2) std::filesystem::copy_file(wav, argv[2], std::filesystem::copy_options::overwrite_existing);
   const std::vector<double>& x = rec->samples;
   const std::vector<std::size_t> onsets = Onsets(x);
   std::vector<double> late;
@@ -91,7 +95,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < notes; ++i) {
     // The first onset from shortly before the due time (the alignment may move it a little) on.
     while (next < onsets.size() && onsets[next] * 1000.0 / kRate < due[i] - 15) ++next;
-    if (next == onsets.size() || onsets[next] * 1000.0 / kRate > due[i] + 250) continue;
+    if (next == onsets.size() || onsets[next] * 1000.0 / kRate > due[i] + 250) {
+      std::fprintf(stderr, "note %d (pitch %d) due at %d ms: no onset within 250 ms; the next at %.0f ms\n",
+                   i, pitch[i], due[i], next == onsets.size() ? -1.0 : onsets[next] * 1000.0 / kRate);
+      continue;
+    }
     const std::size_t onset = Align(x, Reference(pitch[i]), onsets[next]);
     late.push_back(onset * 1000.0 / kRate - due[i]);
     ++next;

@@ -2,8 +2,8 @@
 # Kelvo beside two ear-training programs from Debian, GNU Solfege and KDE Minuet, on one X server:
 # cold start to the first frame and to the content, peak and settled memory (RSS and PSS of the whole
 # process tree), idle CPU, the instrument load, and for kelvo how late its notes sound. Each program
-# runs RUNS times in turn (kelvo, solfege, minuet, kelvo, ...), each time in an empty home under a
-# session bus of its own; the summary gives the median and the lowest of the runs.
+# runs RUNS times in turn (kelvo, kelvo-nosound, solfege, minuet, kelvo, ...), each time in an empty
+# home under a session bus of its own; the summary gives the median and the lowest of the runs.
 #   bench/peers.sh [BUILD_DIR] [RUNS] [SETTLE_SECONDS] [IDLE_SECONDS] [NOTES]
 # The peers come from `tools/install-deps.sh --bench-peers`. See bench/README.md for what each
 # figure means.
@@ -39,8 +39,9 @@ export DISPLAY
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, screen 1280x1024x24 on Xvfb ($DISPLAY)"
 echo "runs: $RUNS each; content = the screen unchanged for $SETTLE s; idle CPU over $IDLE s"
 
-# Kelvo with OpenAL Soft's silent real-time output: a device opens, so the piano is loaded as on a
-# machine with a sound card. The peers find no sound card and go on without one.
+# Kelvo with OpenAL Soft's silent real-time output: a device opens, so the piano is loaded and the
+# mixer runs as on a machine with a sound card; kelvo-nosound shows what those two cost. The peers find
+# no sound card and go on without one (Minuet still loads its soundfont).
 probe() {
   label=$1
   shift
@@ -56,6 +57,8 @@ probe() {
 i=1
 while [ "$i" -le "$RUNS" ]; do
   probe kelvo env ALSOFT_DRIVERS=null "$KELVO"
+  # A driver list that names no backend: no device, no mixer, no piano loaded.
+  probe kelvo-nosound env ALSOFT_DRIVERS=kelvo-bench-no-device "$KELVO"
   probe solfege solfege
   probe minuet minuet
   i=$((i + 1))
@@ -99,16 +102,21 @@ timeout -k 5 $((NOTES + 120)) "$ONSET" "$NOTES" 2>/dev/null | grep "^kelvo onset
 echo
 echo "summary over $RUNS runs: median (lowest); times in ms, memory in MB, CPU in % of one core"
 awk '
-  function med(list, n,   a, k) { k = split(list, a, " "); asort(a); return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
-  function low(list,   a, k, m, j) { k = split(list, a, " "); m = a[1]; for (j = 2; j <= k; ++j) if (a[j] + 0 < m + 0) m = a[j]; return m }
+  function sorted(list, a,   k, i, j, t) {
+    k = split(list, a, " ")
+    for (i = 2; i <= k; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return k
+  }
+  function med(list,   a, k) { k = sorted(list, a); return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+  function low(list,   a) { sorted(list, a); return a[1] }
   { for (f = 2; f <= NF; ++f) { split($f, kv, "="); v[$1, kv[1]] = v[$1, kv[1]] " " kv[2] } seen[$1] = 1 }
   END {
-    printf "  %-8s %16s %16s %14s %14s %14s %14s %10s\n", "program", "first frame", "content", "peak RSS", "peak PSS",
+    printf "  %-13s %16s %16s %14s %14s %14s %14s %10s\n", "program", "first frame", "content", "peak RSS", "peak PSS",
            "settled RSS", "settled PSS", "idle CPU"
-    n = split("kelvo solfege minuet", order, " ")
+    n = split("kelvo kelvo-nosound solfege minuet", order, " ")
     for (i = 1; i <= n; ++i) {
       p = order[i]; if (!(p in seen)) continue
-      printf "  %-8s %7.0f (%6.0f) %7.0f (%6.0f) %6.1f (%5.1f) %6.1f (%5.1f) %6.1f (%5.1f) %6.1f (%5.1f) %4.2f (%4.2f)\n", p,
+      printf "  %-13s %7.0f (%6.0f) %7.0f (%6.0f) %6.1f (%5.1f) %6.1f (%5.1f) %6.1f (%5.1f) %6.1f (%5.1f) %4.2f (%4.2f)\n", p,
              med(v[p, "first_frame_ms"]), low(v[p, "first_frame_ms"]), med(v[p, "content_ms"]), low(v[p, "content_ms"]),
              med(v[p, "peak_rss_kb"]) / 1024, low(v[p, "peak_rss_kb"]) / 1024,
              med(v[p, "peak_pss_kb"]) / 1024, low(v[p, "peak_pss_kb"]) / 1024,
