@@ -36,6 +36,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The program's process group, ended with the probe when a time limit (bench/peers.sh's timeout) or
+// Ctrl+C ends the probe, so no program is left running on the X server.
+volatile sig_atomic_t g_group = 0;
+void EndGroupAndExit(int signal) {
+  if (g_group > 0) kill(-g_group, SIGKILL);
+  _exit(128 + signal);
+}
+
 struct Proc {
   int ppid = 0;
   std::string name;
@@ -222,6 +230,9 @@ int main(int argc, char** argv) {
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  g_group = pid;
+  signal(SIGTERM, EndGroupAndExit);
+  signal(SIGINT, EndGroupAndExit);
 
   // The screen every 20 ms or so (a grab takes a few ms); memory every 200 ms.
   double first_frame = -1, last_change = -1, content = -1, next_memory = 0;
