@@ -22,8 +22,7 @@
 #include <vector>
 
 #include "platform/x11_driver.h"
-
-extern char** environ;
+#include "private_home.h"
 
 namespace {
 
@@ -77,23 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string home = (std::filesystem::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-  if (!mkdtemp(home.data())) return 1;
-  std::string runtime = home + "/run";
-  mkdir(runtime.c_str(), 0700);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && entry.rfind("ALSOFT_", 0) != 0)
-      env.push_back(entry);
-  }
-  env.push_back("HOME=" + home);
   // A driver list that names no backend: no device opens, so the instrument's samples stay unloaded.
-  env.push_back("ALSOFT_DRIVERS=kelvo-bench-no-device");
-  env.push_back("XDG_RUNTIME_DIR=" + runtime);
-  std::vector<char*> envp;
-  for (auto& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  PrivateHome home({"ALSOFT_"}, {"ALSOFT_DRIVERS=kelvo-bench-no-device"});
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -102,7 +86,7 @@ int main(int argc, char** argv) {
   char* child_argv[] = {program, nullptr};
   pid_t pid = 0;
   auto start = Clock::now();
-  if (posix_spawn(&pid, program, &actions, nullptr, child_argv, envp.data()) != 0) return 1;
+  if (posix_spawn(&pid, program, &actions, nullptr, child_argv, home.envp()) != 0) return 1;
   posix_spawn_file_actions_destroy(&actions);
 
   unsigned long window = x11::WaitForWindowOfProcess(pid, 20000);
@@ -147,10 +131,10 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  std::filesystem::remove_all(home);
 
   std::printf(
-      "%-10s screen %-9s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   web engine mapped %s   "
+      "%-10s screen %-9s first frame %7.1f ms   idle CPU %5.2f %%   peak RSS %7ld KB   web engine mapped %s  "
+      " "
       "exit %d\n",
       label.c_str(), screen.c_str(), first_frame_ms, cpu_percent, rss, engine, status);
   return 0;

@@ -189,4 +189,44 @@ bool RequestClose(unsigned long window) {
   return sent;
 }
 
+std::vector<TopWindow> ViewableTopWindows() {
+  std::vector<TopWindow> windows;
+  if (!Connect()) return windows;
+  Window root_return, parent_return, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(g_display, DefaultRootWindow(g_display), &root_return, &parent_return, &children, &count))
+    return windows;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(g_display, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
+    windows.push_back({children[i], PidOf(children[i]), attributes.width, attributes.height});
+  }
+  if (children) XFree(children);
+  return windows;
+}
+
+bool ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!Connect()) return false;
+  Window root = DefaultRootWindow(g_display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(g_display, root, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  XImage* image = XGetImage(g_display, root, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  pixels.resize(static_cast<std::size_t>(width) * height);
+  // A 24-bit screen comes as 32 bits a pixel; anything else goes through the slow per-pixel path.
+  const bool direct = image->bits_per_pixel == 32;
+  for (int y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line);
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<uint32_t>(direct ? row[x] : XGetPixel(image, x, y)) & 0xFFFFFF;
+  }
+  XDestroyImage(image);
+  return true;
+}
+
 }  // namespace x11

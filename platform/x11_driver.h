@@ -3,6 +3,7 @@
 // them, reads their titles and pixels, asks them to close. For end-to-end tests and benchmarks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace x11 {
 
@@ -25,5 +26,16 @@ void WindowSize(unsigned long window, int& width, int& height);
 long ReadPixel(unsigned long window, int x, int y);
 // Sends WM_DELETE_WINDOW, as a click on the close box does.
 bool RequestClose(unsigned long window);
+
+// A viewable top-level window and the process that owns it (_NET_WM_PID, -1 when unset).
+struct TopWindow {
+  unsigned long id = 0;
+  long pid = -1;
+  int width = 0, height = 0;
+};
+// Every viewable top-level window, bottom to top; empty without a display.
+std::vector<TopWindow> ViewableTopWindows();
+// The whole screen as 0xRRGGBB, row by row; false when it cannot be read.
+bool ReadScreen(std::vector<uint32_t>& pixels, int& width, int& height);
 
 }  // namespace x11

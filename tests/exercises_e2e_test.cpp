@@ -2,7 +2,6 @@
 // Listening plays the first question of lesson 1, recorded by OpenAL Soft's wave writer, its two
 // notes found in the recording at their due times and pitches.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,43 +9,25 @@
 #include <vector>
 
 #include "core/stream.h"
+#include "event_loop.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "in_process_program.h"
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/gui.h"
-#include "platform/x11_driver.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
-#include "test_home.h"
 #include "wave_analysis.h"
 
 namespace {
 
 constexpr double kMsPerTick = 50.0;
 
-// The event loop for a while, every event handled as in the program.
-void Handle(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    const Event e = WaitEventFor(static_cast<int>(std::max<long long>(left.count(), 0)));
-    if (e.kind != EventKind::None) HandleEvent(e);
-  }
-}
-
 TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
-  ASSERT_TRUE(x11::StartPrivateDisplay()) << "needs Xvfb";
   const std::string wav = WaveWriter();
-  TempFolder runtime;
-  ::chmod(runtime.path().c_str(), 0700);
-  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-  ::setenv("JACK_NO_START_SERVER", "1", 1);
-  FreshHome home;
-  ProgrammStart();
+  ASSERT_TRUE(StartProgramInProcess()) << "needs Xvfb";
 
   // The queue runs on the device's clock, the recording's own timeline (see the audio test); the
   // tick stays the program's real 20 Hz timer.

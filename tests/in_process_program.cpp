@@ -15,7 +15,8 @@ FreshHome* StartProgramInProcess() {
   static TempFolder runtime;
   ::chmod(runtime.path().c_str(), 0700);
   ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  // A wave writer set up before (WaveWriter) records instead.
+  if (!std::getenv("ALSOFT_CONF")) ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
   ::setenv("JACK_NO_START_SERVER", "1", 1);
   home = new FreshHome;
@@ -24,4 +25,6 @@ FreshHome* StartProgramInProcess() {
   return home;
 }
 
-void HandleEventsFor(int ms) { Handle(ms); }
+void HandleEventsFor(int ms) {
+  Handle(ms);
+}
