@@ -196,7 +196,8 @@ void AssiMelodie() {
 Text LessonFileLine(const Text& text) {
   Text line = text;
   for (char16_t& c : line) {
-    if (c == u'\r' || c == u'\n' || c == u'\t')
+    // Control characters would also make the whole lesson file read as binary data, and so refused.
+    if (c < u' ' || c == u'\x7F')
       c = u' ';
     else if (c == u'[')
       c = u'(';

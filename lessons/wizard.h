@@ -106,8 +106,8 @@ void SaveMelodieLektion(int n);
 // Key filter of the description: refuses Return and "=", so the description stays one line of the
 // lesson file that reads back whole.
 bool TextFilter(const TypedKey& key);
-// A name or description as one safe line of the lesson file: line breaks and tabs become blanks and
-// "[" becomes "(" (pasted text passes no key filter).
+// A name or description as one safe line of the lesson file: line breaks, tabs and every other control
+// character become blanks and "[" becomes "(" (pasted text passes no key filter).
 Text LessonFileLine(const Text& text);
 
 // The hit tests of the canvas, on MausX, MausY.

@@ -539,6 +539,11 @@ TEST(WizardText, FilterAndLessonFileLine) {
   EXPECT_TRUE(TextFilter({false, u"a"}));
   EXPECT_TRUE(TextFilter({false, u""}));
   EXPECT_EQ(LessonFileLine(u"a\r\nb\tc[d]=e"), u"a  b c(d]=e");
+  // Pasted control characters: a file full of them would read as binary and be left alone.
+  const Text pasted = u"Aim" + Text(40, u'\0') + u"\x1B\x7F";
+  const Text line = LessonFileLine(pasted);
+  EXPECT_EQ(line, u"Aim" + Text(42, u' '));
+  EXPECT_FALSE(Stream::LooksBinary(u"[Intervall 1]\r\nBeschreibung=" + line + u"\r\n"));
 }
 
 }  // namespace
