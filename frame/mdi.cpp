@@ -41,15 +41,14 @@ void ThemeTail(int antwort_sichtbar) {
 }  // namespace
 
 void MDI::FormLoad() {
-  // Shown only once its canvas is in: the window system would otherwise make the window anew for
-  // OpenGL when the canvas arrives, and a close request sent to the first one would be lost.
+  // Shown only once its canvas is in (below): the window system would otherwise make the window anew
+  // for OpenGL when the canvas arrives, and a close request sent to the first one would be lost.
   Window =
       gui::CreateWindow(u"KELVO", 100, 100, WindowBreite, WindowHoehe, nullptr,
                         gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar | gui::kHidden);
   // The size of the client area it fills: its framebuffers grow with it, never beyond.
   Canvas = gui::CreateCanvas(0, 0, WindowBreite, WindowHoehe, Window);
   gui::SetGadgetLayout(Canvas, true, true, true, true);
-  gui::ShowGadget(Window);
 
   gui::Gadget* bar = gui::WindowMenu(Window);
   gui::Gadget* file = AddMenu(MENU_FILE, u"{{File}}   ", 0, bar);
@@ -72,6 +71,9 @@ void MDI::FormLoad() {
   AddMenu(MENU_PARA, u"{{Parameter}}", MENU_PARA, options);
   AddMenu(MENU_INTERNET, u"Homepage Veltrasson", MENU_INTERNET, options);
   AddMenu(MENU_HELP, u"{{Help}}", MENU_HELP, options);
+  // Shown with its menus in, so the canvas has its final size at its first frame: no framebuffers
+  // made for a size it keeps only until the menu bar fills.
+  gui::ShowGadget(Window);
 
   SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
   SwitchSprache(xxxIni::Value(u"Allgemein", u"Sprache"));

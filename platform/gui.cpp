@@ -54,6 +54,8 @@ struct Gadget::Impl {
   bool lock_left = false, lock_right = false, lock_top = false, lock_bottom = false;
   int keep_right = 0, keep_bottom = 0, keep_width = 0, keep_height = 0;
   bool paint_requested = false;
+  // Windows never shown yet: the client size asked for, which the first show keeps.
+  QSize unshown_client;
   // Controls of the family files (platform/gui_control.h).
   std::function<void(const QString&)> show_text;
   std::function<QString()> shown_text;
@@ -297,6 +299,12 @@ Gadget* CreateWindow(const Text& text, int x, int y, int w, int h, Gadget* paren
 
   QSize extra = ClientExtra(g);
   window->resize(w + extra.width(), h + extra.height());
+  // A hidden window lays out its client area only when shown: gadgets anchored in it before that would
+  // keep their distances to the default size's edges and grow by the difference once it shows (a
+  // canvas's framebuffers with them). The client area takes its size now; the first show makes room
+  // for the bars as they are by then (see ShowGadget).
+  d->client->resize(w, h);
+  d->unshown_client = QSize(w, h);
   if (!(style & kResizable)) window->setFixedSize(window->size());
   if (style & kCenter) {
     QRect area = parent_widget ? parent_widget->frameGeometry() : window->screen()->geometry();
@@ -448,6 +456,10 @@ void SetGadgetShape(Gadget* gadget, int x, int y, int w, int h) {
     QSize extra = ClientExtra(gadget);
     d->widget->move(x, y);
     d->widget->resize(w + extra.width(), h + extra.height());
+    if (d->unshown_client.isValid()) {
+      d->client->resize(w, h);
+      d->unshown_client = QSize(w, h);
+    }
     return;
   }
   d->widget->setGeometry(x, y, w, h);
@@ -504,6 +516,18 @@ void ShowGadget(Gadget* gadget) {
     return;
   }
   if (!d->widget) return;
+  if (gadget->kind() == GadgetKind::Window && d->unshown_client.isValid()) {
+    // Menus put in while the window was hidden take their room now, outside the client area.
+    const QSize client = d->unshown_client;
+    d->unshown_client = QSize();
+    if (auto* layout = d->widget->layout()) layout->invalidate();
+    const QSize outer = client + ClientExtra(gadget);
+    if (d->widget->minimumSize() == d->widget->maximumSize())
+      d->widget->setFixedSize(outer);
+    else
+      d->widget->resize(outer);
+    d->client->resize(client);
+  }
   d->widget->show();
   if (gadget->kind() == GadgetKind::Window) {
     // Without a window manager nothing activates a window that appears; the program routes by the

@@ -270,6 +270,24 @@ TEST_F(Gui, CanvasTiedToAllEdgesFollowsTheWindow) {
   EXPECT_EQ(Next(EventKind::WindowResize).source, window);
 }
 
+// How the main window starts: hidden, its canvas anchored to every edge, the menus put in, then shown.
+// The canvas keeps the asked size throughout, so its first frame is drawn at the size it keeps.
+TEST_F(Gui, CanvasOfAHiddenWindowKeepsItsSizeThroughMenusAndShow) {
+  Gadget* window =
+      gui::CreateWindow(u"Kelvo", 100, 100, 990, 700, nullptr,
+                        gui::kTitleBar | gui::kResizable | gui::kMenuBar | gui::kStatusBar | gui::kHidden);
+  made_.push_back(window);
+  Gadget* canvas = gui::CreateCanvas(0, 0, 990, 700, window);
+  gui::SetGadgetLayout(canvas, true, true, true, true);
+  gui::CreateMenu(u"Options", 0, gui::WindowMenu(window));
+  gui::ShowGadget(window);
+  Settle(300);
+  EXPECT_EQ(gui::GadgetWidth(canvas), 990);
+  EXPECT_EQ(gui::GadgetHeight(canvas), 700);
+  EXPECT_EQ(gui::GadgetWidth(window), 990);
+  EXPECT_EQ(gui::GadgetHeight(window), 700);
+}
+
 TEST_F(Gui, TimerTicksWakeTheWaitingLoopInOrderAfterEarlierEvents) {
   Gadget* timer = gui::CreateTimer(20.0);
   made_.push_back(timer);
