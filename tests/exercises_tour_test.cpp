@@ -356,21 +356,24 @@ double PowerAt(const std::vector<double>& x, std::size_t from, std::size_t lengt
 int NewPitch(const std::vector<double>& x, std::size_t onset) {
   const std::size_t length = kRate / 5, gap = kRate / 100;
   if (onset < length + gap) return -1;
+  auto gain_at = [&](double hz) {
+    return std::max(PowerAt(x, onset + 2 * gap, length, hz) - PowerAt(x, onset - length - gap, length, hz),
+                    0.0);
+  };
+  auto hz_of = [](int p) { return 440 * std::pow(2.0, (p + 48 - 69) / 12.0); };
   int best = -1;
   double best_gain = 0;
   for (int p = 0; p <= 40; ++p) {
-    const double hz = 440 * std::pow(2.0, (p + 48 - 69) / 12.0);
     double gain = 0;
-    for (int h = 1; h <= 3; ++h) {
-      const double after = PowerAt(x, onset + 2 * gap, length, h * hz);
-      const double before = PowerAt(x, onset - length - gap, length, h * hz);
-      gain += std::max(after - before, 0.0) / h;
-    }
+    for (int h = 1; h <= 3; ++h) gain += gain_at(h * hz_of(p)) / h;
     if (gain > best_gain) {
       best_gain = gain;
       best = p;
     }
   }
+  // A low note whose fundamental is weak can win an octave up through its second partial. Its third
+  // partial then sounds a fifth above the winner, where the winner itself has no partial at all.
+  while (best >= 12 && gain_at(1.5 * hz_of(best)) > 0.1 * gain_at(hz_of(best))) best -= 12;
   return best;
 }
 
