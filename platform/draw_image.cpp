@@ -15,7 +15,8 @@ DataReader& Reader() {
   return reader;
 }
 
-Image* CutFrames(int width, int height, const std::vector<uint8_t>& rgba, int frame_w, int frame_h, int first,
+// Takes the pixels: a picture that is its one frame keeps them as they are, without a second copy.
+Image* CutFrames(int width, int height, std::vector<uint8_t> rgba, int frame_w, int frame_h, int first,
                  int count, bool filtered) {
   if (frame_w <= 0 || frame_h <= 0 || first < 0 || count <= 0) return nullptr;
   const int across = width / frame_w;
@@ -32,6 +33,11 @@ Image* CutFrames(int width, int height, const std::vector<uint8_t>& rgba, int fr
     bitmap->width = frame_w;
     bitmap->height = frame_h;
     bitmap->filtered = filtered;
+    if (frame_w == width && frame_h == height && count == 1) {
+      bitmap->rgba = std::move(rgba);
+      image->frames.push_back(std::move(bitmap));
+      break;
+    }
     bitmap->rgba.resize(static_cast<size_t>(frame_w) * frame_h * 4);
     for (int y = 0; y < frame_h; ++y) {
       const uint8_t* row = rgba.data() + (static_cast<size_t>(fy + y) * width + fx) * 4;
@@ -67,13 +73,13 @@ Image* LoadAnimImageFromBytes(std::string_view png_bytes, int frame_w, int frame
                               bool masked, bool filtered) {
   PngImage png;
   if (!DecodePng(png_bytes, masked, png)) return nullptr;
-  return CutFrames(png.width, png.height, png.rgba, frame_w, frame_h, first, count, filtered);
+  return CutFrames(png.width, png.height, std::move(png.rgba), frame_w, frame_h, first, count, filtered);
 }
 
 Image* LoadImageFromBytes(std::string_view png_bytes, bool masked, bool filtered) {
   PngImage png;
   if (!DecodePng(png_bytes, masked, png)) return nullptr;
-  return CutFrames(png.width, png.height, png.rgba, png.width, png.height, 0, 1, filtered);
+  return CutFrames(png.width, png.height, std::move(png.rgba), png.width, png.height, 0, 1, filtered);
 }
 
 Image* LoadImage(const std::u16string& name, bool masked, bool filtered) {
