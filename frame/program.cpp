@@ -113,6 +113,9 @@ void ProgrammStart() {
   Sichtbar(0, 0, 0, 0, 0);
   SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
+  // Everything the start reads from the archive is in by now; an instrument loaded later reads its
+  // samples in again.
+  ReleaseDataArchivePages();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
+#include "platform/daten.h"
 #include "platform/radio_button.h"
 #include "platform/stepper.h"
 #include "platform/toolbar.h"
@@ -150,6 +151,8 @@ void ComboBoxes(gui::Gadget* source, int datum) {
   } else if (source == c[P::COMB_AUDIO_GM]) {
     Write(u"MIDI", u"AudioInstrument", item);
     ReloadAudioSounds(item);
+    // The samples are in their buffers now; the archive's pages they came from can go.
+    ReleaseDataArchivePages();
   } else if (source == c[P::COMB_SPRACHE]) {
     Write(u"Allgemein", u"Sprache", IntToText(datum));
     if (P::SwitchSpracheHandler) P::SwitchSpracheHandler(datum);

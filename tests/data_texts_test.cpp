@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -567,8 +568,8 @@ TEST_F(DataTexts, NoteCountReadsCorrectlyForEveryLength) {
 
 // Plain misspellings once shipped in the English texts.
 TEST_F(DataTexts, EnglishTextsAreSpelledRight) {
-  const char* const wrong[] = {"choosen",      "by random",    "identic ",     "Leght",           "MELODIY",
-                               "melodie ",     "chords notes", "chords jumps", "whole note scale"};
+  const char* const wrong[] = {"choosen",  "by random",    "identic ",     "Leght",           "MELODIY",
+                               "melodie ", "chords notes", "chords jumps", "whole note scale"};
   for (const auto& [name, text] : Table(kEn).Tokens)
     for (const char* w : wrong) EXPECT_EQ(Find(In(kEn, text), T(w)), -1) << ToUtf8(name) << ": " << w;
 }
@@ -1121,3 +1122,42 @@ TEST(DataPages, SetupListNamesTheFirstRunFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resident kilobytes of the mapping that holds `address`, from /proc/self/smaps; -1 when not found.
+long ResidentKbOfMappingAt(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long from = 0, to = 0;
+    // Mapping lines start "from-to perms ..."; the field lines below them start with a name.
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find('-') < line.find(' ')) {
+      inside = at >= from && at < to;
+      continue;
+    }
+    long kb = 0;
+    if (inside && std::sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1) return kb;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(DataArchive, ReleasedPagesLeaveMemoryAndTheArchiveReadsAsBefore) {
+  RegisterDataArchive();
+  const std::string manual = EntryBytes("Anleitung.html");
+  // Every page of the archive read in, as a first start with all its copies might.
+  const unsigned char* bytes = DataArchiveBytes();
+  volatile unsigned sum = 0;
+  for (std::size_t i = 0; i < DataArchiveSize(); i += 4096) sum = sum + bytes[i];
+  const long before = ResidentKbOfMappingAt(bytes + DataArchiveSize() / 2);
+  ASSERT_GT(before, static_cast<long>(DataArchiveSize() / 1024 * 9 / 10));
+
+  ReleaseDataArchivePages();
+  const long after = ResidentKbOfMappingAt(bytes + DataArchiveSize() / 2);
+  EXPECT_LT(after, before - static_cast<long>(DataArchiveSize() / 1024 / 2));
+  EXPECT_EQ(EntryBytes("Anleitung.html"), manual);
+  EXPECT_FALSE(EntryBytes("Tastatur4.png").empty());
+}
