@@ -80,9 +80,7 @@ int main(int argc, char** argv) {
   AudioOut::Shutdown();
   SetMillisecondClockForTest({});
 
-  std::string bytes;
-  const std::optional<Recording> rec =
-      Stream::ReadBytes(FromUtf8(wav), bytes) ? ParseWave(bytes) : std::optional<Recording>{};
+  const std::optional<Recording> rec = ReadWave(wav);
   if (!rec) {
     std::fprintf(stderr, "no recording at %s\n", wav.c_str());
     return 1;

@@ -52,10 +52,8 @@ TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
   AudioOut::Shutdown();
   SetMillisecondClockForTest({});
 
-  std::string bytes;
-  ASSERT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
-  const std::optional<Recording> rec = ParseWave(bytes);
-  ASSERT_TRUE(rec);
+  const std::optional<Recording> rec = ReadWave(wav);
+  ASSERT_TRUE(rec) << "no recording at " << wav;
   const std::vector<double>& x = rec->samples;
   std::vector<std::size_t> onsets = Onsets(x);
   std::string found;

@@ -62,9 +62,8 @@ class Road : public ProgramWithKeyboard {
 
 // Relative pitches of the first notes heard in the recording so far.
 std::vector<int> HeardPitches(const std::string& wav, std::size_t count) {
-  std::string bytes;
-  EXPECT_TRUE(Stream::ReadBytes(FromUtf8(wav), bytes));
-  const std::optional<Recording> rec = ParseWave(bytes);
+  const std::optional<Recording> rec = ReadWave(wav);
+  EXPECT_TRUE(rec) << "no recording at " << wav;
   if (!rec) return {};
   std::vector<int> pitches;
   for (std::size_t at : Onsets(rec->samples)) {

@@ -286,12 +286,6 @@ struct Note {
   int pitch;    // relative
 };
 
-std::optional<Recording> Recorded(const std::string& wav) {
-  std::string bytes;
-  if (!Stream::ReadBytes(FromUtf8(wav), bytes)) return std::nullopt;
-  return ParseWave(bytes);
-}
-
 // Notes that start within a tick of each other sound as one onset; its pitch is the lowest's (a
 // chord's bass under its root an octave up).
 std::vector<std::vector<Note>> Groups(std::vector<Note> notes) {
@@ -379,7 +373,7 @@ int NewPitch(const std::vector<double>& x, std::size_t onset) {
 
 // The pitches heard at the notes' due times, one per onset; -1 where no onset came.
 std::vector<int> Heard(const std::string& wav, const std::vector<Note>& notes, bool overlapping) {
-  const std::optional<Recording> rec = Recorded(wav);
+  const std::optional<Recording> rec = ReadWave(wav);
   std::vector<int> heard;
   if (!rec) return heard;
   for (const std::vector<Note>& g : Groups(notes)) {
@@ -405,7 +399,7 @@ std::string Describe(const std::vector<Note>& notes) {
   return out.str();
 }
 std::string RecordedLength(const std::string& wav) {
-  const std::optional<Recording> rec = Recorded(wav);
+  const std::optional<Recording> rec = ReadWave(wav);
   return rec ? "recording " + std::to_string(rec->samples.size() * 1000 / kRate) + " ms, clock " +
                    std::to_string(MillisecondClock())
              : "no recording";

@@ -67,6 +67,12 @@ std::optional<Recording> ParseWave(const std::string& b) {
   return std::nullopt;
 }
 
+std::optional<Recording> ReadWave(const std::string& path) {
+  std::string bytes;
+  if (!Stream::ReadBytes(FromUtf8(path), bytes)) return std::nullopt;
+  return ParseWave(bytes);
+}
+
 std::vector<double> Reference(int slot) {
   std::string bytes;
   EXPECT_TRUE(Stream::ReadBytes(DatenPfad + u"Piano" + IntToText(slot) + u".ogg", bytes));

@@ -18,6 +18,8 @@ struct Recording {
 
 // RIFF/WAVE, 16-bit mono PCM; nullopt for anything else.
 std::optional<Recording> ParseWave(const std::string& bytes);
+// The wave file at a path (such as WaveWriter's) read and parsed; nullopt when unreadable or not one.
+std::optional<Recording> ReadWave(const std::string& path);
 // The piano sample of a relative pitch from the data archive, as recorded at full volume.
 std::vector<double> Reference(int slot);
 // Where piano notes start: one per 100 ms at most.
