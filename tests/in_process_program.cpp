@@ -1,12 +1,32 @@
 #include "in_process_program.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "event_loop.h"
 #include "frame/program.h"
 #include "platform/x11_driver.h"
+
+namespace {
+
+// Ends the test process the way the program ends (_exit) once the results are printed: the program's
+// threads (the audio mixer, the toolkit's) still run then, and the static destructors of a normal
+// exit would pull their objects away under them.
+class EndLikeTheProgram : public testing::EmptyTestEventListener {
+  void OnTestProgramEnd(const testing::UnitTest& unit) override {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(unit.Passed() ? 0 : 1);
+  }
+};
+
+}  // namespace
 
 FreshHome* StartProgramInProcess() {
   static FreshHome* home = nullptr;
@@ -20,6 +40,7 @@ FreshHome* StartProgramInProcess() {
   ::setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
   ::setenv("JACK_NO_START_SERVER", "1", 1);
   home = new FreshHome;
+  testing::UnitTest::GetInstance()->listeners().Append(new EndLikeTheProgram);
   ProgrammStart();
   HandleEventsFor(300);
   return home;
