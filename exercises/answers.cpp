@@ -66,20 +66,18 @@ void Dispatch(int theme) {
     return;
   }
   switch (id) {
+    // Both drop what the current question still has queued (exercises/control.h).
     case 30:
-      // Notes still to start are dropped; a pending next question or button re-enable still comes.
-      SoundTyp::ResetListe();
       WechselLektionButton();
       break;
     case 31:
-      SoundTyp::ResetListe();
       WechselMethodeButton(-1);
       break;
     case 32:
       if (Active(32)) WaehleNextFrage();
       break;
     case 33:
-      if (!Active(33)) break;
+      if (!Active(33) || !QuestionAsked) break;
       if (theme == 1) {
         ScalenHilfe(ErsterTon, ZweiterTon);
       } else if (theme == 2) {
@@ -90,7 +88,7 @@ void Dispatch(int theme) {
       }
       break;
     case 34:
-      if (!Active(34)) break;
+      if (!Active(34) || !QuestionAsked) break;
       if (theme == 1)
         WaehleEinIntervall(0, 0);
       else if (theme == 2)
@@ -133,6 +131,8 @@ void EinIntervallButtton(int id) {
     AendereInterVallLektion(id);
     return;
   }
+  // No question yet (or one of another lesson): there is nothing to answer or listen against.
+  if (!QuestionAsked) return;
   const int iv = FindeButtonIntervall(id);
   Noten::AllErrorChecksOff();
   const int t = SpielRichtung == 1 ? ErsterTon - iv : ErsterTon + iv;
@@ -152,6 +152,7 @@ void EinAkkordButtton(int id) {
     AendereAkkordLektion(id);
     return;
   }
+  if (!QuestionAsked) return;
   const ButtonTyp* b = ButtonTyp::FindeId(id);
   if (!b) return;
   std::vector<Text> offsets = Split(b->Loesung, u"|");
@@ -180,6 +181,7 @@ void CheckSmily() {
   if (MausX < x || MausX > x + ImageWidth(Smily[1]) || MausY < kSmilyY ||
       MausY > kSmilyY + ImageHeight(Smily[1]))
     return;
+  if (!QuestionAsked) return;
   switch (SpielMode) {
     case 1:
       PianoLoestIntervall(KlavierTyp::Marks[1]);

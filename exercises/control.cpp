@@ -5,8 +5,10 @@
 #include "exercises/questions.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
+#include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/paper.h"
+#include "views/score.h"
 #include "views/state.h"
 
 namespace {
@@ -72,6 +74,7 @@ void SchalteMenus(int s) {
 }
 
 void WechselLektionButton() {
+  SoundTyp::DropPendingQuestion();
   ButtonTyp* b30 = ButtonTyp::FindeId(30);
   EditMethode = b30 && b30->State == 0 ? 1 : 0;
   if (b30) b30->State = EditMethode;
@@ -96,7 +99,26 @@ void WechselLektionButton() {
 }
 
 void WaehleNextFrage() {
+  // The student hears one question at a time: the rest of a melody still playing stops here.
+  SoundTyp::DropPendingQuestion();
   AskNewQuestion(100);
+  SchalteMenus(1);
+}
+
+void WithdrawQuestion() {
+  SoundTyp::DropPendingQuestion();
+  QuestionAsked = false;
+}
+
+void TakeOverLesson(int n) {
+  if (SpielMode < 1 || SpielMode > 3) return;
+  WithdrawQuestion();
+  if (SpielMode == 1) LadeInterVallLektion(n);
+  if (SpielMode == 2) LadeAkkordLektion(n);
+  if (SpielMode == 3) LadeMelodieLektion(n);
+  // Adjust mode asks nothing: back in practise the paper asks for Next.
+  if (EditMethode != 0) return;
+  MessageVorbereiten(SoundTyp::kNextQuestion, 300);
   SchalteMenus(1);
 }
 

@@ -23,8 +23,18 @@ void WechselMethodeButton(int a);
 void SchalteMenus(int s);
 // Button 30: toggles between practise and adjust mode, with the paper text, the visibility of the
 // playing field, the labels of buttons 30 and 32 to 34, a score reset and the lesson's button list
-// applied anew.
+// applied anew. What the question still had queued is dropped: no pending next question replaces the
+// adjust mode's instructions, no re-enable brings Next, Help and Repeat back in adjust mode. The
+// question itself stays and can still be answered back in practise mode.
 void WechselLektionButton();
-// A new question of the running theme from the Next button; Next, Help and Repeat stay inactive
-// until the question's message 5.
+// A new question of the running theme from the Next button (and button 31); what the old question
+// still had queued is dropped first. Next, Help and Repeat stay inactive until the question's message 5.
 void WaehleNextFrage();
+// Withdraws the current question: its notes still to start and its pending messages (a next question
+// after a right answer, a re-enable of the controls) are dropped, and nothing is judged against it
+// any more (QuestionAsked), until the next question is chosen.
+void WithdrawQuestion();
+// A lesson picked in the lesson browser takes over the running exercise: the old question is withdrawn,
+// lesson n of the current theme loaded, and in practise mode its first question asked 300 ms later, as
+// at a theme start, with Next, Help and Repeat inactive until then. Nothing without a theme.
+void TakeOverLesson(int n);

@@ -67,6 +67,10 @@ inline int VierterTon = 0;
 inline int InterVall = 0;
 // Notes of the current melody, key included; entries 0 to AnzahlNoten - 1 count.
 inline std::array<int, 19> Melodie{};
+// Whether the question above is one the student has been asked in the running lesson: answers, Help
+// and Repeat work on it only then. A theme start or a lesson pick withdraws it until the next question
+// is chosen, so nothing is judged against (or replayed from) another lesson's question.
+inline bool QuestionAsked = false;
 
 // --- What the paper says (PapierText itself is the paper's, views/paper.h) ---------------------
 // The paper text of adjust mode for the current theme.

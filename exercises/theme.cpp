@@ -25,6 +25,8 @@ struct Theme {
 // Labels are localised anew at every start, so a language switch shows on the next theme start;
 // solutions are semitone codes and stay as the lists file has them.
 void Start(const Theme& theme) {
+  // The last theme's question is over: nothing of it sounds on, fires later or is judged.
+  WithdrawQuestion();
   PapierWechselEditText = Localize(theme.edit_text);
   const Text lists = DatenPfad + u"Listen.ini";
   for (int k = 0; k <= 16; ++k) {

@@ -5,6 +5,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "lessons/page.h"
@@ -103,18 +104,7 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
   // The page is written before the lesson is loaded.
   HtmlAusLektion(nr);
   ShowLessonPage();
-  // The lesson takes over the running exercise at once; the browser stays open.
-  switch (SpielMode) {
-    case 1:
-      LadeInterVallLektion(LastLektionNr);
-      break;
-    case 2:
-      LadeAkkordLektion(LastLektionNr);
-      break;
-    case 3:
-      LadeMelodieLektion(LastLektionNr);
-      break;
-    default:
-      break;
-  }
+  // The lesson takes over the running exercise at once, with a question of its own; the browser
+  // stays open.
+  TakeOverLesson(LastLektionNr);
 }

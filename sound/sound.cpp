@@ -60,9 +60,15 @@ void SoundTyp::CheckListe() {
   }
 }
 
-void SoundTyp::ResetListe() {
-  for (auto it = SoundListe.begin(); it != SoundListe.end();) {
-    if (it->Lang <= 0) {
+namespace {
+
+// Removes the entries `drop` names without pulling the list out from under a running walk (a queue
+// message's handler may drop entries).
+template <class Drop>
+void DropEntries(Drop drop) {
+  auto& liste = SoundTyp::SoundListe;
+  for (auto it = liste.begin(); it != liste.end();) {
+    if (!drop(*it)) {
       ++it;
       continue;
     }
@@ -72,8 +78,18 @@ void SoundTyp::ResetListe() {
       continue;
     }
     if (walk.next && *walk.next == it) ++*walk.next;
-    it = SoundListe.erase(it);
+    it = liste.erase(it);
   }
+}
+
+}  // namespace
+
+void SoundTyp::ResetListe() {
+  DropEntries([](const SoundTyp& s) { return s.Lang > 0; });
+}
+
+void SoundTyp::DropPendingQuestion() {
+  DropEntries([](const SoundTyp& s) { return s.Lang > 0 || s.Message != 0; });
 }
 
 void SoundTyp::WorkOne() {

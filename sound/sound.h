@@ -51,6 +51,10 @@ class SoundTyp {
   // Drops every note start still waiting (Lang > 0); note-offs, volume steps and control entries stay,
   // so a pending next question or re-enable still happens.
   static void ResetListe();
+  // Drops what a question still has to do: every note still to start and every pending queue message
+  // (the next question, the re-enable of the controls). The endings of notes already sounding stay,
+  // so no note hangs over MIDI and no sample breaks off.
+  static void DropPendingQuestion();
   // Applies the sound-output setting; runs after every menu action (defined with the MIDI ports).
   static void StartUp();
 

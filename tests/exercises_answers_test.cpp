@@ -7,6 +7,7 @@
 
 #include "core/paths.h"
 #include "exercises/answers.h"
+#include "exercises/control.h"
 #include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
@@ -77,6 +78,7 @@ class AnswerTest : public ExerciseTest {
     IntervallErlaubt = {};
     for (int v : allowed) IntervallErlaubt[static_cast<std::size_t>(v)] = 1;
     FragePunkte = 10;
+    QuestionAsked = true;
     KlavierTyp::MaxMarks = 1;
     KlavierTyp::AddMark(first, 1);
     KlavierTyp::AddMark(first, 0);
@@ -92,6 +94,7 @@ class AnswerTest : public ExerciseTest {
     VierterTon = t4;
     SpielRichtung = 0;
     FragePunkte = 10;
+    QuestionAsked = true;
     KlavierTyp::MaxMarks = 3;
     KlavierTyp::AddMark(t1, 1);
     Noten::ResetAll(4, Noten::ChromaVonMidi(t1), 2);
@@ -357,18 +360,25 @@ TEST_F(AnswerTest, TopRowButtons) {
   ClickButton(34);
   ASSERT_EQ(QueuedEntries().size(), 2u);
   EXPECT_EQ(QueuedEntries()[0], (QueuedEntry{now, 16 + 36, 80, 500, 0}));
-  // The method button drops the notes still to start but keeps a pending next question.
-  SoundTyp::SoundListe.clear();
-  SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
-  SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
-  ClickButton(31);
-  bool next = false, old_note = false;
-  for (const QueuedEntry& e : QueuedEntries()) {
-    next |= e.message == SoundTyp::kNextQuestion;
-    old_note |= e.ton == 60;
+  // The practise/adjust button and the method button drop the old question's notes still to start
+  // and its pending next question; the endings of notes already sounding stay.
+  for (int id : {30, 31}) {
+    SCOPED_TRACE(id);
+    SoundTyp::SoundListe.clear();
+    SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 300, 61, 1, 0, 0, 0, AudioChannel{}, 0.5f);
+    ClickButton(id);
+    bool next = false, old_note = false, ending = false;
+    for (const QueuedEntry& e : QueuedEntries()) {
+      next |= e.message == SoundTyp::kNextQuestion;
+      old_note |= e.ton == 60;
+      ending |= e.ton == 61;
+    }
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(old_note);
+    EXPECT_TRUE(ending);
   }
-  EXPECT_TRUE(next);
-  EXPECT_FALSE(old_note);
 }
 
 TEST_F(AnswerTest, MelodyHelpCirclesWithoutSoundOrScore) {
@@ -379,6 +389,7 @@ TEST_F(AnswerTest, MelodyHelpCirclesWithoutSoundOrScore) {
   Melodie[1] = 14;
   Melodie[2] = 16;
   Melodie[3] = 17;
+  QuestionAsked = true;
   KlavierTyp::MaxMarks = 0;
   Noten::ResetAll(4, Noten::ChromaVonMidi(12), 2);
   KlavierTyp::MidiListe[1] = 14;

@@ -3,13 +3,21 @@
 // leaves behind.
 #include <set>
 
+#include <functional>
+#include <vector>
+
 #include "core/language.h"
+#include "exercises/aids.h"
+#include "exercises/answers.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/scoring.h"
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
+#include "platform/event.h"
 #include "views/buttons.h"
+#include "views/face.h"
 #include "views/noten.h"
 #include "views/paper.h"
 #include "views/state.h"
@@ -256,6 +264,202 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   WechselLektionButton();
   LadeMelodieLektion(1);
   EXPECT_EQ(LessonFileBytes(), lessons_before);
+}
+
+// One question at a time: whatever the student does mid-question (switching mode, method or theme,
+// asking for the next one, picking a lesson), the old question's notes stop, its pending messages never
+// fire, and nothing is judged against it. The queue runs with the program's own handlers.
+class OneQuestionTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    WriteLessons(
+        "[Intervall 1]\nTaster=|6|10|\nScala1=0\nScala2=0\nScala3=0|2|4|5|7|9|11\n"
+        "[Akkord 1]\nTaster=|1|6|\nScala1=0\nScala2=0\nScala3=0|3|4|7\n"
+        "[Melodie 1]\nTaster=|3|5|\nScala1=0\nScala2=0\nScala3=0|2|4|5|7|9|11\nAnzahl=4\n"
+        "[Melodie 2]\nTaster=|3|5|\nScala1=0\nScala2=0\nScala3=0|2|4|5|7|9|11\nAnzahl=7\n");
+    SoundTyp::NextQuestionHandler = [this] {
+      ++asked;
+      AskNewQuestion(0);
+    };
+    SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
+    SpielerRichtig = SpielerFalsch = PunkteAddier = 0;
+    asked = 0;
+  }
+  void TearDown() override {
+    SoundTyp::NextQuestionHandler = {};
+    SoundTyp::EnableControlsHandler = {};
+    ControlTest::TearDown();
+  }
+  // The 20 Hz tick's queue work for ms milliseconds.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      now += 50;
+      SoundTyp::CheckListe();
+    }
+  }
+  // A theme started from the menu, and its first question asked.
+  void Begin(int mode) {
+    if (mode == 1) ErstelleIntervallButtons();
+    if (mode == 2) ErstelleAkkordButtons();
+    if (mode == 3) ErstelleMelodieButtons();
+    Run(350);
+  }
+  // Relative pitches of the notes still to start, in queue order.
+  static std::vector<int> NotesToStart() {
+    std::vector<int> v;
+    for (const SoundTyp& e : SoundTyp::SoundListe)
+      if (e.Lang > 0 && e.Volume > 0) v.push_back(e.Ton - 36);
+    return v;
+  }
+  static std::vector<int> CurrentMelody() {
+    return std::vector<int>(Melodie.begin(), Melodie.begin() + AnzahlNoten);
+  }
+  // The question as its notes, whatever the theme.
+  static std::vector<int> Question() {
+    if (SpielMode == 3) return CurrentMelody();
+    return {ErsterTon, ZweiterTon, DritterTon, VierterTon};
+  }
+  static void ClickFace() {
+    MausLinks = 1;
+    MausX = SmilyX();
+    MausY = kSmilyY;
+    CheckSmily();
+    MausLinks = 0;
+    CheckSmily();
+  }
+  int asked = 0;  // questions asked by queue message 3
+};
+
+TEST_F(OneQuestionTest, NoPendingNoteOrMessageOfAnOldQuestionOutlivesIt) {
+  struct Case {
+    const char* what;
+    int theme;
+    bool right_answer;  // the question answered right first: the next one is pending
+    std::function<void()> action;
+    int asked_after;                 // message-3 questions asked from the action on
+    std::vector<int> (*sounding)();  // the notes still to start right after the action
+  };
+  auto none = [] { return std::vector<int>(); };
+  const Case cases[] = {
+      {"practise/adjust button after a right answer", 1, true, [] { WechselLektionButton(); }, 0, none},
+      {"method button after a right answer", 1, true, [] { WechselMethodeButton(-1); }, 0,
+       [] {
+         return std::vector<int>{ErsterTon, ZweiterTon};
+       }},
+      {"theme start after a right answer", 1, true, [] { ErstelleAkkordButtons(); }, 1, none},
+      {"practise/adjust button during the chord help", 2, false,
+       [] {
+         SpieleAkkordHilfe(ErsterTon, ZweiterTon, DritterTon, VierterTon, 100);
+         WechselLektionButton();
+       },
+       0, none},
+      {"Next while a melody plays", 3, false, [] { WaehleNextFrage(); }, 0, CurrentMelody},
+      {"theme start while a melody plays", 3, false, [] { ErstelleIntervallButtons(); }, 1, none},
+      {"method button while a melody plays", 3, false, [] { WechselMethodeButton(-1); }, 0, CurrentMelody},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Begin(c.theme);
+    ASSERT_EQ(asked, 1);
+    if (c.right_answer) PianoLoestIntervall(ZweiterTon);
+    Run(700);  // the first notes of a melody are sounding
+    c.action();
+    EXPECT_EQ(NotesToStart(), c.sounding());
+    const std::vector<int> question = Question();
+    const int before = asked;
+    Run(350);
+    const std::vector<int> first = Question();
+    Run(8000);
+    EXPECT_EQ(asked - before, c.asked_after);
+    EXPECT_EQ(Question(), c.asked_after == 0 ? question : first) << "no later question replaced it";
+    if (EditMethode == 1) {
+      EXPECT_EQ(PapierText, PapierWechselEditText) << "adjust mode keeps its instructions";
+      for (int id : {32, 33, 34}) EXPECT_EQ(Aktiv(id), 0) << id << " stays locked in adjust mode";
+    }
+    TearDown();
+  }
+}
+
+// Until the new theme's first question is asked there is nothing to answer: the last theme's
+// question, still in the state, neither pays its stake nor costs credits, nor plays.
+TEST_F(OneQuestionTest, AnswersRightAfterAThemeStartWaitForItsFirstQuestion) {
+  struct Case {
+    const char* what;
+    int old_theme, new_theme;
+    std::function<void()> answer;
+  };
+  const Case cases[] = {
+      {"chord button", 1, 2, [] { EinAkkordButtton(1); }},
+      {"interval button", 2, 1, [] { EinIntervallButtton(6); }},
+      {"face", 1, 2,
+       [] {
+         KlavierTyp::AddMark(ZweiterTon, 0);
+         ClickFace();
+       }},
+      {"Repeat", 1, 2,
+       [] {
+         MausLinks = MausHit = 1;
+         const ButtonTyp* b = ButtonTyp::FindeId(34);
+         MausX = b->X + b->Breit / 2;
+         MausY = b->Y + b->Hoch / 2;
+         Spiel_FindeAkkord();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (ButtonTyp& b : ButtonTyp::Liste) {
+      b.Breit = 126;
+      b.Hoch = 88;
+    }
+    Begin(c.old_theme);
+    ASSERT_EQ(FragePunkte, 10);
+    if (c.new_theme == 1) ErstelleIntervallButtons();
+    if (c.new_theme == 2) ErstelleAkkordButtons();
+    MausLinks = 1;
+    c.answer();
+    MausLinks = MausHit = 0;
+    EXPECT_EQ(SpielerRichtig + SpielerFalsch, 0);
+    EXPECT_EQ(PunkteAddier, 0);
+    EXPECT_EQ(NotesToStart(), std::vector<int>());
+    TearDown();
+  }
+}
+
+// A lesson with more notes per melody picked while a melody of the last one is current.
+TEST_F(OneQuestionTest, ALessonPickedInTheBrowserIsAskedAndJudgedOnItsOwnQuestion) {
+  Begin(3);
+  ASSERT_EQ(AnzahlNoten, 4);
+  TakeOverLesson(2);
+  EXPECT_EQ(NotesToStart(), std::vector<int>()) << "the old melody stops";
+  EXPECT_EQ(Aktiv(34), 0) << "no Repeat of a melody that is no longer asked";
+  for (int i = 1; i < 7; ++i)
+    KlavierTyp::MidiListe[static_cast<std::size_t>(i)] = Melodie[static_cast<std::size_t>(i)];
+  ClickFace();
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, 0) << "judged against no old question";
+
+  Run(350);
+  EXPECT_EQ(asked, 2) << "the picked lesson asks its own first question";
+  ASSERT_EQ(AnzahlNoten, 7);
+  EXPECT_EQ(NotesToStart(), CurrentMelody());
+  Run(4000);
+  EXPECT_EQ(Aktiv(34), 1);
+  for (int i = 1; i < 7; ++i)
+    KlavierTyp::MidiListe[static_cast<std::size_t>(i)] = Melodie[static_cast<std::size_t>(i)];
+  ClickFace();
+  EXPECT_EQ(SpielerRichtig, 1) << "the melody played is judged right";
+  EXPECT_EQ(SpielerFalsch, 0);
+
+  // In adjust mode a pick asks nothing; the withdrawn question waits for Next.
+  WechselLektionButton();
+  TakeOverLesson(1);
+  Run(1000);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(PapierText, PapierWechselEditText);
+  EXPECT_FALSE(QuestionAsked);
 }
 
 }  // namespace

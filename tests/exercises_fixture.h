@@ -31,6 +31,7 @@ class ExerciseTest : public ::testing::Test {
     SpielMode = 0;
     EditMethode = 0;
     FrageVorspielen = 1;
+    QuestionAsked = false;
     CreateExerciseViews();
   }
   void TearDown() override {

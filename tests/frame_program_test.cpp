@@ -495,15 +495,21 @@ TEST_F(Program, TheTickPollsMidiInputAtMostOncePerTenMilliseconds) {
   EXPECT_EQ(MIDI::IsAnyMessage(), 0);
 }
 
-TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
+// Open and Create drop the notes still to start; a theme start ends the last question altogether
+// (its notes and its pending messages), keeps the endings of notes already sounding and queues its own
+// first question; other choices keep everything.
+TEST_F(Program, OpenCreateAndThemesDropTheWaitingNotesOtherMenuChoicesKeepThem) {
+  using Left = std::vector<std::pair<int32_t, int32_t>>;  // length and message of each entry left
   struct Case {
     int id;
-    bool notes_kept;
-    bool theme;  // a theme start queues its first question behind what waits
+    Left left;
   };
-  const Case cases[] = {{MDI::MENU_OPEN, false, false},    {MDI::MENU_CREATE, false, false},
-                        {MDI::MENU_INTERVALL, true, true}, {MDI::MENU_WIS_AKKORD, true, true},
-                        {MDI::MENU_PARA, true, false},     {99, true, false}};
+  const Left all = {{500, 0}, {0, 0}, {0, SoundTyp::kEnableControls}, {250, SoundTyp::kNextQuestion}};
+  const Left messages = {{0, 0}, {0, SoundTyp::kEnableControls}};
+  const Left theme = {{0, 0}, {0, SoundTyp::kNextQuestion}};
+  const Case cases[] = {{MDI::MENU_OPEN, messages},   {MDI::MENU_CREATE, messages},
+                        {MDI::MENU_INTERVALL, theme}, {MDI::MENU_WIS_AKKORD, theme},
+                        {MDI::MENU_PARA, all},        {99, all}};
   for (const Case& c : cases) {
     SoundTyp::SoundListe.clear();
     const int32_t later = ClockAdd(MillisecondClock(), 60000);
@@ -516,12 +522,9 @@ TEST_F(Program, OpenAndCreateDropTheWaitingNotesOtherMenuChoicesKeepThem) {
     // Options > Settings goes on to open the dialog, which says more.
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said.substr(0, said.find('\n') + 1), "EVENT=" + std::to_string(c.id) + "\n");
-    std::vector<int32_t> lengths;
-    for (const SoundTyp& e : SoundTyp::SoundListe) lengths.push_back(e.Lang);
-    std::vector<int32_t> expected =
-        c.notes_kept ? std::vector<int32_t>{500, 0, 0, 250} : std::vector<int32_t>{0, 0};
-    if (c.theme) expected.push_back(0);
-    EXPECT_EQ(lengths, expected) << "menu id " << c.id;
+    Left left;
+    for (const SoundTyp& e : SoundTyp::SoundListe) left.emplace_back(e.Lang, e.Message);
+    EXPECT_EQ(left, c.left) << "menu id " << c.id;
   }
   SoundTyp::SoundListe.clear();
 }

@@ -161,10 +161,13 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   OpenBrowser(MDI::MENU_INTERVALL, 1);
   std::filesystem::remove(UserFile("Lektion.html"));
   TasterZeile.clear();
+  QuestionAsked = false;
+  FragePunkte = 0;
   Pick(4);
   EXPECT_EQ(LastLektionNr, 5);
-  // The pick loads the lesson into the running exercise.
+  // The pick loads the lesson into the running exercise and asks a question of it.
   EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
+  EXPECT_TRUE(HandleUntilTrue([] { return QuestionAsked && FragePunkte == 10; }));
   std::string expected;
   ASSERT_TRUE(LessonPageBytes(u"5", expected));
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
