@@ -407,4 +407,75 @@ TEST_F(AnswerTest, MelodyHelpCirclesWithoutSoundOrScore) {
   EXPECT_EQ(MelodieVergleich(), 1);
 }
 
+// Dictation hides the answer buttons (the student writes the answer on piano or staff), and so does
+// practise in the melody theme: where a hidden button lies, a click neither answers nor plays a
+// candidate to listen to.
+TEST_F(AnswerTest, HiddenAnswerButtonsTakeNoClicks) {
+  struct Case {
+    const char* what;
+    int theme;
+    int button;
+    bool right;
+  };
+  const Case cases[] = {
+      {"interval dictation, the right button", 1, 6, false},
+      {"interval dictation, listening", 1, 5, true},
+      {"chord dictation, the right button", 2, 1, false},
+      {"chord dictation, listening", 2, 6, true},
+      {"melody practise, listening", 3, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.theme == 2)
+      ChordQuestion(12, 16, 19, 24);
+    else
+      IntervalQuestion(16, 20, {3, 4});
+    SpielMode = c.theme;
+    for (ButtonTyp& b : ButtonTyp::Liste) b.Aktiv = 1;
+    ButtonsAnordnen(0);
+    AntwortButtonSichtbar = 0;
+    const auto marks = KlavierTyp::Marks;
+    ClickButton(c.button, c.right);
+    EXPECT_EQ(Now(), (Verdict{0, 0, 0, 0, {}}));
+    EXPECT_TRUE(QueuedEntries().empty());
+    EXPECT_EQ(KlavierTyp::Marks, marks);
+    // Shown again, the same click acts: the place is the button's.
+    AntwortButtonSichtbar = 1;
+    ClickButton(c.button, c.right);
+    EXPECT_FALSE(QueuedEntries().empty());
+  }
+}
+
+// A chord answered with a left click on its button is judged, not played: only a right answer
+// sounds, as the question chord again at once.
+TEST_F(AnswerTest, ALeftClickOnAChordButtonPlaysOnlyTheRightQuestionChord) {
+  ChordQuestion(12, 16, 19, 24);
+  ClickButton(6);  // minor for major
+  EXPECT_EQ(Now(), (Verdict{2, -5, 0, 1, {2}}));
+  EXPECT_TRUE(QueuedEntries().empty()) << "the clicked chord is not played";
+  ClickButton(1);
+  EXPECT_EQ(Now(), (Verdict{1, 5, 1, 1, {}}));
+  std::vector<int> heard;
+  for (const QueuedEntry& e : QueuedEntries())
+    if (e.volume > 0) heard.push_back(e.ton - 36);
+  EXPECT_EQ(heard, (std::vector<int>{0, 12, 16, 19, 24})) << "bass, root, third, fifth, octave";
+  EXPECT_EQ(QueuedEntries().front(), (QueuedEntry{now, 36, 80, 1000, 0}));
+}
+
+// The chord help plays for six seconds; Next, Help and Repeat wait for its message 5.
+TEST_F(AnswerTest, ChordHelpLocksNextHelpAndRepeatUntilItHasPlayed) {
+  ChordQuestion(12, 16, 19, 24);
+  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+  ClickButton(33);
+  for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 0) << id;
+  now += 5990;
+  SoundTyp::CheckListe();
+  for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 0) << id;
+  now += 20;
+  SoundTyp::CheckListe();
+  for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 1) << id;
+  SoundTyp::EnableControlsHandler = {};
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ class Buttons : public ::testing::Test {
       b.Hoch = b.Id < 30 ? 44 : 88;
     }
     AntwortButtonX = 800;
+    AntwortButtonSichtbar = 1;
     MausX = MausY = MausLinks = MausRechts = 0;
   }
   void TearDown() override { ButtonTyp::Liste.clear(); }

@@ -77,6 +77,9 @@ void ButtonTyp::Draw(int offset) const {
 }
 
 int ButtonTyp::Check(int offset, int edit_methode) const {
+  // A hidden answer button (dictation, melodies in practise) is not there to click: it must not
+  // answer, nor play a candidate to listen to.
+  if (IsAnswerButton(Id) && AntwortButtonSichtbar == 0) return 0;
   if (Aktiv == 0 && edit_methode == 0) return 0;
   return MouseOn(*this, offset) ? Id : 0;
 }

@@ -44,7 +44,8 @@ class ButtonTyp {
   // with its shadow, in the current font. Answer buttons draw nothing while AntwortButtonSichtbar is 0.
   void Draw(int offset) const;
   // This button's id when the mouse lies strictly inside it, else 0. An inactive button answers
-  // only in adjust mode (edit_methode 1), where the student switches answer buttons on and off.
+  // only in adjust mode (edit_methode 1), where the student switches answer buttons on and off; an
+  // answer button never while AntwortButtonSichtbar is 0, as it is not drawn then.
   int Check(int offset, int edit_methode) const;
 
   static void AddButton(int id, int x, int y, ::Image* image, const ::Text& text, const ::Text& loesung);
