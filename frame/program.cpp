@@ -146,21 +146,35 @@ void EventLoop() {
 
 namespace {
 
+// A press belongs to the canvas it happened on. The wizard's goes to the wizard with its own position;
+// the mouse state in platform/event.h is the main canvas's alone, which the playing field's checks
+// read on every tick, so a press elsewhere must never reach it (a pick in the wizard would edit the
+// running question).
 void MouseDown(const Event& event) {
-  if (event.data == 1) MausLinks = 1;
-  if (event.data == 2) MausRechts = 1;
-  if (event.source == MDI::Canvas) press_unseen = true;
   if (event.source && event.source == LektionenAssistent::Canvas) {
-    // The press's own position: the last move may lie elsewhere (a click without a move before it,
-    // a touch screen), and a pick must land where the student clicked.
-    MausX = event.x;
-    MausY = event.y;
-    LektionenAssistent::MausEvent();
+    LektionenAssistent::MausEvent(event.x, event.y);
     return;
   }
-  if (event.source == MDI::Canvas && MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
+  if (!event.source || event.source != MDI::Canvas) return;
+  if (event.data == 1) MausLinks = 1;
+  if (event.data == 2) MausRechts = 1;
+  // The press's own position: the last move may lie elsewhere (a click without a move before it, a
+  // touch screen), and a click must land where the student clicked.
+  MausX = event.x;
+  MausY = event.y;
+  press_unseen = true;
+  if (MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
 }
 
+// Moves of other canvases are theirs (the wizard takes presses only).
+void MouseMove(const Event& event) {
+  if (!event.source || event.source != MDI::Canvas) return;
+  MausX = event.x;
+  MausY = event.y;
+}
+
+// A release anywhere ends the main canvas's press as well: should the window system hand it to another
+// gadget (the focus moved away mid-press), no button stays held for ever.
 void MouseUp(const Event& event) {
   if (press_unseen && MausHit == 1) {
     held_back_left = held_back_left || event.data == 1;
@@ -207,8 +221,7 @@ void HandleEvent(const Event& event) {
       MouseUp(event);
       break;
     case EventKind::MouseMove:
-      MausX = event.x;
-      MausY = event.y;
+      MouseMove(event);
       break;
     case EventKind::AppQuit:
       ProgrammBeenden();

@@ -7,7 +7,6 @@
 #include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "platform/draw.h"
-#include "platform/event.h"
 #include "views/pictures.h"
 
 namespace {
@@ -418,43 +417,44 @@ void KeysWithCircles(Image* picture) {
 
 }  // namespace
 
-bool MausIn(int x, int y, int w, int h) {
-  const int lx = MausX - kPictureX;
-  const int ly = MausY - kPictureY;
+bool MausIn(int maus_x, int maus_y, int x, int y, int w, int h) {
+  const int lx = maus_x - kPictureX;
+  const int ly = maus_y - kPictureY;
   if (!(x < lx && lx < x + w && y < ly && ly < y + h)) return false;
   AssiSelectedX = x + w / 2 + kPictureX;
   AssiSelectedY = y + h / 2 + kPictureY;
   return true;
 }
 
-int SelectAusWahlKlavier() {
+int SelectAusWahlKlavier(int maus_x, int maus_y) {
   for (const KeyRect& key : kKeys)
-    if (MausIn(key.x, key.y, key.w, key.h)) return key.pitch_class;
+    if (MausIn(maus_x, maus_y, key.x, key.y, key.w, key.h)) return key.pitch_class;
   return -1;
 }
 
-int SelectAusWahlIntervalle() {
-  if (MausX < kGridX || MausX > kGridX + 4 * kCellW - 1 || MausY < kGridY || MausY > kGridY + 5 * kCellH - 1)
+int SelectAusWahlIntervalle(int maus_x, int maus_y) {
+  if (maus_x < kGridX || maus_x > kGridX + 4 * kCellW - 1 || maus_y < kGridY ||
+      maus_y > kGridY + 5 * kCellH - 1)
     return 21;
-  const int cell = 5 * ((MausX - kGridX) / kCellW) + (MausY - kGridY) / kCellH;
+  const int cell = 5 * ((maus_x - kGridX) / kCellW) + (maus_y - kGridY) / kCellH;
   return cell >= 17 ? 21 : cell;
 }
 
-void LektionenAssistent::MausEvent() {
+void LektionenAssistent::MausEvent(int x, int y) {
   if (auto it = OptionLines().find(AssiStep); it != OptionLines().end()) {
-    const int line = AssiText.IsLine();
+    const int line = AssiText.IsLine(y);
     for (int option : it->second)
       if (option == line) AssiSelected = line;
     return;
   }
   switch (AssiStep) {
     case 2:
-      if (const int k = SelectAusWahlKlavier(); k >= 0) AssiSelected = k;
+      if (const int k = SelectAusWahlKlavier(x, y); k >= 0) AssiSelected = k;
       break;
     case 3:
     case 11:
     case 31:
-      if (const int k = SelectAusWahlKlavier(); k >= 0) {
+      if (const int k = SelectAusWahlKlavier(x, y); k >= 0) {
         AssiSelected = k;
         AssiMultiSelected[k] = 1 - AssiMultiSelected[k];
         AssiMultiSelectedX[k] = AssiSelectedX;
@@ -462,7 +462,7 @@ void LektionenAssistent::MausEvent() {
       }
       break;
     case 21: {
-      const int c = SelectAusWahlIntervalle();
+      const int c = SelectAusWahlIntervalle(x, y);
       AssiSelected = c;
       AssiMultiSelected[c] = 1 - AssiMultiSelected[c];
       break;

@@ -60,8 +60,9 @@ struct LektionenAssistent {
   static void Event(gui::Gadget* source);
   // Redraws the current step for WasIstZuSehen and sets the progress bar.
   static void ShowAssiForWas();
-  // A press of any mouse button on the canvas at MausX, MausY: sets the pick of the current step.
-  static void MausEvent();
+  // A press of any mouse button at x, y on the wizard's canvas: sets the pick of the current step. The
+  // press is the wizard's alone; the playing field's mouse state never sees it.
+  static void MausEvent(int x, int y);
   // Draws the canvas: background, step text, marks and pictures; then shows the frame.
   static void Malen();
 };
@@ -110,13 +111,13 @@ bool TextFilter(const TypedKey& key);
 // character become blanks and "[" becomes "(" (pasted text passes no key filter).
 Text LessonFileLine(const Text& text);
 
-// The hit tests of the canvas, on MausX, MausY.
+// The hit tests of the canvas, for a press at maus_x, maus_y in canvas pixels.
 // Strictly inside the rectangle x, y, w, h of a picture drawn at 50, 200? On a hit the rectangle's
 // canvas centre goes to AssiSelectedX, AssiSelectedY.
-bool MausIn(int x, int y, int w, int h);
-// Pitch class 0 to 11 of the key under the mouse on a key picture, or -1.
-int SelectAusWahlKlavier();
-// Grid cell 0 to 16 under the mouse, or 21 for anything else.
-int SelectAusWahlIntervalle();
+bool MausIn(int maus_x, int maus_y, int x, int y, int w, int h);
+// Pitch class 0 to 11 of the key under the press on a key picture, or -1.
+int SelectAusWahlKlavier(int maus_x, int maus_y);
+// Grid cell 0 to 16 under the press, or 21 for anything else.
+int SelectAusWahlIntervalle(int maus_x, int maus_y);
 // The marks and pictures of the current step over the already drawn text box.
 void ShowAssistent();

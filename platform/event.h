@@ -54,8 +54,9 @@ void ClearEvents();
 // Removes every waiting event whose source is the gadget (it is being freed: nothing may reach it).
 void DropEventsFrom(const gui::Gadget* source);
 
-// The mouse as the event loop has seen it.
-// Last position reported by a mouse move, in the coordinates of the canvas that reported it.
+// The main canvas's mouse as the event loop has seen it; presses and moves on any other canvas are
+// handed to that canvas's owner with their own position and never change these.
+// Last position of a mouse move or press on the main canvas, in its pixels.
 inline int MausX = 0;
 inline int MausY = 0;
 // 1 while that button is held.

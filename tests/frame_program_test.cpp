@@ -207,9 +207,9 @@ TEST_F(Program, ClickLatchAndMouseStateFollowTheRoutingTable) {
       {EventKind::MouseDown, canvas, 1, 1, 0, 1},  // left press latches
       {EventKind::MouseDown, canvas, 2, 1, 1, 1},  // a second press leaves the latch
       {EventKind::MouseUp, canvas, 2, 1, 0, 0},    // any release clears it
-      {EventKind::MouseDown, other, 2, 1, 1, 0},   // a press elsewhere holds the button, no latch
-      {EventKind::MouseDown, canvas, 3, 1, 1, 1},  // middle while another is held latches
-      {EventKind::MouseUp, other, 1, 0, 1, 0},     // release anywhere clears
+      {EventKind::MouseDown, other, 2, 1, 0, 0},   // a press elsewhere is not the main canvas's
+      {EventKind::MouseDown, canvas, 3, 1, 0, 1},  // middle while another is held latches
+      {EventKind::MouseUp, other, 1, 0, 0, 0},     // release anywhere clears
       {EventKind::MouseUp, canvas, 2, 0, 0, 0},
       {EventKind::MouseDown, canvas, 2, 0, 1, 1},  // right press latches like left
   };

@@ -26,7 +26,10 @@
 #include "platform/gui.h"
 #include "platform/list_box.h"
 #include "sound/clock.h"
+#include "sound/sound.h"
 #include "test_home.h"
+#include "views/klavier.h"
+#include "views/noten.h"
 
 namespace {
 
@@ -489,6 +492,31 @@ TEST_F(Wizard, CanvasIsDrawnOnlyWhileTheWizardIsTheActiveWindow) {
   EXPECT_NE(PixelAt(166, 314), 0x009B00u);
 }
 
+// The wizard opens over a running question, whose staff lies where the wizard's canvas is: a press
+// held on the wizard's canvas is the wizard's, and the question's staff, answer and sound stay as the
+// student left them.
+TEST_F(Wizard, APressOnTheWizardsCanvasLeavesTheRunningQuestionAlone) {
+  OpenWizard(1);
+  now_ += 400;  // the theme's first question falls due
+  ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked && Noten::Liste.size() == 2; }));
+  const int written = Noten::Liste[1].ChromaPos;
+  const auto entered = KlavierTyp::MidiListe;
+  const auto marks = KlavierTyp::Marks;
+  SoundTyp::SoundListe.clear();
+  // Over staff note 2 of the main canvas (450 + 20 + 145, in the staff's editing band).
+  gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Move, 0, 615, 340);
+  gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Press, 1, 615, 340);
+  Ticks(4);
+  EXPECT_EQ(MausLinks, 0);
+  EXPECT_EQ(MausHit, 0);
+  EXPECT_EQ(Noten::Liste[1].ChromaPos, written);
+  EXPECT_EQ(KlavierTyp::MidiListe, entered);
+  EXPECT_EQ(KlavierTyp::Marks, marks);
+  EXPECT_TRUE(SoundTyp::SoundListe.empty());
+  gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Release, 1, 615, 340);
+  Handle(60);
+}
+
 // --- Hit tests -----------------------------------------------------------------------------------
 
 TEST(WizardHits, KeysAndGridCells) {
@@ -519,16 +547,12 @@ TEST(WizardHits, KeysAndGridCells) {
       {"below the grid", 100, 375, -1, 21},
   };
   for (const Case& c : cases) {
-    MausX = c.x;
-    MausY = c.y;
     AssiSelectedX = AssiSelectedY = -99;
-    EXPECT_EQ(SelectAusWahlKlavier(), c.key) << c.what;
+    EXPECT_EQ(SelectAusWahlKlavier(c.x, c.y), c.key) << c.what;
     if (c.key < 0) EXPECT_EQ(AssiSelectedX, -99) << c.what;
-    EXPECT_EQ(SelectAusWahlIntervalle(), c.cell) << c.what;
+    EXPECT_EQ(SelectAusWahlIntervalle(c.x, c.y), c.cell) << c.what;
   }
-  MausX = 101;
-  MausY = 249;
-  SelectAusWahlKlavier();
+  SelectAusWahlKlavier(101, 249);
   EXPECT_EQ(AssiSelectedX, 101);
   EXPECT_EQ(AssiSelectedY, 249);
 }

@@ -291,6 +291,35 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
 }
 
+// The melody staff is 530 px wide, so its right end lies at x 920 and beyond: a press there is one
+// press like any other, also while it is held and the queue has played out meanwhile.
+TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
+  Noten::ChangeWindow(450, 280, 530, 200);
+  Question(3, 12, 7, 2, 0);
+  std::vector<Heard> staff;
+  for (int k = 0; k < 7; ++k) staff.push_back({now + 500 * k, k == 6 ? 16 : 12, 80, 375});
+  struct Step {
+    int x, links;
+    std::vector<Heard> heard;  // added by this paint, the queue emptied before it
+    const char* what;
+  };
+  const Step steps[] = {
+      {940, 1, {{now, 16, 40, 500}}, "on the last note (x 898 to 957): E written"},
+      {940, 1, {}, "held still"},
+      {940, 0, {}, "released"},
+      {975, 1, staff, "right of the last note: the staff played"},
+      {975, 1, {}, "held still: played once"},
+  };
+  for (const Step& s : steps) {
+    SoundTyp::SoundListe.clear();
+    Mouse(s.x, 416, s.links);
+    Noten::ChangeOneAtMaus();
+    EXPECT_EQ(Queue(), s.heard) << s.what;
+  }
+  EXPECT_EQ(Written(), (std::vector<int>{12, 12, 12, 12, 12, 12, 16}));
+  EXPECT_EQ(KlavierTyp::MidiListe[6], 16);
+}
+
 TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Question(2, 16, 4, 2, 3);
   Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);

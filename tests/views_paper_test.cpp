@@ -75,12 +75,8 @@ TEST(TextBox, LineQueriesMatchTheDrawnLines) {
       {"45 px below the top", 65, 2},
       {"a line and a half above: callers must range-check", -10, -1},
   };
-  for (const Case& c : cases) {
-    MausY = c.maus_y;
-    EXPECT_EQ(box.IsLine(), c.line) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(box.IsLine(c.maus_y), c.line) << c.what;
   EXPECT_EQ(box.GiveY(2), 70);
-  MausY = 0;
 }
 
 // The clock held where the test puts it.

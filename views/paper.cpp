@@ -1,6 +1,5 @@
 #include "views/paper.h"
 
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "views/pictures.h"
 
@@ -51,9 +50,9 @@ void TextTyp::Draw() {
   CrossFade(AltText, AktText, Timer, PText, X, Y, B);
 }
 
-int TextTyp::IsLine() const {
+int TextTyp::IsLine(int y) const {
   // Without a font the height is 0; a line per pixel keeps the division defined.
-  return (MausY - Y) / (FontHeight > 0 ? FontHeight : 1);
+  return (y - Y) / (FontHeight > 0 ? FontHeight : 1);
 }
 
 int TextTyp::GiveY(int i) const {

@@ -43,9 +43,10 @@ class TextTyp {
   static TextTyp CreateOne(int x, int y, int b, ImageFont* font);
   // An empty PText clears the box at once, without a fade. The alpha is left at its last value.
   void Draw();
-  // The line under the mouse: (MausY - Y) div FontHeight, truncated toward zero, so a mouse up to one
-  // line above the box also gives 0 and one further up a negative index: callers range-check it.
-  int IsLine() const;
+  // The line at canvas height y (a press on the box's canvas): (y - Y) div FontHeight, truncated toward
+  // zero, so a press up to one line above the box also gives 0 and one further up a negative index:
+  // callers range-check it.
+  int IsLine(int y) const;
   // The vertical middle of line i.
   int GiveY(int i) const;
 };
