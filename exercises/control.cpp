@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kCountdownMs = 306000;
-
 // The two single buttons behind each combined button, hidden in practise mode when the list holds
 // the combined id with a "|" directly before it (the form the lesson wizard writes).
 struct Combined {

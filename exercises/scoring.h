@@ -6,8 +6,8 @@
 // Times are the millisecond clock of sound/clock.h.
 #include <cstdint>
 
-// How long the face shows after a judged answer.
-constexpr int32_t kSmilyMs = 3000;
+#include "views/face.h"
+
 // Credits a wrong answer costs, and an answer the student only listens to.
 constexpr int kFalschPunkte = 5;
 constexpr int kAnhoerPunkte = 1;

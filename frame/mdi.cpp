@@ -12,6 +12,7 @@
 #include "lessons/std_sets.h"
 #include "lessons/wizard.h"
 #include "settings/parameter.h"
+#include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/state.h"
 
@@ -120,7 +121,8 @@ void MDI::MenuAction(int id) {
       break;
     case MENU_CREATE:
       SoundTyp::ResetListe();
-      SpielerZeit = 0;
+      // The countdown ends now (a plain 0 would lie ahead in half of the clock's range).
+      SpielerZeit = MillisecondClock();
       LektionenAssistent::ShowAs(SpielMode, u"");
       break;
     case MENU_EXIT:

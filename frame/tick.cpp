@@ -56,7 +56,7 @@ void TimerTickt() {
   } else {
     KlavierTyp::Check();
   }
-  if (ClockPassed(SmilyTimer, MillisecondClock())) SmilyState = 0;
+  if (SpanPassed(SmilyTimer, MillisecondClock(), kSmilyMs)) SmilyState = 0;
   Malen();
   ApplyHeldBackRelease();
 }

@@ -405,4 +405,40 @@ TEST_F(Views, ScoreRowStandsEdgeToEdgeAndShowsNothingWithoutATheme) {
   EXPECT_EQ(row.At(210, 160), (Rgb{66, 1, 1})) << "the first field's light edge lies under the second";
 }
 
+// The time field counts the lesson's countdown down to 0 and stays there; a countdown set to 0 (as
+// opening the wizard does) shows 0 in either half of the clock.
+TEST_F(Views, TheSecondsFieldShowsWhatIsLeftAndNeverLessThanZero) {
+  struct Case {
+    const char* what;
+    int32_t clock;
+    int32_t ends;  // SpielerZeit
+    int shown;
+  };
+  const Case cases[] = {
+      {"12.5 s left", 1000000, 1012500, 12},
+      {"the whole countdown", 1000000, 1306000, 306},
+      {"ended 5 s ago", 1000000, 995000, 0},
+      {"ended 200 s ago", 1000000, 800000, 0},
+      {"set to 0", 1000000, 0, 0},
+      {"set to 0, in the clock's negative half", INT32_MIN + 5000, 0, 0},
+      {"across the wrap", INT32_MAX - 1000, ClockAdd(INT32_MAX - 1000, 10500), 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    now = c.clock;
+    int punkte = 0, addier = 0;
+    Begin();
+    DrawPunkte(1, 0, {c.ends, 0, 0, punkte, addier, 0, 0});
+    const Frame row = Show();
+    Begin();
+    DigitalFeld(90, 150, c.shown, 3, Localize(u"{{Time}}"));
+    const Frame field = Show();
+    // The time field up to where the next field begins.
+    bool same = true;
+    for (int y = 120; y < 217; ++y)
+      for (int x = 85; x < 205; ++x) same = same && row.At(x, y) == field.At(x, y);
+    EXPECT_TRUE(same);
+  }
+}
+
 }  // namespace

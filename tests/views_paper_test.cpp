@@ -3,6 +3,7 @@
 // screen. The wrap is measured at 10 px per character, so widths are easy to read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/event.h"
@@ -137,6 +138,44 @@ TEST_F(FadeClock, EmptiedPaperFadesItsOldTextOut) {
   EXPECT_EQ(PapierTimer, now + 500);
   EXPECT_EQ(PapierX, 50);
   EXPECT_EQ(PapierY, 280);
+}
+
+// The fades' timers start at 0 on a clock that runs negative from 24.9 days of uptime on; a fade
+// that ended long ago is just as much over. Both boxes fade to a changed text, whatever the clock
+// reads.
+TEST_F(FadeClock, FadesStartWhateverTheClockReads) {
+  struct Case {
+    const char* what;
+    int32_t clock;
+    int32_t timer;  // the last fade's end
+  };
+  const Case cases[] = {
+      {"a minute after boot", 60000, 0},
+      {"in the clock's upper half", 2000000000, 0},
+      {"just past the wrap, 24.9 days", INT32_MIN + 1000, 0},
+      {"37 days", -1000000000, 0},
+      {"shortly before 49.7 days", -400000, 0},
+      // 2^32 - 30 days in ms: read across the wrap it lies 19.7 days ahead.
+      {"the last fade ended 30 days ago", 60000, ClockAdd(60000, 1702967296)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    now = c.clock;
+    PapierTimer = c.timer;
+    AltText = AktText = u"old";
+    PapierText = u"new";
+    TextPaperGame();
+    EXPECT_EQ(AktText, u"new");
+    EXPECT_EQ(PapierTimer, ClockAdd(now, 500));
+
+    TextTyp box = TextTyp::CreateOne(20, 20, 500, nullptr);
+    box.Timer = c.timer;
+    box.AktText = u"old";
+    box.PText = u"new";
+    box.Draw();
+    EXPECT_EQ(box.AktText, u"new");
+    EXPECT_EQ(box.Timer, ClockAdd(now, 500));
+  }
 }
 
 }  // namespace

@@ -85,4 +85,30 @@ TEST_F(Credits, NoThemeOrAdjustModeCountsNothing) {
   EXPECT_EQ(punkte, 0) << "the rating row keeps the credits at 0 too";
 }
 
+// The step timer starts at 0 on a clock that runs negative from 24.9 days of uptime on: pending
+// credits still count in from the first paint.
+TEST_F(Credits, PendingCreditsCountInWhateverTheClockReads) {
+  struct Case {
+    const char* what;
+    int32_t clock;
+  };
+  const Case cases[] = {
+      {"a minute after boot", 60000},
+      {"in the clock's upper half", 2000000000},
+      {"just past the wrap, 24.9 days", INT32_MIN + 1000},
+      {"37 days", -1000000000},
+      {"shortly before 49.7 days", -400000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    now = c.clock;
+    PunkteZeit = 0;
+    punkte = 0;
+    addier = 3;
+    Paint();
+    EXPECT_EQ(punkte, 1);
+    EXPECT_EQ(addier, 2);
+  }
+}
+
 }  // namespace

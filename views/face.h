@@ -7,6 +7,9 @@
 // come in as arguments.
 #include <cstdint>
 
+// How long the face shows after a judged answer.
+constexpr int32_t kSmilyMs = 3000;
+
 // The face's place, for the click test that submits an entered answer.
 constexpr int kSmilyY = 140;
 int SmilyX();

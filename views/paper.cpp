@@ -12,13 +12,13 @@ constexpr int kFadeMs = 500;
 // only after that fade, with a fade of its own.
 void CrossFade(Text& alt, Text& akt, int32_t& timer, const Text& wanted, int x, int y, int width) {
   const int32_t now = MillisecondClock();
-  if (akt != wanted && ClockPassed(timer, now)) {
+  if (akt != wanted && SpanPassed(timer, now, kFadeMs)) {
     alt = akt;
     akt = wanted;
     timer = ClockAdd(now, kFadeMs);
   }
-  if (ClockPassed(now, timer)) {
-    const double a = static_cast<double>(ClockDifference(timer, now)) / kFadeMs;
+  if (const int32_t left = ClockDifference(timer, now); left > 0 && !SpanPassed(timer, now, kFadeMs)) {
+    const double a = static_cast<double>(left) / kFadeMs;
     SetAlpha(a);
     FliessText(alt, x, y, width);
     SetAlpha(1 - a);

@@ -15,12 +15,14 @@ constexpr int kBlank = -999;
 
 // The next credit's gap shrinks with the square root of what is pending: 150 ms for one point,
 // 47 ms for ten, 15 ms for a hundred.
+constexpr int32_t kLongestCreditGapMs = 150;
+
 void CountOneCredit(const ScoreRow& row, int32_t now) {
-  if (!ClockPassed(PunkteZeit, now)) return;
+  if (!SpanPassed(PunkteZeit, now, kLongestCreditGapMs)) return;
   const int pending = std::abs(row.PunkteAddier);
   // Nothing pending: the next step is due at once (150 / sqrt(0) would be infinite).
-  PunkteZeit =
-      pending == 0 ? ClockAdd(now, -1) : ClockAdd(now, static_cast<int32_t>(150.0 / std::sqrt(pending)));
+  PunkteZeit = pending == 0 ? ClockAdd(now, -1)
+                            : ClockAdd(now, static_cast<int32_t>(kLongestCreditGapMs / std::sqrt(pending)));
   const int s = row.PunkteAddier > 0 ? 1 : row.PunkteAddier < 0 ? -1 : 0;
   row.PunkteAddier -= s;
   row.Punkte += s;
@@ -55,7 +57,9 @@ void DrawPunkte(int spiel_mode, int edit_methode, const ScoreRow& row) {
   CountOneCredit(row, now);
   // Credits lost below 0 are used up without effect.
   if (row.Punkte < 0) row.Punkte = 0;
-  const int seconds = std::max(ClockDifference(row.SpielerZeit, now) / 1000, 0);
+  // An ended countdown (or one set to 0, as opening the wizard does) shows 0, never a negative count.
+  const int seconds =
+      SpanPassed(row.SpielerZeit, now, kCountdownMs) ? 0 : ClockDifference(row.SpielerZeit, now) / 1000;
   DigitalFeld(90, kRowY, seconds, 3, Localize(u"{{Time}}"));
   DigitalFeld(209, kRowY, row.SpielerRichtig, 2, Localize(u"{{Right}}"));
   DigitalFeld(296, kRowY, row.SpielerFalsch, 2, Localize(u"{{Wrong}}"));

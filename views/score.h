@@ -22,6 +22,9 @@ struct ScoreRow {
   int Moeglichkeiten;      // adjust mode: possible questions of that rating
 };
 
+// A lesson's countdown, which the time field shows in seconds.
+constexpr int32_t kCountdownMs = 306000;
+
 // DrawPunkte's own: the clock value at which the next pending credit moves.
 inline int32_t PunkteZeit = 0;
 
