@@ -473,6 +473,9 @@ void LektionenAssistent::MausEvent(int x, int y) {
 }
 
 void ShowAssistent() {
+  // Over the text box, whose cross-fade leaves its alpha behind: the marks and pictures are opaque.
+  SetAlpha(1.0);
+  SetBlend(BlendMode::Alpha);
   SetColor(0, 255, 0);
   switch (AssiStep) {
     case 1:

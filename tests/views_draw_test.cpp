@@ -19,6 +19,7 @@
 #include "test_home.h"
 #include "views/buttons.h"
 #include "views/face.h"
+#include "views/noten.h"
 #include "views/paper.h"
 #include "views/pictures.h"
 #include "views/score.h"
@@ -403,6 +404,70 @@ TEST_F(Views, ScoreRowStandsEdgeToEdgeAndShowsNothingWithoutATheme) {
   EXPECT_EQ(row.At(503, 160), (Rgb{222, 222, 222}));
   EXPECT_EQ(row.At(504, 160), kBackground);
   EXPECT_EQ(row.At(210, 160), (Rgb{66, 1, 1})) << "the first field's light edge lies under the second";
+}
+
+// The face and the paper fade by the drawing alpha and leave it behind; each view drawn after them
+// draws as it would on a fresh frame.
+TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
+  Smily[0] = Solid(96, 96, {0, 0, 255});
+  Smily[1] = Solid(96, 96, {255, 0, 0});
+  ButtonTyp::AddButton(32, 310, 20, Solid(126, 88, {255, 255, 255}), u"Next", u"");
+  Noten::CreateIt(450, 280, 230, 200);
+  int punkte = 12, addier = 0;
+  struct Leftover {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const Leftover leftovers[] = {
+      {"the face halfway into its fade", [this] { Smilys(1, ClockAdd(now, 2875)); }},
+      {"the paper halfway through a cross-fade",
+       [this] {
+         AltText = u"before";
+         AktText = u"after";
+         PapierText = u"after";
+         PapierTimer = ClockAdd(now, 250);
+         TextPaperGame();
+       }},
+  };
+  struct View {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const View views[] = {
+      {"buttons", [] { ButtonTyp::DrawAllButtons(); }},
+      {"face at rest", [this] { Smilys(0, ClockAdd(now, -1)); }},
+      {"paper at rest",
+       [this] {
+         AltText = AktText = PapierText = u"A verdict";
+         PapierTimer = ClockAdd(now, -1);
+         TextPaperGame();
+       }},
+      {"score row",
+       [&] {
+         DrawPunkte(1, 0, {ClockAdd(now, 30000), 1, 2, punkte, addier, 0, 0});
+       }},
+      {"staff", [] { Noten::Draw(); }},
+  };
+  for (const Leftover& l : leftovers) {
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(v.what) + " after " + l.what);
+      Begin();
+      l.draw();
+      // What the paint routine would set between the two, were it not for the views themselves.
+      SetAlpha(1);
+      SetBlend(BlendMode::Alpha);
+      SetColor(255, 255, 255);
+      v.draw();
+      const Frame fresh = Show();
+      Begin();
+      l.draw();
+      v.draw();
+      const Frame after = Show();
+      EXPECT_TRUE(after.pixels == fresh.pixels);
+    }
+  }
+  Smily[0] = Smily[1] = nullptr;
+  Noten::Liste.clear();
 }
 
 // The time field counts the lesson's countdown down to 0 and stays there; a countdown set to 0 (as

@@ -97,6 +97,9 @@ void ButtonTyp::AddButton(int id, int x, int y, ::Image* image, const ::Text& te
 }
 
 void ButtonTyp::DrawAllButtons() {
+  // Opaque, whatever a fading view drawn before left behind.
+  SetAlpha(1.0);
+  SetBlend(BlendMode::Alpha);
   SetImageFont(ArialFett);
   for (const ButtonTyp& b : Liste) b.Draw(OffsetOf(b));
 }

@@ -9,6 +9,9 @@ int SmilyX() {
 }
 
 void Smilys(int smily_state, int32_t smily_timer) {
+  // The neutral face is opaque, whatever a fading view drawn before left behind.
+  SetAlpha(1.0);
+  SetBlend(BlendMode::Alpha);
   SetColor(255, 255, 255);
   DrawImage(Smily[0], SmilyX(), kSmilyY);
   const int32_t now = MillisecondClock();

@@ -165,6 +165,9 @@ void Noten::ChangeOneAtMaus() {
 }
 
 void Noten::Draw() {
+  // The paper's cross-fade may have left its alpha: the staff is opaque.
+  SetAlpha(1.0);
+  SetBlend(BlendMode::Alpha);
   SetColor(1, 1, 1);
   DrawSubImageRect(TastaturSchatten, FensterX + FensterB + 1, FensterY + 1, 100, 250, 620, 0, 80, 250);
   DrawSubImageRect(TastaturSchatten, FensterX + 1, FensterY + 201, FensterB, 50, 0, 200, FensterB, 50);

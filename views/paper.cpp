@@ -39,6 +39,7 @@ TextTyp TextTyp::CreateOne(int x, int y, int b, ImageFont* font) {
 }
 
 void TextTyp::Draw() {
+  SetAlpha(1.0);
   SetBlend(BlendMode::Alpha);
   SetImageFont(Font);
   FontHeight = TextHeight(u"T");
@@ -111,6 +112,8 @@ void TextPaperGame() {
   PapierY = 280;
   // The shadow picture tinted almost black keeps its soft alpha edges.
   SetColor(1, 1, 1);
+  // The face's fade may have left its alpha: the sheet is opaque.
+  SetAlpha(1.0);
   SetBlend(BlendMode::Alpha);
   DrawSubImageRect(TastaturSchatten, PapierX + 367, PapierY + 1, 100, 250, 620, 0, 80, 250);
   DrawSubImageRect(TastaturSchatten, PapierX + 1, PapierY + 201, 366, 50, 0, 200, 300, 50);

@@ -5,7 +5,8 @@
 // new one fades in.
 //
 // Coordinates are canvas pixels, y downwards; times are the millisecond clock of sound/clock.h. Drawn
-// on the current canvas in its current colour and alpha, from the paint routines on the GUI thread.
+// on the current canvas, opaque but for the cross-fade (whatever alpha the view before left behind),
+// from the paint routines on the GUI thread.
 // A null font draws nothing and measures 0.
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,6 @@ class TextTyp {
 std::vector<Text> WrapLines(const Text& text, int width, const std::function<int(const Text&)>& width_of);
 // Draws text wrapped to width px, the first line at (x, y), one line every TextHeight("T").
 void FliessText(const Text& text, int x, int y, int width);
-// The paper sheet with its shadow and PapierText, at the alpha in effect; after a fade frame the alpha
-// is left at the fading-in value.
+// The paper sheet with its shadow and PapierText; after a fade frame the alpha is left at the fading-in
+// value.
 void TextPaperGame();

@@ -33,6 +33,7 @@ void CountOneCredit(const ScoreRow& row, int32_t now) {
 void DigitalFeld(int x, int y, int value, int digits, const Text& label) {
   SetImageFont(ArialAssi);
   SetAlpha(1);
+  SetBlend(BlendMode::Alpha);
   const Text shown = value == kBlank ? Text() : Right(u"      " + IntToText(value), digits);
   SetColor(222, 222, 222);
   DrawText(label, x + (32 * digits + 20 - TextWidth(label)) / 2, y - 23);
