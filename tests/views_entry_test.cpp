@@ -406,7 +406,7 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
       {tx + 646, 1, {}, "off the board"},
       {tx + 645, 1, {36}, "back in: the fret reached"},
       {tx + 645, 0, {}, "released"},
-      {tx + 31, 1, {9}, "a new press"},
+      {tx + 75, 1, {11}, "a new press"},
   };
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
@@ -417,9 +417,9 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
     EXPECT_EQ(heard, s.heard) << s.what;
   }
   // Pitch 8 takes a slot but no key mark, so it never reaches the staff.
-  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 9}));
-  EXPECT_EQ(Marked(), (std::vector<int>{9, 36}));
-  EXPECT_EQ(Written(), (std::vector<int>{0, 9, 36, 36})) << "36 is also an octave of the root";
+  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 11}));
+  EXPECT_EQ(Marked(), (std::vector<int>{11, 36}));
+  EXPECT_EQ(Written(), (std::vector<int>{0, 11, 36, 36})) << "36 is also an octave of the root";
   for (int y : {ty + 9, ty + 89}) {
     Mouse(tx + 300, 0, 0);
     MonoChord::Check();
