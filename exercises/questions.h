@@ -39,7 +39,8 @@ void PlayAkkord(int t1, int t2, int t3, int t4, int delay, int32_t message);
 
 bool WaehleMelodie();
 void WaehleEineMelodie(int neu);
-// The current melody from 600 ms after now, every ZeitDistanz / SpielSchnell ms.
+// The current melody from 600 ms after now, every ZeitDistanz / SpielSchnell ms, each note three
+// quarters of that step long and never shorter than one tick (50 ms).
 void PlayMelodie();
 
 // A new question of the current theme, none without a theme: from queue message 3 with delay 0, from

@@ -308,6 +308,23 @@ TEST_F(QuestionTest, QueueEntriesOfAQuestion) {
        1,
        0,
        {{1500, 0, 0, 0, 5}, {350, 48, 80, 187, 0}, {682, 48, 80, 187, 0}, {850, 48, 80, 187, 0}}},
+      // Schnell 249 divides the step by 250 and Schnell 999 by 1000: three quarters of 2 ms and of
+      // 0 ms. Each note still lasts a tick, so it sounds and its ending is queued (over MIDI a
+      // note-off).
+      {"melody at Schnell 249: notes 2 ms apart, each a tick long",
+       3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\nSchnell=249\n",
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5}, {102, 48, 80, 50, 0}, {104, 48, 80, 50, 0}, {106, 48, 80, 50, 0}}},
+      {"melody at Schnell 999: all at once, each a tick long",
+       3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\nSchnell=999\n",
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5}, {100, 48, 80, 50, 0}, {100, 48, 80, 50, 0}, {100, 48, 80, 50, 0}}},
       {"melody repeated: no message 5",
        3,
        four_notes,
