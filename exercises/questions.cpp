@@ -206,6 +206,10 @@ int AnzahlMoeglicheFragen() {
   return static_cast<int>(std::count(IntervallErlaubt.begin(), IntervallErlaubt.begin() + 17, 1));
 }
 
+std::vector<int> LessonDirections() {
+  return SpielMode == 3 ? std::vector<int>{0, 1} : DirectionsOf(LektionMethode);
+}
+
 int WaehleTonausScala(int row) {
   if (row < 0 || row > 4 || RowClasses(row).empty()) return -1;
   int c = Rand(0, 11);
