@@ -291,6 +291,33 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
 }
 
+// A click on the given first note, with nothing queued, sounds it; in melodies it also takes the
+// entry back to the first note, so the student can play the melody again from its start.
+TEST_F(Entry, AClickOnTheFirstNoteSoundsItAndRestartsAMelodyEntry) {
+  struct Case {
+    const char* what;
+    int spiel;
+    int wo_check;  // after the click
+  };
+  for (const Case& c : {Case{"melody", 3, 0}, Case{"chord", 2, 2}}) {
+    SCOPED_TRACE(c.what);
+    Question(c.spiel, 12, 4, 2, c.spiel == 2 ? 3 : 0);
+    Noten::WoCheck = 2;
+    Noten::Liste[2].ErrorCheck = 1;
+    SoundTyp::SoundListe.clear();
+    Mouse(470 + Noten::Liste[0].X + 3, 400, 0);
+    Noten::ChangeOneAtMaus();
+    Mouse(470 + Noten::Liste[0].X + 3, 400, 1);
+    Noten::ChangeOneAtMaus();
+    EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
+    EXPECT_EQ(Noten::WoCheck, c.wo_check);
+    EXPECT_EQ(Noten::Liste[2].ErrorCheck, 0);
+    EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[0].ChromaPos), 12) << "the given note stays";
+    Mouse(0, 0, 0);
+    Noten::ChangeOneAtMaus();
+  }
+}
+
 TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Question(2, 16, 4, 2, 3);
   Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
