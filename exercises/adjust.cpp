@@ -6,6 +6,7 @@
 
 #include "core/language.h"
 #include "exercises/lesson.h"
+#include "exercises/questions.h"
 #include "exercises/state.h"
 #include "views/buttons.h"
 #include "views/paper.h"
@@ -38,6 +39,15 @@ int PossibleFirstNotes(const std::vector<int>& offsets) {
   for (int p = 0; p < 12; ++p)
     if (InRow(2, p) && std::all_of(offsets.begin(), offsets.end(), [p](int o) { return InRow(3, p + o); }))
       ++n;
+  return n;
+}
+
+// The questions of interval i the lesson can ask: a first note of row 2 and a second note of row 3
+// i semitones away in each direction the lesson plays (a downward lesson asks its intervals from
+// above).
+int PossibleIntervalQuestions(int i) {
+  int n = 0;
+  for (int d : LessonDirections()) n += PossibleFirstNotes({d == 1 ? -i : i});
   return n;
 }
 
@@ -99,7 +109,7 @@ void Flip(ButtonTyp& b) {
 }  // namespace
 
 int ErlaubtScalaDiesesIntervall(int iv) {
-  return Rate(iv, 12, [](int i) { return PossibleFirstNotes({i}); });
+  return Rate(iv, 12, PossibleIntervalQuestions);
 }
 
 int ErlaubtScalaDiesenAkkord(int n) {

@@ -1,8 +1,9 @@
 #pragma once
 // Adjust mode: an answer-button click switches that answer on or off in the running lesson, rated by
 // how possible it is with the lesson's scales. A possible question is a first-note pitch class p of
-// row 2 whose answer puts every tone above p into row 3; an answer's rating is its count of such p
-// against the best count among itself and the answers allowed now, in percent.
+// row 2 whose answer puts every further tone into row 3: a chord's tones above p, an interval's
+// second tone above or below p in each direction the lesson plays; an answer's rating is its count
+// of such questions against the best count among itself and the answers allowed now, in percent.
 //
 // Reads and writes the exercise state (IntervallErlaubt, TasterZeile, Wahrscheinlichkeit,
 // Moeglichkeiten) and the answer buttons' Aktiv; writes PapierText with the verdict. Everything
@@ -10,7 +11,7 @@
 // by the click handlers on the GUI thread while EditMethode is 1.
 #include "core/text.h"
 
-// Rating in percent (0 when nothing is possible at all) of an upward interval of iv semitones;
+// Rating in percent (0 when nothing is possible at all) of an interval of iv semitones;
 // Moeglichkeiten becomes the count of possible questions of the allowed intervals other than iv,
 // plus iv's own while iv is not allowed yet.
 int ErlaubtScalaDiesesIntervall(int iv);

@@ -27,43 +27,60 @@ bool InRow(int row, int place) {
 
 }  // namespace
 
-std::array<int, 7> HilfeSchritte(int a) {
+std::array<int, 7> HilfeSchritte(int a, int richtung) {
   // The chromatic scale would walk in half steps only: too many to count by ear.
   if (Scala3.size() > 19) return {2, 2, 1, 2, 2, 2, 1};
   std::array<int, 7> s{};
   int c = a - StartTon;
   for (int& step : s) {
-    if (InRow(2, c + 2))
+    if (InRow(2, c + 2 * richtung))
       step = 2;
-    else if (InRow(2, c + 1))
+    else if (InRow(2, c + richtung))
       step = 1;
-    else if (InRow(3, c + 3))
+    else if (InRow(3, c + 3 * richtung))
       step = 3;
     else
       step = 0;
-    c += step;
+    c += richtung * step;
   }
   return s;
 }
 
 void ScalenHilfe(int a, int b) {
-  const std::array<int, 7> s = HilfeSchritte(a);
   const bool rising = a < b;
-  const int lower = rising ? a : b;
-  const int upper = rising ? b : a;
   std::array<int, 8> p{};
-  p[0] = lower;
+  p[0] = a;
   int m = 8;
-  for (int j = 1; j <= 7; ++j) {
-    p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] + s[static_cast<std::size_t>(j - 1)];
-    if (p[static_cast<std::size_t>(j)] >= upper) {
-      m = j;
-      break;
+  if (rising || Scala3.size() <= 19) {
+    // From the first tone towards the second, through the lesson's scale in either direction.
+    const int richtung = rising ? 1 : -1;
+    const std::array<int, 7> s = HilfeSchritte(a, richtung);
+    for (int j = 1; j <= 7; ++j) {
+      p[static_cast<std::size_t>(j)] =
+          p[static_cast<std::size_t>(j - 1)] + richtung * s[static_cast<std::size_t>(j - 1)];
+      if (rising ? p[static_cast<std::size_t>(j)] >= b : p[static_cast<std::size_t>(j)] <= b) {
+        m = j;
+        break;
+      }
     }
+  } else {
+    // A chromatic lesson falls through the major scale laid up from the second tone: every tone
+    // lies in the lesson's scale either way.
+    const std::array<int, 7> s = HilfeSchritte(b, 1);
+    std::array<int, 8> up{};
+    up[0] = b;
+    for (int j = 1; j <= 7; ++j) {
+      up[static_cast<std::size_t>(j)] =
+          up[static_cast<std::size_t>(j - 1)] + s[static_cast<std::size_t>(j - 1)];
+      if (up[static_cast<std::size_t>(j)] >= a) {
+        m = j;
+        break;
+      }
+    }
+    for (int k = 1; k < m; ++k) p[static_cast<std::size_t>(k)] = up[static_cast<std::size_t>(m - k)];
   }
   Note(0, a, kLeise, kWalkLang);
-  for (int k = 1; k < m; ++k)
-    Note(kWalkStepMs * k, p[static_cast<std::size_t>(rising ? k : m - k)], kLeise, kWalkLang);
+  for (int k = 1; k < m; ++k) Note(kWalkStepMs * k, p[static_cast<std::size_t>(k)], kLeise, kWalkLang);
   Note(kWalkStepMs * m, b, kLeise, kWalkLang);
   const int32_t replay = kWalkStepMs * m + kReplayPauseMs;
   Note(replay, a, kLaut, kWalkLang);

@@ -8,15 +8,17 @@
 #include <array>
 #include <cstdint>
 
-// The seven steps in semitones of the walk up from the relative pitch a, from the lesson's scale
-// rows (row 2 for whole and half steps, row 3 for a step of three) and its key StartTon. A
-// following-notes scale text longer than 19 characters (the chromatic scale) walks in major-scale
-// steps. Once a step is 0 the climb has ended and every later step is 0.
-std::array<int, 7> HilfeSchritte(int a);
+// The seven steps in semitones of the walk from the relative pitch a, upwards (richtung 1) or
+// downwards (-1), from the lesson's scale rows (row 2 for whole and half steps, row 3 for a step of
+// three) and its key StartTon. A following-notes scale text longer than 19 characters (the
+// chromatic scale) walks in major-scale steps. Once a step is 0 the walk has ended and every later
+// step is 0.
+std::array<int, 7> HilfeSchritte(int a, int richtung);
 
-// The walk from a to b, 250 ms apart at volume 60 (a at once, b last), then the interval again at
-// volume 80 500 ms later, its second tone ZeitDistanz after the first. A falling interval walks down
-// through the steps laid upward from b; at most seven tones lie between a and b.
+// The walk from a to b through the lesson's scale, 250 ms apart at volume 60 (a at once, b last),
+// then the interval again at volume 80 500 ms later, its second tone ZeitDistanz after the first.
+// At most seven tones lie between a and b. A chromatic lesson falls through the major scale laid up
+// from b.
 void ScalenHilfe(int a, int b);
 
 // The chord in pairs of neighbours from delay d on, 1000 ms between pairs (the root softer), a third

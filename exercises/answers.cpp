@@ -1,6 +1,7 @@
 #include "exercises/answers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "exercises/adjust.h"
 #include "exercises/aids.h"
@@ -48,9 +49,8 @@ void MarkAnswer(std::initializer_list<int> tones) {
   KlavierTyp::MarkedPianoMidiToNoten();
 }
 
-// The remainder keeps the dividend's sign, as the staff's entries are never negative.
-bool SamePitchClass(int a, int b) {
-  return a % 12 == b % 12;
+int PitchClass(int pitch) {
+  return ((pitch % 12) + 12) % 12;
 }
 
 void Dispatch(int theme) {
@@ -209,21 +209,39 @@ void PianoLoestIntervall(int r) {
 void PianoLoestAkkord() {
   KlavierTyp::MarkedPianoMidiToNoten();
   const auto& entered = KlavierTyp::MidiListe;
-  bool right = true;
-  if (!SamePitchClass(entered[1], ZweiterTon)) {
-    Noten::ErrorCheckAn(2);
-    right = false;
+  const int root = PitchClass(ErsterTon);
+  // What a teacher asks: each tone of the chord in some octave above the given root, whatever the
+  // voicing. The root's own pitch class is given, so a triad's fourth tone (the root on top) never
+  // has to be entered.
+  std::vector<int> asked;
+  for (int t : {ZweiterTon, DritterTon, VierterTon}) {
+    const int pc = PitchClass(t);
+    if (t > 0 && pc != root && std::find(asked.begin(), asked.end(), pc) == asked.end()) asked.push_back(pc);
   }
-  if (!SamePitchClass(entered[2], DritterTon)) {
-    Noten::ErrorCheckAn(3);
-    right = false;
+  std::vector<bool> found(asked.size(), false);
+  // Staff notes that hold no further tone of the chord: the root again, a tone entered twice, or
+  // nothing entered. A missing tone is circled on one of them, unless a wrong tone took its place.
+  std::vector<int> spare;
+  int wrong = 0;
+  for (int j = 1; j <= 3; ++j) {
+    const int e = entered[static_cast<std::size_t>(j)];
+    const int pc = PitchClass(e);
+    const auto it = std::find(asked.begin(), asked.end(), pc);
+    if (e >= 1000 || pc == root) {
+      spare.push_back(j);
+    } else if (it == asked.end()) {
+      Noten::ErrorCheckAn(j + 1);
+      ++wrong;
+    } else if (found[static_cast<std::size_t>(it - asked.begin())]) {
+      spare.push_back(j);
+    } else {
+      found[static_cast<std::size_t>(it - asked.begin())] = true;
+    }
   }
-  // A triad doubles its root on top; a student who marked only third and fifth has answered it.
-  const bool triad = VierterTon <= 0 || VierterTon == ErsterTon + 12;
-  if (!SamePitchClass(entered[3], VierterTon) && !(KlavierTyp::Marks[3] == 0 && triad)) {
-    Noten::ErrorCheckAn(4);
-    right = false;
-  }
+  const int missing = static_cast<int>(std::count(found.begin(), found.end(), false));
+  for (int k = 0; k < missing - wrong && k < static_cast<int>(spare.size()); ++k)
+    Noten::ErrorCheckAn(spare[static_cast<std::size_t>(k)] + 1);
+  const bool right = wrong == 0 && missing == 0;
   if (right) PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, 0, 0);
   PunkteStandAendern(right ? 1 : 0, kAkkordPause);
 }

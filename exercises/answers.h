@@ -36,7 +36,11 @@ void CheckSmily();
 
 // Right when the answer's second note r is the question's, octave and direction included.
 void PianoLoestIntervall(int r);
-// The marked chord by pitch class against the question; a triad's missing fourth tone is forgiven.
+// The marked chord against the question by pitch class above the root, in any voicing: right when
+// every further tone of the chord is entered and nothing else but the root's octaves. A triad's
+// fourth tone is its root, so it is never missing. Only wrong tones are circled; a missing tone is
+// circled where a staff note shows the root or a doubled tone instead, unless a wrong tone stands
+// in its place already.
 void PianoLoestAkkord();
 void NotenListeLoestMelodie();
 // 1 when every entered melody note after the given first one equals the question's; circles the

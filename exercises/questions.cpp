@@ -34,6 +34,10 @@ constexpr int kMaxRepeatWeight = 3 * 3 * 3 * 3 * 3 * 3;
 constexpr int kLowestNote = 9;
 constexpr int kHighestIntervalNote = 36;
 constexpr int kHighestMelodyNote = 35;
+// One tick of the 20 Hz queue. A melody's notes last three quarters of its step, which a fast
+// lesson ("Schnell") makes tiny: no note is shorter than a tick, and none has length 0, which the
+// queue would never end (over MIDI the key would hang).
+constexpr int kShortestNote = 50;
 
 // Memory of the previous question, one per chooser, kept for the whole run.
 int interval_last_erster = 0;
@@ -200,6 +204,10 @@ bool DrawMelodyNote(int k, int prev, int& weight, int& note) {
 
 int AnzahlMoeglicheFragen() {
   return static_cast<int>(std::count(IntervallErlaubt.begin(), IntervallErlaubt.begin() + 17, 1));
+}
+
+std::vector<int> LessonDirections() {
+  return SpielMode == 3 ? std::vector<int>{0, 1} : DirectionsOf(LektionMethode);
 }
 
 int WaehleTonausScala(int row) {
@@ -443,7 +451,7 @@ bool WaehleMelodie() {
 void PlayMelodie() {
   const int32_t now = MillisecondClock();
   const int step = ZeitDistanz / std::max(1, SpielSchnell);
-  const int length = step * 3 / 4;
+  const int length = std::max(step * 3 / 4, kShortestNote);
   const int anzahl = std::clamp(AnzahlNoten, 0, static_cast<int>(Melodie.size()));
   for (int i = 0; i < anzahl; ++i) {
     int offset = 100 + (i + 1) * step;

@@ -13,6 +13,7 @@
 // absolute due times on the millisecond clock: Ton = relative pitch + 36, channel 1. Called on the GUI
 // thread from queue message 3 (delay 0), the Next button and button 31 (delay 100) and Repeat.
 #include <cstdint>
+#include <vector>
 
 // Number of the flags 0 to 16 of IntervallErlaubt that are set.
 int AnzahlMoeglicheFragen();
@@ -22,6 +23,10 @@ int WaehleTonausScala(int row);
 int WaehleErlaubtesIntervall();
 // An allowed chord number 0 to 12, or -1 when none is allowed.
 int WaehleErlaubtenAkkord();
+// The directions the current theme's questions take, as the choosers draw them: 0 up, 1 down, 2
+// together (the second tone above the first). Intervals follow LektionMethode; melody steps go up
+// and down whatever it says.
+std::vector<int> LessonDirections();
 // Queues a control entry (no sound) carrying the message, due delay ms from now.
 void MessageVorbereiten(int32_t message, int32_t delay);
 
@@ -39,7 +44,8 @@ void PlayAkkord(int t1, int t2, int t3, int t4, int delay, int32_t message);
 
 bool WaehleMelodie();
 void WaehleEineMelodie(int neu);
-// The current melody from 600 ms after now, every ZeitDistanz / SpielSchnell ms.
+// The current melody from 600 ms after now, every ZeitDistanz / SpielSchnell ms, each note three
+// quarters of that step long and never shorter than one tick (50 ms).
 void PlayMelodie();
 
 // A new question of the current theme, none without a theme: from queue message 3 with delay 0, from

@@ -43,6 +43,7 @@ class AdjustTest : public ExerciseTest {
     for (int p : row3) ScalaTonErlaubt[3][static_cast<std::size_t>(p)] = 1;
     PapierText = u"before";
     Wahrscheinlichkeit = Moeglichkeiten = -1;
+    LektionMethode = 0;
   }
 };
 
@@ -181,7 +182,7 @@ TEST_F(AdjustTest, IntervalSwitchesAreRatedAgainstTheLessonsScales) {
        kMajor,
        4,
        99,
-       31,
+       62,
        u"{{Phrase18}}",
        u"|1|8|10|17|",
        {0, 5, 7, 12}},
@@ -192,7 +193,7 @@ TEST_F(AdjustTest, IntervalSwitchesAreRatedAgainstTheLessonsScales) {
        {0},
        4,
        0,
-       2,
+       4,
        u"{{Phrase14}}",
        u"|1|8|10|17|",
        {0, 5, 7, 12}},
@@ -203,7 +204,7 @@ TEST_F(AdjustTest, IntervalSwitchesAreRatedAgainstTheLessonsScales) {
        kMajor,
        10,
        85,
-       20,
+       40,
        u"{{Phrase18}}",
        u"|1|8|17|",
        {0, 5, 12}},
@@ -214,6 +215,47 @@ TEST_F(AdjustTest, IntervalSwitchesAreRatedAgainstTheLessonsScales) {
     AendereInterVallLektion(c.click);
     Check(c);
     EXPECT_EQ(Flags(), c.flags);
+  }
+}
+
+// A question is counted in each direction the lesson plays its intervals (melody steps go both
+// ways), as the question chooser draws them.
+TEST_F(AdjustTest, IntervalsAreRatedInTheDirectionsTheLessonPlays) {
+  struct DirectionCase {
+    const char* what;
+    int mode, method;
+    std::vector<int> active, row2, row3;
+    int click;
+    int wahrscheinlichkeit, moeglichkeiten;
+    const char16_t* paper;
+  };
+  const std::vector<int> lesson = {1, 8, 10, 17};
+  const DirectionCase cases[] = {
+      {"downwards, C to the B below: the minor second is asked",
+       1,
+       1,
+       {},
+       {0},
+       {11},
+       2,
+       99,
+       1,
+       u"{{Phrase16}}"},
+      {"upwards the same scales cannot ask it", 1, 0, {}, {0}, {11}, 2, 0, 0, u"{{Phrase14}}"},
+      {"up or down: the tritone 4 of 14", 1, 3, lesson, kMajor, kMajor, 9, 28, 56, u"{{Phrase15}}(<28%)"},
+      {"together counts as upwards", 1, 2, lesson, kMajor, kMajor, 9, 28, 28, u"{{Phrase15}}(<28%)"},
+      {"all three ways: 6 of 21", 1, 4, lesson, kMajor, kMajor, 9, 28, 84, u"{{Phrase15}}(<28%)"},
+      {"melody steps fall whatever the method says", 3, 0, {}, {0}, {11}, 2, 99, 1, u"{{Phrase16}}"},
+  };
+  for (const DirectionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lesson(c.mode, c.active, c.row2, c.row3);
+    LektionMethode = c.method;
+    AendereInterVallLektion(c.click);
+    EXPECT_EQ(Wahrscheinlichkeit, c.wahrscheinlichkeit);
+    EXPECT_EQ(Moeglichkeiten, c.moeglichkeiten);
+    EXPECT_EQ(PapierText, c.paper);
+    EXPECT_EQ(ButtonTyp::FindeId(c.click)->Aktiv, c.wahrscheinlichkeit > 0 ? 1 : 0);
   }
 }
 

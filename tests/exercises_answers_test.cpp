@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "exercises/answers.h"
 #include "exercises/control.h"
+#include "exercises/lesson.h"
 #include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
@@ -99,6 +100,20 @@ class AnswerTest : public ExerciseTest {
     KlavierTyp::AddMark(t1, 1);
     Noten::ResetAll(4, Noten::ChromaVonMidi(t1), 2);
     SoundTyp::SoundListe.clear();
+  }
+  // A melody question of these notes, the first given, played at normal tempo without swing.
+  void MelodyQuestion(const std::vector<int>& notes) {
+    SpielMode = 3;
+    AnzahlNoten = static_cast<int>(notes.size());
+    Melodie = {};
+    std::copy(notes.begin(), notes.end(), Melodie.begin());
+    ZeitDistanz = 500;
+    SpielSchnell = 1;
+    SpielShuffle = 0;
+    FragePunkte = 10;
+    KlavierTyp::MaxMarks = 0;
+    Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(notes[0]), 2);
+    QuestionAsked = true;
   }
 
   static void Frame() {
@@ -284,6 +299,18 @@ TEST_F(AnswerTest, ChordAnswersFromEveryInputGetTheSameVerdict) {
       {"minor for major", {12, 16, 19, 24}, {15, 19}, 0, {2, -5, 0, 1, {2}}},
       {"seventh chord by third and fifth only", {12, 16, 19, 22}, {16, 19}, 0, {2, -5, 0, 1, {4}}},
       {"seventh chord whole", {12, 16, 19, 22}, {16, 19, 22}, 3, kRight},
+      // Judged by pitch class above the root, as a teacher hears it.
+      {"triad with its fifth below the third", {12, 16, 19, 24}, {19, 28}, 0, kRight},
+      {"add9 with the ninth above the octave", {12, 14, 16, 19}, {16, 19, 26}, 0, kRight},
+      {"add9 as its buttons marks it", {12, 14, 16, 19}, {14, 16, 19}, 5, kRight},
+      {"add9 with a minor third on top: only that is circled",
+       {12, 14, 16, 19},
+       {16, 19, 27},
+       0,
+       {2, -5, 0, 1, {4}}},
+      {"triad with the root on top for its fifth", {12, 16, 19, 24}, {16, 24}, 0, {2, -5, 0, 1, {3}}},
+      {"seventh chord with its third twice", {12, 16, 19, 22}, {16, 19, 28}, 0, {2, -5, 0, 1, {4}}},
+      {"F major with A flat beside its right tones", {17, 21, 24, 29}, {20, 24, 29}, 0, {2, -5, 0, 1, {2}}},
   };
   for (const Case& c : cases) {
     for (const char* input : {"button", "piano", "MIDI", "staff"}) {
@@ -304,6 +331,100 @@ TEST_F(AnswerTest, ChordAnswersFromEveryInputGetTheSameVerdict) {
       }
       EXPECT_EQ(Now(), c.verdict);
     }
+  }
+}
+
+// F major entered as A flat and C, then mended with A: on an instrument the A takes the A flat's
+// place; on the staff the student writes each note where it stands, so the A flat stays until it
+// is moved, and only it is circled.
+TEST_F(AnswerTest, AKeyBesideAChordMarkMendsItAndOnlyWrongTonesAreCircled) {
+  struct Case {
+    const char* input;
+    std::vector<int> marks;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"piano", {21, 24, 0}, kRight},
+      {"monochord", {21, 24, 0}, kRight},
+      {"MIDI", {21, 24, 0}, kRight},
+      {"staff", {20, 24, 21}, {2, -5, 0, 1, {2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    SetUp();
+    ChordQuestion(17, 21, 24, 29);
+    const std::string in = c.input;
+    const int entered[] = {20, 24, 21};
+    for (int i = 0; i < 3; ++i) {
+      if (in == "piano") PressKey(entered[i]);
+      if (in == "monochord") PressFret(entered[i]);
+      if (in == "MIDI") PlayMidi(entered[i]);
+      if (in == "staff") WriteNote(i + 1, entered[i]);
+    }
+    EXPECT_EQ((std::vector<int>{KlavierTyp::Marks[1], KlavierTyp::Marks[2], KlavierTyp::Marks[3]}), c.marks);
+    EXPECT_EQ(KlavierTyp::KeyOf(20)->Marked, in == "staff" ? 1 : 0);
+    ClickFace();
+    EXPECT_EQ(Now(), c.verdict);
+  }
+  // The neighbour of a lone mark moves it too; a right press on a marked key still removes it.
+  SetUp();
+  ChordQuestion(17, 21, 24, 29);
+  PressKey(21);
+  PressKey(22);
+  EXPECT_EQ((std::vector<int>{KlavierTyp::Marks[1], KlavierTyp::Marks[2]}), (std::vector<int>{22, 0}));
+  MausRechts = 1;
+  KlavierTyp::EnterMark(22);
+  MausRechts = 0;
+  EXPECT_EQ(KlavierTyp::Marks[1], 0);
+  EXPECT_EQ(KlavierTyp::KeyOf(22)->Marked, 0);
+}
+
+// A key beside a chord mark replaces it (the mending above): that holds only while no chord of the
+// lists file asks two tones a semitone apart, in any octave, above its root.
+TEST_F(AnswerTest, NoChordAsksTwoTonesASemitoneApart) {
+  Solutions(u"AkkordLoesung");
+  for (int id = 1; id <= 13; ++id) {
+    const std::vector<int> tones = BarListValues(ButtonTyp::FindeId(id)->Loesung);
+    ASSERT_GE(tones.size(), 2u) << id;
+    for (int a : tones)
+      for (int b : tones)
+        EXPECT_NE(((a - b) % 12 + 12) % 12, 1) << "chord " << id << ": " << a << " and " << b;
+  }
+}
+
+// A right answer entered on the instrument or the staff sounds the question again, so the student
+// hears what was right; a wrong one plays nothing.
+TEST_F(AnswerTest, ARightChordOrMelodyIsPlayedAgain) {
+  const auto notes = [] {
+    std::vector<QueuedEntry> v;
+    for (const QueuedEntry& e : QueuedEntries())
+      if (e.ton > 0) v.push_back(e);
+    return v;
+  };
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "wrong");
+    SetUp();
+    ChordQuestion(12, 16, 19, 24);
+    PressKey(16);
+    PressKey(right ? 19 : 20);
+    SoundTyp::SoundListe.clear();
+    ClickFace();
+    const std::vector<QueuedEntry> chord = {{now, 0 + 36, 80, 1000, 0},
+                                            {now, 12 + 36, 50, 250, 0},
+                                            {now + 250, 16 + 36, 80, 250, 0},
+                                            {now + 500, 19 + 36, 80, 250, 0},
+                                            {now + 750, 24 + 36, 80, 250, 0}};
+    EXPECT_EQ(notes(), right ? chord : std::vector<QueuedEntry>{}) << "chord";
+
+    SetUp();
+    MelodyQuestion({12, 14, 16});
+    KlavierTyp::MidiListe[1] = 14;
+    KlavierTyp::MidiListe[2] = right ? 16 : 17;
+    ClickFace();
+    const std::vector<QueuedEntry> melody = {{now + 600, 12 + 36, 80, 375, 0},
+                                             {now + 1100, 14 + 36, 80, 375, 0},
+                                             {now + 1600, 16 + 36, 80, 375, 0}};
+    EXPECT_EQ(notes(), right ? melody : std::vector<QueuedEntry>{}) << "melody";
   }
 }
 
@@ -382,16 +503,7 @@ TEST_F(AnswerTest, TopRowButtons) {
 }
 
 TEST_F(AnswerTest, MelodyHelpCirclesWithoutSoundOrScore) {
-  SpielMode = 3;
-  AnzahlNoten = 4;
-  Melodie = {};
-  Melodie[0] = 12;
-  Melodie[1] = 14;
-  Melodie[2] = 16;
-  Melodie[3] = 17;
-  QuestionAsked = true;
-  KlavierTyp::MaxMarks = 0;
-  Noten::ResetAll(4, Noten::ChromaVonMidi(12), 2);
+  MelodyQuestion({12, 14, 16, 17});
   KlavierTyp::MidiListe[1] = 14;
   KlavierTyp::MidiListe[2] = 15;
   KlavierTyp::MidiListe[3] = 17;

@@ -2,6 +2,7 @@
 // lesson's list switches on, practise and adjust mode, the method button, and what a theme start
 // leaves behind.
 #include <set>
+#include <vector>
 
 #include <functional>
 #include <vector>
@@ -216,6 +217,26 @@ TEST_F(ControlTest, NextWithoutAThemeAsksNothingButLocksTheButtons) {
   EXPECT_EQ(Aktiv(34), 0);
 }
 
+// In German, where every label has words of its own: the control row as start-up creates it, and as
+// each switch between practise and adjust mode labels it again.
+TEST_F(ControlTest, TheControlRowIsLabelledInTheActiveLanguage) {
+  SetActiveLanguage(Language[1] = LoadLanguageFile(DatenPfad + u"deutsch.ini"));
+  SetLocalizationMode(true);
+  AktSprache = 1;
+  ButtonTyp::Liste.clear();
+  ErstelleAntwortButtons();
+  const std::vector<Text> german = {u"Nächster", u"Hilfe", u"Wiederholen"};
+  const auto labels = [] { return std::vector<Text>{Label(32), Label(33), Label(34)}; };
+  EXPECT_EQ(labels(), german) << "at creation";
+  SpielMode = 1;
+  for (const char* mode : {"adjust", "practise"}) {
+    for (int id : {32, 33, 34}) ButtonTyp::FindeId(id)->Text = u"?";
+    WechselLektionButton();
+    EXPECT_EQ(labels(), german) << mode;
+  }
+  Language[1] = nullptr;
+}
+
 TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   SpeakEnglish();
   WriteLessons(
@@ -264,6 +285,11 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   WechselLektionButton();
   LadeMelodieLektion(1);
   EXPECT_EQ(LessonFileBytes(), lessons_before);
+
+  // The interval staff holds two half notes.
+  ErstelleIntervallButtons();
+  EXPECT_EQ(SpielMode, 1);
+  EXPECT_EQ(Noten::FensterB, 230);
 }
 
 // One question at a time: whatever the student does mid-question (switching mode, method or theme,

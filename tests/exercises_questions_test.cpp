@@ -167,6 +167,38 @@ TEST_F(QuestionTest, IntervalQuestionAvoidsTheLastFirstNoteAndWithFourOrMoreTheL
   }
 }
 
+// A chord's root and a melody's first note are drawn again when they repeat the previous question's
+// (up to ten times, so in two thousand questions from seven first notes none repeats).
+TEST_F(QuestionTest, ChordAndMelodyQuestionsAvoidTheLastFirstNote) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* lesson;
+  };
+  const Case cases[] = {
+      {"one chord on the roots of C major", 2,
+       "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"},
+      {"melodies of unisons from the notes of C major", 3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"
+       "Anzahl=3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(c.lesson);
+    Load(c.mode, 1);
+    std::set<int> seen;
+    int last = -1;
+    for (int q = 0; q < 2000; ++q) {
+      if (c.mode == 2) WaehleEinAkkord(1, 0);
+      if (c.mode == 3) WaehleEineMelodie(1);
+      ASSERT_NE(ErsterTon, last) << "question " << q;
+      last = ErsterTon;
+      seen.insert(ErsterTon);
+    }
+    EXPECT_EQ(seen.size(), 7u);
+  }
+}
+
 TEST_F(QuestionTest, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
   struct Case {
     const char* what;
@@ -308,6 +340,23 @@ TEST_F(QuestionTest, QueueEntriesOfAQuestion) {
        1,
        0,
        {{1500, 0, 0, 0, 5}, {350, 48, 80, 187, 0}, {682, 48, 80, 187, 0}, {850, 48, 80, 187, 0}}},
+      // Schnell 249 divides the step by 250 and Schnell 999 by 1000: three quarters of 2 ms and of
+      // 0 ms. Each note still lasts a tick, so it sounds and its ending is queued (over MIDI a
+      // note-off).
+      {"melody at Schnell 249: notes 2 ms apart, each a tick long",
+       3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\nSchnell=249\n",
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5}, {102, 48, 80, 50, 0}, {104, 48, 80, 50, 0}, {106, 48, 80, 50, 0}}},
+      {"melody at Schnell 999: all at once, each a tick long",
+       3,
+       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\nSchnell=999\n",
+       -1,
+       1,
+       0,
+       {{1500, 0, 0, 0, 5}, {100, 48, 80, 50, 0}, {100, 48, 80, 50, 0}, {100, 48, 80, 50, 0}}},
       {"melody repeated: no message 5",
        3,
        four_notes,
@@ -361,6 +410,35 @@ TEST_F(QuestionTest, DictationNamesTheQuestionOnThePaperWithoutPlaying) {
     EXPECT_EQ(PapierText, c.paper);
     ASSERT_EQ(Queue().size(), 1u) << "only the control buttons' message";
     EXPECT_EQ(Queue()[0].message, 5);
+  }
+}
+
+TEST_F(QuestionTest, ListeningAsksOnThePaperForWhatIsPlayed) {
+  SpeakEnglish();
+  FrageVorspielen = 1;
+  struct Case {
+    const char* what;
+    int mode;
+    const char* lesson;
+    const char16_t* paper;
+  };
+  const Case cases[] = {
+      {"interval", 1, "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0\nScala3=7\n",
+       u"Define the interval you hear!"},
+      {"chord", 2, "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0\nScala3=0|4|7\n",
+       u"Define the chord you hear!"},
+      {"melody", 3, "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0\nScala3=0\nAnzahl=3\n",
+       u"Define the melody you hear!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLessons(c.lesson);
+    Load(c.mode, 1);
+    PapierText = u"before";
+    SoundTyp::SoundListe.clear();
+    AskNewQuestion(100);
+    EXPECT_EQ(PapierText, c.paper);
+    EXPECT_GT(Queue().size(), 2u) << "and the question is played";
   }
 }
 

@@ -215,6 +215,12 @@ std::string LongLineLanguage() {
   return "[LanguageDefinition]\r\nLanguageId=Long\r\nPhrase1=" + std::string(1 << 20, 'p') + "\r\n";
 }
 
+// The prompt on the paper before a theme is chosen as 60 000 bars: as many lines to wrap on every
+// paint, and the window still ends by its close box.
+std::string BarsOnThePaperLanguage() {
+  return "[LanguageDefinition]\r\nLanguageId=Bars\r\nPhrase4=" + std::string(60000, '|') + "\r\n";
+}
+
 // The student's own English file in place of the built-in one, active as English is by default.
 TEST_F(Corpus, LanguageFiles) {
   const char* kNoLanguage = "is no language file";
@@ -239,6 +245,7 @@ TEST_F(Corpus, LanguageFiles) {
       {"the program's own German file", "",
        [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/deutsch.ini"); }, nullptr},
       {"a text a million characters long", "", LongLineLanguage, nullptr},
+      {"a paper text of 60 000 bars", "", BarsOnThePaperLanguage, nullptr},
   };
   RunEach(cases, "english.ini", "[Allgemein]\r\nSprache=0\r\n");
 }

@@ -382,29 +382,50 @@ TEST_F(Program, TheScoreRowFollowsTheModeAndTheTickEndsTheFace) {
   HeldClock clock(ClockAdd(MillisecondClock(), 1000));
   gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
   ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
-  auto dark_field_at = [](int x) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;
-    if (!GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels)) return false;
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  auto grab = [&] { return GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels); };
+  auto dark_field_at = [&](int x) {
     return (pixels[static_cast<size_t>(152) * w + x] & 0xFFFFFF) == 0x420101u;
+  };
+  // Lit segments (pure red) inside the field that starts at x.
+  auto lit_in_field_at = [&](int x) {
+    for (int y = 150; y < 216; ++y)
+      for (int dx = 0; dx < 87; ++dx)
+        if ((pixels[static_cast<size_t>(y) * w + x + dx] & 0xFFFFFF) == 0xFF0000u) return true;
+    return false;
   };
   SpielMode = 1;
   EditMethode = 0;
+  SpielerZeit = ClockAdd(clock.now, 30500);
+  SpielerRichtig = 2;
+  SpielerFalsch = 3;
+  Wahrscheinlichkeit = 33;
+  Moeglichkeiten = 12;
   SmilyState = 2;
   SmilyTimer = ClockAdd(clock.now, 100);
   TimerTickt();
   EXPECT_EQ(SmilyState, 2) << "the face shows until its time has passed";
+  ASSERT_TRUE(grab());
   for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  for (int x : {90, 209, 296}) EXPECT_TRUE(lit_in_field_at(x)) << "the score row shows a value at " << x;
   clock.now = ClockAdd(SmilyTimer, 1);
   TimerTickt();
   EXPECT_EQ(SmilyState, 0);
 
-  // Adjust mode: the rating row keeps the first and third fields blank but framed.
+  // Adjust mode: the rating row keeps the first and third fields blank but framed, and shows the
+  // rating and the possibilities in the second and fourth.
   EditMethode = 1;
   TimerTickt();
+  ASSERT_TRUE(grab());
   for (int x : {92, 211, 298, 385}) EXPECT_TRUE(dark_field_at(x)) << x;
+  EXPECT_FALSE(lit_in_field_at(90)) << "no seconds";
+  EXPECT_TRUE(lit_in_field_at(209)) << "the rating";
+  EXPECT_FALSE(lit_in_field_at(296)) << "no wrong answers";
+  EXPECT_TRUE(lit_in_field_at(383)) << "the possibilities";
   SpielMode = 0;
   TimerTickt();
+  ASSERT_TRUE(grab());
   EXPECT_FALSE(dark_field_at(92)) << "no theme, no score row";
   MDI::SwitchSprache(0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/language.h"
@@ -70,14 +71,21 @@ TEST_F(Buttons, AnswerColumnIsStackedFromTheBottomToFillTheWindow) {
   const std::vector<int> seven = {1, 3, 5, 8, 10, 12, 14};
   const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
   const Case cases[] = {
-      {"adjust mode counts every button, active or not", 700, 1, {2}, 650, 41},
+      {"adjust mode counts every button, active or not, fitted under the top", 700, 1, {2}, 650, 40},
       {"seven active", 700, 0, seven, 560, 66},
       {"thirteen active fill the height", 700, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 650, 50},
       {"nine active", 700, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 590, 60},
       {"one active: k is held at 7", 700, 0, {6}, 470, 94},
       {"two active", 700, 0, {2, 9}, 470, 94},
-      {"all seventeen active in practise", 700, 0, all, 710, 44},
-      {"adjust mode on a 768-px screen", 668, 1, {}, 618, 39},
+      {"all seventeen active in practise: lifted onto the canvas", 700, 0, all, 650, 40},
+      {"fourteen active reach the top edge and stay",
+       700,
+       0,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+       650,
+       50},
+      {"fifteen active", 700, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 650, 46},
+      {"adjust mode on a 768-px screen", 668, 1, {}, 618, 38},
       {"seven active in a tall window", 924, 0, seven, 784, 88},
   };
   for (const Case& c : cases) {
@@ -93,10 +101,36 @@ TEST_F(Buttons, AnswerColumnIsStackedFromTheBottomToFillTheWindow) {
     EXPECT_EQ(AnswerYs(), expected) << c.what;
     EXPECT_EQ(ButtonTyp::FindeId(32)->Y, 20) << c.what << ": control buttons stay";
   }
-  // The adjust column from the worked example ends above the canvas.
-  ButtonTyp::FensterHoehe = 700;
-  ButtonsAnordnen(1);
-  EXPECT_EQ(ButtonTyp::FindeId(17)->Y, -6);
+}
+
+// Whatever height the window's size rule gives (a low desktop cuts it below 700), every button of
+// the column lies whole on the canvas, in order, in practise mode with any number of buttons on and
+// in adjust mode.
+TEST_F(Buttons, EveryAnswerButtonStaysWholeOnTheCanvas) {
+  // The start size on desktops from 500 px up, and a window the student made taller.
+  const std::pair<int, int> asked_on_desktop[] = {{700, 500},  {700, 600},  {700, 768},  {700, 1024},
+                                                  {300, 1024}, {850, 1024}, {1100, 1600}};
+  for (const auto& [asked, desktop] : asked_on_desktop) {
+    const int height = WindowShapeFor(990, asked, desktop).h;
+    for (int mode : {0, 1}) {
+      for (int n = 1; n <= 17; ++n) {
+        SCOPED_TRACE(testing::Message() << "height " << height << ", mode " << mode << ", " << n << " on");
+        std::vector<int> on;
+        for (int id = 1; id <= n; ++id) on.push_back(id);
+        ActiveOnly(on);
+        ButtonTyp::FensterHoehe = height;
+        ButtonsAnordnen(mode);
+        int above = height;
+        for (int id = 1; id <= (mode == 1 ? 17 : n); ++id) {
+          const ButtonTyp& b = *ButtonTyp::FindeId(id);
+          EXPECT_GE(b.Y, 0) << id;
+          EXPECT_LE(b.Y + b.Hoch, height) << id;
+          EXPECT_LT(b.Y, above) << id << " stands above the one before";
+          above = b.Y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Buttons, NoActiveButtonParksTheWholeColumn) {

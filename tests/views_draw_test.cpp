@@ -193,26 +193,34 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
     const char* what;
     Text label;
     std::vector<std::pair<Text, int>> lines;  // text and centre y relative to the picture's middle
+    int width = 187;                          // of the picture
   };
   SetImageFont(ArialFett);
   const int t = TextHeight(u"T");
   const int y1 = -(t / 2) - 1;
+  const int seventh = TextWidth(u"Major seventh");
   const Case cases[] = {
       {"fits: one line through the middle", u"Third", {{u"Third", 0}}},
       {"wider with blanks: split after the first word",
        u"Augmented fourth tritone",
        {{u"Augmented", y1}, {u"fourth tritone", y1 + t}}},
       {"wider without a blank: half a line up", u"Unisonooctavedecima", {{u"Unisonooctavedecima", y1}}},
+      {"exactly as wide as the picture still fits", u"Major seventh", {{u"Major seventh", 0}}, seventh},
+      {"a pixel wider than the picture",
+       u"Major seventh",
+       {{u"Major", y1}, {u"seventh", y1 + t}},
+       seventh - 1},
   };
-  Image* black = Solid(187, 44, {0, 0, 0});
   for (const Case& c : cases) {
+    const int w = c.width;
+    Image* picture = Solid(w, 44, {0, 0, 0});
     ButtonTyp::Liste.clear();
-    ButtonTyp::AddButton(5, 0, 300, black, c.label, u"");
-    const int cx = 800 + 187 / 2 - 1, cy = 300 + 22;
+    ButtonTyp::AddButton(5, 0, 300, picture, c.label, u"");
+    const int cx = 800 + w / 2 - 1, cy = 300 + 22;
     // The label's lines drawn white alone on the same black, where the button should put them.
     Begin();
     SetColor(0, 0, 0);
-    DrawRect(800, 300, 187, 44);
+    DrawRect(800, 300, w, 44);
     SetColor(255, 255, 255);
     SetImageFont(ArialFett);
     for (const auto& [text, dy] : c.lines) DrawCenterText(text, cx, cy + dy);

@@ -320,6 +320,33 @@ TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
   EXPECT_EQ(KlavierTyp::MidiListe[6], 16);
 }
 
+// A click on the given first note, with nothing queued, sounds it; in melodies it also takes the
+// entry back to the first note, so the student can play the melody again from its start.
+TEST_F(Entry, AClickOnTheFirstNoteSoundsItAndRestartsAMelodyEntry) {
+  struct Case {
+    const char* what;
+    int spiel;
+    int wo_check;  // after the click
+  };
+  for (const Case& c : {Case{"melody", 3, 0}, Case{"chord", 2, 2}}) {
+    SCOPED_TRACE(c.what);
+    Question(c.spiel, 12, 4, 2, c.spiel == 2 ? 3 : 0);
+    Noten::WoCheck = 2;
+    Noten::Liste[2].ErrorCheck = 1;
+    SoundTyp::SoundListe.clear();
+    Mouse(470 + Noten::Liste[0].X + 3, 400, 0);
+    Noten::ChangeOneAtMaus();
+    Mouse(470 + Noten::Liste[0].X + 3, 400, 1);
+    Noten::ChangeOneAtMaus();
+    EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
+    EXPECT_EQ(Noten::WoCheck, c.wo_check);
+    EXPECT_EQ(Noten::Liste[2].ErrorCheck, 0);
+    EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[0].ChromaPos), 12) << "the given note stays";
+    Mouse(0, 0, 0);
+    Noten::ChangeOneAtMaus();
+  }
+}
+
 TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Question(2, 16, 4, 2, 3);
   Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
@@ -435,7 +462,7 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
       {tx + 646, 1, {}, "off the board"},
       {tx + 645, 1, {36}, "back in: the fret reached"},
       {tx + 645, 0, {}, "released"},
-      {tx + 31, 1, {9}, "a new press"},
+      {tx + 75, 1, {11}, "a new press"},
   };
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
@@ -446,9 +473,9 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
     EXPECT_EQ(heard, s.heard) << s.what;
   }
   // Pitch 8 takes a slot but no key mark, so it never reaches the staff.
-  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 9}));
-  EXPECT_EQ(Marked(), (std::vector<int>{9, 36}));
-  EXPECT_EQ(Written(), (std::vector<int>{0, 9, 36, 36})) << "36 is also an octave of the root";
+  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 11}));
+  EXPECT_EQ(Marked(), (std::vector<int>{11, 36}));
+  EXPECT_EQ(Written(), (std::vector<int>{0, 11, 36, 36})) << "36 is also an octave of the root";
   for (int y : {ty + 9, ty + 89}) {
     Mouse(tx + 300, 0, 0);
     MonoChord::Check();

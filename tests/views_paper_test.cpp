@@ -43,24 +43,43 @@ TEST(WordWrap, BreaksBarsAndBlanksAsThePaperShowsThem) {
       {"a too-long text without a blank", u"abcdefghijkl", 50, {u"abcdefghijkl"}},
       {"a too-long word before a bar", u"abcdefghijkl|mn op", 50, {u"abcdefghijkl", u"mn op"}},
       {"a width of zero", u"a b", 0, {u"a", u"b"}},
+      // The bar breaks the line, but the word after it is measured with the one before.
+      {"a word joined to the next by a bar", u"aaa bbb|ccc", 75, {u"aaa", u"bbb", u"ccc"}},
+      {"a bar beyond the last blank that fits", u"aaa bbb ccc|d", 75, {u"aaa bbb", u"ccc", u"d"}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapLines(c.text, c.width, TenPerCharacter), c.lines) << c.what;
 }
 
 // The paper is wrapped on every paint, and a user's language file can hold a long text: the work per
-// wrap grows with the text, not with its square.
+// wrap grows with the text, not with its square, also without a blank to break at, where every bar
+// ends a line (65 536 characters of "x|x|..." took 2 s per paint when the rest after each bar was
+// measured again).
 TEST(WordWrap, ALongTextIsMeasuredAboutOncePerCharacter) {
-  Text text;
-  for (int i = 0; i < 2000; ++i) text += u"abc ";
-  long measured = 0;
-  auto counting = [&](const Text& s) {
-    measured += static_cast<long>(s.size());
-    return TenPerCharacter(s);
+  struct Case {
+    const char* what;
+    const char16_t* piece;
+    int pieces;
+    std::size_t lines;
+    Text first;
   };
-  const std::vector<Text> lines = WrapLines(text, 100, counting);
-  EXPECT_EQ(lines.size(), 1000u);
-  EXPECT_EQ(lines.front(), u"abc abc");
-  EXPECT_LT(measured, 10 * static_cast<long>(text.size()));
+  const Case cases[] = {
+      {"words", u"abc ", 2000, 1000, u"abc abc"},
+      {"bars without blanks", u"x|", 32768, 32768, u"x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Text text;
+    for (int i = 0; i < c.pieces; ++i) text += c.piece;
+    long measured = 0;
+    auto counting = [&](const Text& s) {
+      measured += static_cast<long>(s.size());
+      return TenPerCharacter(s);
+    };
+    const std::vector<Text> lines = WrapLines(text, 100, counting);
+    EXPECT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front(), c.first);
+    EXPECT_LE(measured, 2 * static_cast<long>(text.size()));
+  }
 }
 
 TEST(TextBox, LineQueriesMatchTheDrawnLines) {

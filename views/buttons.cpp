@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kGrey = 177;
+// The gap adjust mode's own spacing leaves under button 1; a fitted column keeps it at both ends.
+constexpr int kColumnMargin = 6;
 
 bool IsAnswerButton(int id) {
   return id <= 29;
@@ -168,6 +170,15 @@ void ButtonsAnordnen(int mode) {
     const int k = (n + 13) / 2;
     step = (h - 40) / k;
     base = h - 50 + 30 * (k - 13);
+  }
+  // Many buttons in a low window run off the canvas (17 put button 1 at y 710 of 700, or the top one
+  // under the menu bar): such a column is fitted between the canvas edges instead, closer together.
+  int hoch = 0;
+  for (const ButtonTyp& b : ButtonTyp::Liste)
+    if (counts(b)) hoch = std::max(hoch, b.Hoch);
+  if (n > 0 && (base + hoch > h || base - (n - 1) * step < 0)) {
+    base = std::min(base, h - kColumnMargin - hoch);
+    if (n > 1) step = std::min(step, (base - kColumnMargin) / (n - 1));
   }
   int i = 0;
   for (ButtonTyp& b : ButtonTyp::Liste) {

@@ -79,6 +79,8 @@ void ErstelleAntwortButtons();
 void ErstelleMenuButtons(int x0);
 // Stacks the counted answer buttons (the active ones, or all in adjust mode) upwards from the bottom of
 // the window, button 1 lowest, spaced to fill ButtonTyp::FensterHoehe; the others are parked at -200.
+// A column that would leave the canvas is fitted into it, 6 px from either edge, its buttons closer
+// together (overlapping in a low window): every counted button stays whole on the canvas.
 void ButtonsAnordnen(int mode);
 
 // The main window's size rule: at least 990 x 700, and on a desktop less than 100 px taller than the

@@ -127,7 +127,7 @@ int KlavierTyp::CheckOne() {
   Erfolg = 1;
   if (On == 1) return 0;
   On = 1;
-  AddMark(Midi, 0);
+  EnterMark(Midi);
   Letzt = static_cast<int32_t>(this - Liste.data());
   LastMidi = Midi;
   SoundAndClearErrors(Midi);
@@ -232,6 +232,24 @@ void KlavierTyp::AddMark(int32_t r, int32_t first) {
   if (Marks[nearest] != m) MarkMidi(Marks[nearest], 0);
   Marks[nearest] = r;
   MarkMidi(r, 1);
+}
+
+void KlavierTyp::EnterMark(int32_t r) {
+  const int32_t m = Marks[0];
+  const int32_t slots = std::min(MaxMarks, kSlots - 1);
+  // A marked pitch keeps the ordinary rules (a right press removes it).
+  bool marked = false;
+  for (int32_t s = 1; s <= slots; ++s) marked |= Marks[s] == r;
+  if (LinkedValue(ExerciseLink::SpielMode) == 2 && r > m && !marked) {
+    for (int32_t s = 1; s <= slots; ++s) {
+      if (Marks[s] == 0 || std::abs(Marks[s] - r) != 1) continue;
+      if (Marks[s] != m) MarkMidi(Marks[s], 0);
+      Marks[s] = r;
+      MarkMidi(r, 1);
+      return;
+    }
+  }
+  AddMark(r, 0);
 }
 
 void KlavierTyp::MarkedPianoMidiToNoten() {

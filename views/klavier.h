@@ -76,6 +76,10 @@ class KlavierTyp {
   // --- Marks and their transfer to the staff -------------------------------------------------
   // first 1: the reference mark; 0: an answer mark by the rules of the current theme.
   static void AddMark(int32_t r, int32_t first);
+  // A pitch entered on an instrument (key, fret, MIDI note) as an answer mark. In the chord theme a
+  // pitch a semitone from an answer mark takes that mark's place: no chord asks two tones a semitone
+  // apart, so the neighbour of a marked key mends a slip instead of adding a tone. Otherwise AddMark.
+  static void EnterMark(int32_t r);
   static void DeMarkAll();
   static void MarkMidi(int32_t r, int32_t flag);
   static void PianoMidiToNoten();

@@ -13,7 +13,7 @@ namespace {
 // What a fret press and a played MIDI note share: the mark, the sound, the end of the red circles
 // and the latch; the staff hears of it from A under middle C up.
 void Enter(int32_t r) {
-  KlavierTyp::AddMark(r, 0);
+  KlavierTyp::EnterMark(r);
   KlavierTyp::SoundAndClearErrors(r);
   KlavierTyp::LastMidi = r;
   if (r >= 9) KlavierTyp::EnteredToNoten();

@@ -1,5 +1,7 @@
 #include "views/paper.h"
 
+#include <cstddef>
+
 #include "sound/clock.h"
 #include "views/pictures.h"
 
@@ -61,40 +63,71 @@ int TextTyp::GiveY(int i) const {
 }
 
 std::vector<Text> WrapLines(const Text& text, int width, const std::function<int(const Text&)>& width_of) {
+  // A text is wrapped on every paint and a language file may hold a long one: every character is
+  // measured once and every position looked at a bounded number of times, so the work grows with
+  // the text, not with its square. Widths add up character by character (fonts advance glyph by
+  // glyph), so the width of any part is a difference of running sums.
+  const std::size_t n = text.size();
+  std::vector<long long> before(n + 1, 0);  // width of text[0, i)
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t len =
+        (i + 1 < n && text[i] >= 0xD800 && text[i] < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            ? 2
+            : 1;
+    before[i + len] = before[i] + width_of(text.substr(i, len));
+    if (len == 2) before[i + 1] = before[i];
+    i += len;
+  }
+  // The next blank and the next bar at or after each position; n when there is none.
+  std::vector<std::size_t> next_blank(n + 1, n), next_bar(n + 1, n);
+  for (std::size_t i = n; i-- > 0;) {
+    next_blank[i] = text[i] == u' ' ? i : next_blank[i + 1];
+    next_bar[i] = text[i] == u'|' ? i : next_bar[i + 1];
+  }
+  auto fits = [&](std::size_t from, std::size_t to) { return before[to] - before[from] <= width; };
+
+  // The rest is text[pos, end): the whole text at first, trimmed at both ends after each line.
   std::vector<Text> lines;
-  Text rest = text;
+  std::size_t pos = 0, end = n;
+  std::size_t trimmed_end = n;
+  while (trimmed_end > 0 && text[trimmed_end - 1] <= 32) --trimmed_end;
   for (;;) {
-    // Widths only grow with the text: once the part before a blank overflows, so does the whole rest,
-    // and measuring stops there. A long text is thus never measured whole for each of its lines.
-    int cut = -1;  // the blank that ends the candidate line
-    bool overflows = false;
-    for (int blank = Find(rest, u" "); blank >= 0; blank = Find(rest, u" ", blank + 1)) {
-      if (width_of(rest.substr(0, blank)) > width) {
-        overflows = true;
-        break;
+    const std::size_t bar = next_bar[pos] < end ? next_bar[pos] : end;
+    const std::size_t first_blank = next_blank[pos] < end ? next_blank[pos] : end;
+    // The candidate line: the whole rest when it fits, else the text before the last blank up to
+    // which it fits, else (not even the first word fits: it takes the line alone, or the wrap
+    // would never end) the first word, or the whole rest when it holds no blank.
+    const bool all_fits = fits(pos, end);
+    bool bar_in_candidate = false;
+    std::size_t cut = end;
+    if (all_fits) {
+      bar_in_candidate = bar < end;
+    } else if (first_blank < end && fits(pos, first_blank)) {
+      // The candidate reaches past the bar when the first blank after the bar still fits.
+      const std::size_t after_bar = bar < end && next_blank[bar] < end ? next_blank[bar] : end;
+      bar_in_candidate = bar < end && after_bar < end && fits(pos, after_bar);
+      if (!bar_in_candidate) {
+        cut = first_blank;
+        for (std::size_t b = next_blank[first_blank + 1]; b < end && fits(pos, b); b = next_blank[b + 1])
+          cut = b;
       }
-      cut = blank;
-    }
-    const bool all_fits = !overflows && width_of(rest) <= width;
-    if (all_fits)
-      cut = -1;
-    else if (cut < 0)
-      // Not even the first word fits: it takes the line alone, or the wrap would never end.
-      cut = Find(rest, u" ");
-    const Text candidate = cut < 0 ? rest : rest.substr(0, cut);
-    const int bar = Find(candidate, u"|");
-    if (bar >= 0) {
-      lines.push_back(rest.substr(0, bar));
-      rest = rest.substr(bar + 1);
-    } else if (cut < 0) {
-      lines.push_back(rest);
-      rest.clear();
     } else {
-      lines.push_back(candidate);
-      rest = rest.substr(cut + 1);
+      cut = first_blank;
+      bar_in_candidate = bar < cut;
     }
-    rest = Trim(rest);
-    if (rest.empty()) return lines;
+    if (bar_in_candidate) {
+      lines.push_back(text.substr(pos, bar - pos));
+      pos = bar + 1;
+    } else if (cut >= end) {
+      lines.push_back(text.substr(pos, end - pos));
+      return lines;
+    } else {
+      lines.push_back(text.substr(pos, cut - pos));
+      pos = cut + 1;
+    }
+    end = trimmed_end;
+    while (pos < end && text[pos] <= 32) ++pos;
+    if (pos >= end) return lines;
   }
 }
 

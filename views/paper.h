@@ -52,7 +52,8 @@ class TextTyp {
   int GiveY(int i) const;
 };
 
-// The lines of text wrapped to width px as FliessText draws them, measured by `width_of`: a line
+// The lines of text wrapped to width px as FliessText draws them, measured by `width_of`, which must
+// add up character by character as a font's advances do (each character is measured once): a line
 // breaks at the last blank before the word that overflows; "|" forces a break and is never drawn
 // ("||" makes an empty line, a bar at the very end none); blanks at the start of the following lines
 // are dropped. A word wider than the width gets a line of its own, overflowing it.
