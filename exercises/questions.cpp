@@ -291,6 +291,7 @@ void WaehleEinIntervall(int neu, int delay) {
       // The reference entered once more is the answer too: until the student marks another key,
       // the answer is the unison.
       KlavierTyp::AddMark(ErsterTon, 0);
+      Noten::PlanInterval(ErsterTon, ZweiterTon);
       Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
@@ -394,6 +395,7 @@ void WaehleEinAkkord(int neu, int delay) {
       DritterTon = DritteWahl;
       VierterTon = VierteWahl;
       MarkFirstNote(3);
+      Noten::PlanChord(ErsterTon, {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon});
       Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
@@ -459,6 +461,7 @@ void WaehleEineMelodie(int neu) {
       PapierText = Localize(u"{{Phrase3}}");
       // The melody is entered note by note on the staff, not as marks.
       MarkFirstNote(0);
+      Noten::PlanScale(StartTon, ScalaTonErlaubt[3]);
       Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
