@@ -451,11 +451,11 @@ TEST_F(DataTexts, TranslatedSettingsLabelsLeaveNoEnglishBehind) {
 TEST_F(DataTexts, AnswerLabelsAndNoteNames) {
   const char* const intervals[] = {
       "Unison", "Minor second",  "Major second",  "Second",  "Minor third", "Major third",
-      "Third",  "Fourth",        "Tritonus",      "Fifth",   "Minor sixth", "Major sixth",
+      "Third",  "Fourth",        "Tritone",       "Fifth",   "Minor sixth", "Major sixth",
       "Sixth",  "Minor seventh", "Major seventh", "Seventh", "Octave"};
   // Chord 2 (4|7|10) is a dominant seventh and chord 4 (2|4|7) an added ninth in every language.
-  const char* const chords[] = {"Maj",  "Maj6", "7",    "Maj Maj7", "add9", "Min",    "Min6",
-                                "Min7", "Dim",  "Dim7", "Aug",      "Sus4", "Tristan"};
+  const char* const chords[] = {"Maj",  "Maj6", "7",    "Maj7", "add9", "Min",    "Min6",
+                                "Min7", "Dim",  "Dim7", "Aug",  "Sus4", "Tristan"};
   for (int k = 0; k < 17; ++k) EXPECT_EQ(Raw(kEn, u"INT_" + IntToText(k)), T(intervals[k])) << k;
   for (int k = 0; k < 13; ++k) EXPECT_EQ(Raw(kEn, u"CHO_" + IntToText(k)), T(chords[k])) << k;
   EXPECT_EQ(Raw(kDe, u"CHO_4"), u"add9");
