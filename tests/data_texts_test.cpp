@@ -967,6 +967,7 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
       {"Intervall 11", "Scala2", "0"},
       {"Intervall 11", "Scala3", "0|2|4|5|7|9|11|"},
       {"Intervall 11", "Richtung", "0"},
+      {"Intervall 17", "Taster", "|3|5|6|8|10|11|12|14|"},  // every interval of the pentatonic scale
       {"Akkord 1", "Level", "1"},
       {"Akkord 1", "Taster", "1|6|"},
       {"Akkord 1", "Scala1", "0"},
@@ -975,7 +976,7 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
       {"Akkord 1", "Oktave", "0"},
       {"Akkord 1", "Richtung", "1"},
       {"Akkord 12", "Level", "2"},
-      {"Akkord 12", "Taster", "|1|2|3|5|6|7|8|9|10|12|"},
+      {"Akkord 12", "Taster", "|1|2|3|4|5|6|7|8|9|10|12|"},  // every chord a major scale builds
       {"Akkord 12", "Scala1", all},
       {"Akkord 12", "Scala2", "0|2|4|5|7|9|11"},
       {"Akkord 12", "Scala3", "0|2|4|5|7|9|11"},
