@@ -300,6 +300,7 @@ void WaehleEinIntervall(int neu, int delay) {
       // The reference entered once more is the answer too: until the student marks another key,
       // the answer is the unison.
       KlavierTyp::AddMark(ErsterTon, 0);
+      Noten::PlanInterval(ErsterTon, ZweiterTon);
       Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
@@ -404,6 +405,7 @@ void WaehleEinAkkord(int neu, int delay) {
       VierterTon = VierteWahl;
       MarkFirstNote(3);
       QuestionAsked = true;
+      Noten::PlanChord(ErsterTon, {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon});
       Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
@@ -470,6 +472,7 @@ void WaehleEineMelodie(int neu) {
       // The melody is entered note by note on the staff, not as marks.
       MarkFirstNote(0);
       QuestionAsked = true;
+      Noten::PlanScale(StartTon, ScalaTonErlaubt[3]);
       Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);

@@ -451,11 +451,11 @@ TEST_F(DataTexts, TranslatedSettingsLabelsLeaveNoEnglishBehind) {
 TEST_F(DataTexts, AnswerLabelsAndNoteNames) {
   const char* const intervals[] = {
       "Unison", "Minor second",  "Major second",  "Second",  "Minor third", "Major third",
-      "Third",  "Fourth",        "Tritonus",      "Fifth",   "Minor sixth", "Major sixth",
+      "Third",  "Fourth",        "Tritone",       "Fifth",   "Minor sixth", "Major sixth",
       "Sixth",  "Minor seventh", "Major seventh", "Seventh", "Octave"};
   // Chord 2 (4|7|10) is a dominant seventh and chord 4 (2|4|7) an added ninth in every language.
-  const char* const chords[] = {"Maj",  "Maj6", "7",    "Maj Maj7", "add9", "Min",    "Min6",
-                                "Min7", "Dim",  "Dim7", "Aug",      "Sus4", "Tristan"};
+  const char* const chords[] = {"Maj",  "Maj6", "7",    "Maj7", "add9", "Min",    "Min6",
+                                "Min7", "Dim",  "Dim7", "Aug",  "Sus4", "Tristan"};
   for (int k = 0; k < 17; ++k) EXPECT_EQ(Raw(kEn, u"INT_" + IntToText(k)), T(intervals[k])) << k;
   for (int k = 0; k < 13; ++k) EXPECT_EQ(Raw(kEn, u"CHO_" + IntToText(k)), T(chords[k])) << k;
   EXPECT_EQ(Raw(kDe, u"CHO_4"), u"add9");
@@ -967,6 +967,7 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
       {"Intervall 11", "Scala2", "0"},
       {"Intervall 11", "Scala3", "0|2|4|5|7|9|11|"},
       {"Intervall 11", "Richtung", "0"},
+      {"Intervall 17", "Taster", "|3|5|6|8|10|11|12|14|"},  // every interval of the pentatonic scale
       {"Akkord 1", "Level", "1"},
       {"Akkord 1", "Taster", "1|6|"},
       {"Akkord 1", "Scala1", "0"},
@@ -975,7 +976,7 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
       {"Akkord 1", "Oktave", "0"},
       {"Akkord 1", "Richtung", "1"},
       {"Akkord 12", "Level", "2"},
-      {"Akkord 12", "Taster", "|1|2|3|5|6|7|8|9|10|12|"},
+      {"Akkord 12", "Taster", "|1|2|3|4|5|6|7|8|9|10|12|"},  // every chord a major scale builds
       {"Akkord 12", "Scala1", all},
       {"Akkord 12", "Scala2", "0|2|4|5|7|9|11"},
       {"Akkord 12", "Scala3", "0|2|4|5|7|9|11"},

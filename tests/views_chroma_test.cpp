@@ -28,16 +28,34 @@ class Spelling : public ::testing::Test {
   static void InKey(int key) { exercise = {1, key, 0}; }
 };
 
-TEST_F(Spelling, TheListsFileHoldsTheSeventeenSpellingsInPitchOrder) {
-  EXPECT_EQ(Noten::Chroma[0].Name, u"{{TON_0}}");
+// The archive's lists file holds the 17 spellings in pitch order, and they are what the staff uses:
+// names changed in the lists file are the names the staff gives, with no complaint about the file.
+TEST_F(Spelling, TheSpellingsAndTheirNamesComeFromTheListsFile) {
+  const char* const names[17] = {"C",  "C#", "Db", "D",  "D#", "Eb", "E",  "F", "F#",
+                                 "Gb", "G",  "G#", "Ab", "A",  "A#", "Bb", "B"};
+  const int pitch_classes[17] = {0, 1, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11};
   for (int i = 0; i < 17; ++i) {
     const ChromaTyp& c = Noten::Chroma[i];
-    const ChromaTyp& b = Noten::BuiltInChroma()[i];
-    EXPECT_EQ(c.NotenPos, b.NotenPos) << i;
-    EXPECT_EQ(c.VorZeichen, b.VorZeichen) << i;
-    EXPECT_EQ(c.Midi, b.Midi) << i;
-    EXPECT_EQ(c.Name, u"{{TON_" + IntToText(i) + u"}}") << i;
+    const std::string name = names[i];
+    EXPECT_EQ(c.NotenPos, std::string("CDEFGAB").find(name[0])) << name;
+    EXPECT_EQ(c.VorZeichen, name.size() == 1 ? 0 : name[1] == '#' ? 1 : 2) << name;
+    EXPECT_EQ(c.Midi, pitch_classes[i]) << name;
+    EXPECT_EQ(c.Name, u"{{TON_" + IntToText(i) + u"}}") << name;
   }
+
+  IniClass::Liste.clear();
+  IniClass* lists = IniClass::Lade(DatenPfad + u"Listen.ini");
+  ASSERT_NE(lists, nullptr);
+  const int section = Find(lists->Text, u"[NotenScroll]");
+  ASSERT_GE(section, 0);
+  for (int at = Find(lists->Text, u"{{TON_", section); at >= 0; at = Find(lists->Text, u"{{TON_", section))
+    lists->Text.replace(static_cast<std::size_t>(at), 6, u"{{OWN_");
+  testing::internal::CaptureStderr();
+  Noten::LadeChroma();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(Noten::Chroma[i].Name, u"{{OWN_" + IntToText(i) + u"}}") << i;
+  InKey(0);
+  EXPECT_EQ(Noten::GetChromaNotenName(13), u"{{OWN_2}}") << "D flat in C, named as the lists file names it";
 }
 
 // Which of the five black-key pitch classes (1, 3, 6, 8, 10) each key writes flat.

@@ -3,7 +3,9 @@
 // each checked on the marks, the entered pitches, the written notes and the sound queue's entries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -367,6 +369,64 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   }
   // The piano follows the staff: root, then the chord notes by the mark rules.
   EXPECT_EQ(Marked(), (std::vector<int>{16, 21}));
+}
+
+// A dragged note is written as the question writes its notes: by its distance from the interval's
+// first note, as a degree of the chord, as a step of the melody's scale. Both rows of a black key
+// give the same spelling.
+TEST_F(Entry, StaffEditingSpellsTheNoteAsTheQuestionWould) {
+  std::array<int, 12> minor{};
+  for (int s : {0, 2, 3, 5, 7, 8, 10}) minor[static_cast<std::size_t>(s)] = 1;
+  struct Case {
+    int spiel, first, start;
+    std::function<void()> plan;
+    int notes, note, pitch;
+    const char* written;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, 12, 0, [] { Noten::PlanInterval(12, 20); }, 2, 1, 20, "Ab",
+       "a minor sixth over C (the key writes G#)"},
+      {1, 14, 0, [] { Noten::PlanInterval(14, 10); }, 2, 1, 10, "Bb",
+       "a major third under D (the key writes A#)"},
+      {1, 13, 0, [] { Noten::PlanInterval(13, 16); }, 2, 1, 20, "G#", "a fifth over the C# that writes C#-E"},
+      {2, 13, 0,
+       [] {
+         Noten::PlanChord(13, {3, 7, 12});
+       },
+       4, 2, 20, "G#", "the fifth of C# minor"},
+      {3, 12, 0, [minor] { Noten::PlanScale(0, minor); }, 5, 3, 20, "Ab", "the sixth step of C minor"},
+      {1, 24, 0, [] { Noten::PlanInterval(12, 20); }, 2, 1, 32, "G#",
+       "a plan for another first note: the key's"},
+      {1, 13, 0,
+       [] {
+         Noten::PlanChord(13, {3, 7, 12});
+       },
+       2, 1, 20, "Ab", "a chord's plan in the interval theme"},
+  };
+  auto name = [](int pos) {
+    const ChromaTyp& c = Noten::Chroma[static_cast<std::size_t>(pos % 17)];
+    return std::string(1, "CDEFGAB"[c.NotenPos]) + (c.VorZeichen == 1 ? "#" : c.VorZeichen == 2 ? "b" : "");
+  };
+  for (const Case& c : cases) {
+    exercise = {c.spiel, c.first, c.start};
+    c.plan();
+    Question(c.spiel, c.first, c.notes, 2, c.spiel == 1 ? 1 : 3);
+    const int x = Noten::NotenX + Noten::Liste[static_cast<std::size_t>(c.note)].X + 5;
+    // The sharp row and the flat row of the pitch class: 17 rows of 4 px per octave.
+    for (int j = 0; j < 17; ++j) {
+      if (Noten::Chroma[j].Midi != c.pitch % 12) continue;
+      const int row = 17 * (c.pitch / 12) + j;
+      Noten::Liste[static_cast<std::size_t>(c.note)].ChangeOne(Noten::ChromaVonMidi(c.first), 0);
+      Mouse(x, 440 - 4 * (row - 17), 1);
+      Noten::ChangeOneAtMaus();
+      const int pos = Noten::Liste[static_cast<std::size_t>(c.note)].ChromaPos;
+      EXPECT_EQ(Noten::PitchOfPosition(pos), c.pitch) << c.what << ", row " << row;
+      EXPECT_EQ(name(pos), c.written) << c.what << ", row " << row;
+      Mouse(x, 440 - 4 * (row - 17), 0);
+      Noten::ChangeOneAtMaus();
+    }
+  }
 }
 
 TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {

@@ -14,11 +14,14 @@
 
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/questions.h"
 #include "exercises/state.h"
+#include "exercises/theme.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "frame/tick.h"
 #include "in_process_program.h"
+#include "one_question.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
@@ -79,6 +82,31 @@ int AlphaOf(const PngImage& p, int x, int y) {
 Rgb ColourOf(const PngImage& p, int x, int y) {
   const uint8_t* q = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
   return {q[0], q[1], q[2]};
+}
+
+// Pixels where frame `drawn` of the note strip has ink and the frame it could be mistaken for has
+// none are dark on the canvas, and the other way round light (a staff or ledger line may cross a few).
+// (x0, y0) is where the frame's top left was drawn; the staff window clips at y 282 and 478.
+void FramesRight(const Frame& f, const PngImage& strip, int x0, int y0, int drawn, int other,
+                 const char* what) {
+  int ink = 0, ink_dark = 0, blank = 0, blank_dark = 0;
+  for (int y = 0; y < 140; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const int a = AlphaOf(strip, 60 * drawn + x, y), b = AlphaOf(strip, 60 * other + x, y);
+      const int cy = y0 + y;
+      if (cy <= 282 || cy >= 478) continue;
+      if (a == 255 && b == 0) {
+        ++ink;
+        ink_dark += Dark(f.at(x0 + x, cy));
+      } else if (a == 0 && b == 255) {
+        ++blank;
+        blank_dark += Dark(f.at(x0 + x, cy));
+      }
+    }
+  }
+  EXPECT_GT(ink, 20) << what;
+  EXPECT_GE(ink_dark, ink * 95 / 100) << what;
+  EXPECT_LE(blank_dark, blank / 10) << what;
 }
 
 class Field : public ::testing::Test {
@@ -273,27 +301,8 @@ TEST_F(Field, StaffDrawsNotesWithTheirFramesLedgerLinesAccidentalsAndTheErrorCir
   const Frame f = Paint();
   const PngImage strip = Picture(u"Noten.png");
   const int nx = 470, ny = 270;
-  // Pixels where the drawn frame has ink and the frame it could be mistaken for has none are dark,
-  // and the other way round light (a staff or ledger line may cross a few).
   auto frames_right = [&](int x0, int y0, int drawn, int other, const char* what) {
-    int ink = 0, ink_dark = 0, blank = 0, blank_dark = 0;
-    for (int y = 0; y < 140; ++y) {
-      for (int x = 0; x < 60; ++x) {
-        const int a = AlphaOf(strip, 60 * drawn + x, y), b = AlphaOf(strip, 60 * other + x, y);
-        const int cy = y0 + y;
-        if (cy <= 282 || cy >= 478) continue;  // clipped to the window
-        if (a == 255 && b == 0) {
-          ++ink;
-          ink_dark += Dark(f.at(x0 + x, cy));
-        } else if (a == 0 && b == 255) {
-          ++blank;
-          blank_dark += Dark(f.at(x0 + x, cy));
-        }
-      }
-    }
-    EXPECT_GT(ink, 20) << what;
-    EXPECT_GE(ink_dark, ink * 95 / 100) << what;
-    EXPECT_LE(blank_dark, blank / 10) << what;
+    FramesRight(f, strip, x0, y0, drawn, other, what);
   };
   frames_right(nx + 75, ny - 70 + 171, 5, 6, "middle C: quarter, stem up");
   frames_right(nx + 135, ny - 180 + 171, 6, 5, "Gb at step 18: stem down");
@@ -316,6 +325,45 @@ TEST_F(Field, StaffDrawsNotesWithTheirFramesLedgerLinesAccidentalsAndTheErrorCir
   // The green column of the note under check behind the first note, the window's colour elsewhere.
   EXPECT_PRED2(Near, f.at(nx + 60 + 5, 300), (Rgb{200, 240, 200}));
   EXPECT_PRED2(Near, f.at(nx + 60 + 65, 300), (Rgb{255, 245, 235}));
+}
+
+// Real questions on the real staff, written as a music teacher writes them: the minor sixth over C,
+// dragged into place, shows a flat before A (not a sharp before G); C# minor entered on the piano
+// shows C#, E, G# and C# (not Db, E, Ab).
+TEST_F(Field, TheStaffWritesTheQuestionsNotesAsATeacherWould) {
+  Sichtbar(-1, -1, -1, -1, 1);
+  const PngImage strip = Picture(u"Noten.png");
+  const int nx = 470, ny = 270;
+  auto at_step = [&](int step) { return ny - 10 * step; };  // frame top of a note on that step, less 171
+  ErstelleIntervallButtons();                               // the theme as the Theme menu starts it
+  AllowOneQuestion(1, 8, 0, 0);
+  FrageVorspielen = 1;
+  WaehleEinIntervall(1, 0);
+  ASSERT_EQ(ZweiterTon, 20);
+  for (int row : {28, 29}) {  // the sharp and the flat row of pitch class 8
+    Mouse(gui::MouseAction::Move, nx + 145, 440 - 4 * (row - 17));
+    Mouse(gui::MouseAction::Press, nx + 145, 440 - 4 * (row - 17));
+    Mouse(gui::MouseAction::Release, nx + 145, 440 - 4 * (row - 17));
+    ASSERT_EQ(KlavierTyp::MidiListe[1], 20) << "row " << row;
+    const Frame f = Paint();
+    FramesRight(f, strip, nx + 145 - 25, at_step(12) + 170, 10, 9, "a flat before A");
+    FramesRight(f, strip, nx + 145, at_step(12) + 171, 3, 4, "a half note on A, stem up");
+  }
+
+  ErstelleAkkordButtons();
+  AllowOneQuestion(2, 5, 1, 0);
+  WaehleEinAkkord(1, 0);
+  ASSERT_EQ(ErsterTon, 13);
+  for (int tone : {ZweiterTon, DritterTon, VierterTon}) KlavierTyp::AddMark(tone, 0);
+  KlavierTyp::MarkedPianoMidiToNoten();
+  const Frame f = Paint();
+  FramesRight(f, strip, nx + 75 - 25, at_step(7) + 170, 9, 10, "a sharp before C");
+  FramesRight(f, strip, nx + 75, at_step(7) + 171, 5, 6, "the root on C");
+  FramesRight(f, strip, nx + 135, at_step(9) + 171, 5, 6, "the third on E");
+  FramesRight(f, strip, nx + 195 - 25, at_step(11) + 170, 9, 10, "a sharp before G");
+  FramesRight(f, strip, nx + 195, at_step(11) + 171, 5, 6, "the fifth on G");
+  FramesRight(f, strip, nx + 255 - 25, at_step(14) + 170, 9, 10, "a sharp before the upper C");
+  SoundTyp::SoundListe.clear();
 }
 
 TEST_F(Field, AKeyHeldTwoSecondsSoundsOnce) {

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ini.h"
 #include "core/paths.h"
@@ -19,6 +24,10 @@ int32_t FloorDiv(int32_t a, int32_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+int32_t Mod(int32_t a, int32_t b) {
+  return a - b * FloorDiv(a, b);
+}
+
 // The table the spelling rule relies on: indexes in pitch order, every pitch class once or (black
 // keys) twice with the sharp first and its flat directly after it.
 bool SpellingsUsable(const std::array<ChromaTyp, 17>& c) {
@@ -33,6 +42,64 @@ bool SpellingsUsable(const std::array<ChromaTyp, 17>& c) {
   }
   return last == 11;
 }
+
+// The key's spelling of pitch class m: its natural or sharp spelling, the flat one when the key's
+// flat list names it.
+int32_t KeyIndex(int32_t m, int32_t key) {
+  const std::array<ChromaTyp, 17>& c = Noten::Chroma;
+  int32_t i = 0;
+  while (i < 16 && c[i].Midi != m) ++i;
+  const Text two = Right(u"0" + IntToText(m), 2);
+  if (c[i].VorZeichen > 0 && Contains(Noten::GetSkalaString(key), two) && i < 16) ++i;
+  return i;
+}
+
+// The spelling of pitch class m on the letter so many letters above spelling ref's, or -1 where the
+// 17 spellings have none (Cb, Fb, E#, B#, double accidentals).
+int32_t LettersAbove(int32_t ref, int32_t letters, int32_t m) {
+  const std::array<ChromaTyp, 17>& c = Noten::Chroma;
+  const int32_t letter = Mod(c[ref].NotenPos + letters, 7);
+  for (int32_t i = 0; i < 17; ++i)
+    if (c[i].NotenPos == letter && c[i].Midi == m) return i;
+  return -1;
+}
+
+// The other spelling of spelling i's pitch class (C# for Db), or i itself for a white key.
+int32_t TwinOf(int32_t i) {
+  const std::array<ChromaTyp, 17>& c = Noten::Chroma;
+  if (i < 16 && c[i + 1].Midi == c[i].Midi) return i + 1;
+  if (i > 0 && c[i - 1].Midi == c[i].Midi) return i - 1;
+  return i;
+}
+
+// Letters a music teacher counts from a note to the pitch class s semitones above it: the interval's
+// number less one. Downwards the same table serves, as a major third down lands on the letter a minor
+// sixth up does. The tritone (-1) is an augmented fourth or a diminished fifth, both right, so it keeps
+// the key's spelling.
+constexpr int32_t kIntervalLetters[12] = {0, 1, 1, 2, 2, 3, -1, 4, 5, 5, 6, 6};
+
+// The degree of a chord tone t semitones above the root, as letters above the root's letter.
+int32_t DegreeLetters(int32_t t, const std::vector<int32_t>& tones) {
+  auto has = [&tones](int32_t s) {
+    return std::any_of(tones.begin(), tones.end(), [s](int32_t x) { return Mod(x, 12) == s; });
+  };
+  switch (Mod(t, 12)) {
+    case 6:  // the diminished fifth of a diminished or Tristan chord; beside a perfect fifth the raised
+             // fourth
+      return has(7) ? 3 : 4;
+    case 8:  // without a perfect fifth the augmented fifth, beside one the minor sixth
+      return has(7) ? 5 : 4;
+    case 9:  // over a diminished fifth, with no other seventh: the diminished seventh
+      return has(6) && !has(10) && !has(11) ? 6 : 5;
+    default:
+      return kIntervalLetters[Mod(t, 12)];
+  }
+}
+
+// The letters a scale's step s semitones above its key note may stand on: its degree in major or
+// minor; the raised fourth or lowered fifth, and the raised fifth or lowered sixth, either.
+const std::vector<int32_t> kScaleLetters[12] = {{0},    {1}, {1},    {2}, {2}, {3},
+                                                {3, 4}, {4}, {4, 5}, {5}, {6}, {6}};
 
 }  // namespace
 
@@ -86,16 +153,110 @@ Text Noten::GetSkalaString(int32_t key) {
 
 int32_t Noten::ChromaVonMidi(int32_t r) {
   if (r < 0) return 0;
-  const bool melody = LinkedValue(ExerciseLink::SpielMode) == 3;
-  // C++'s % keeps the sign: a negative first note gives a negative key and so the empty list.
-  const int32_t key = LinkedValue(melody ? ExerciseLink::StartTon : ExerciseLink::ErsterTon) % 12;
-  const Text flats = GetSkalaString(key);
+  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+  const int32_t reference = LinkedValue(spiel == 3 ? ExerciseLink::StartTon : ExerciseLink::ErsterTon);
   const int32_t octave = r / 12, m = r % 12;
-  int32_t i = 0;
-  while (i < 16 && Chroma[i].Midi != m) ++i;
-  const Text two = Right(u"0" + IntToText(m), 2);
-  if (Chroma[i].VorZeichen > 0 && Contains(flats, two) && i < 16) ++i;
-  return 17 * octave + i;
+  if (Plan.spiel != 0 && Plan.spiel == spiel && Plan.reference == reference) {
+    const int32_t s = Mod(r - reference, 12);
+    if (s == 0) return 17 * octave + Plan.reference_index;
+    const int32_t i = Plan.letters[s] >= 0 ? LettersAbove(Plan.reference_index, Plan.letters[s], m) : -1;
+    if (i >= 0) return 17 * octave + i;
+  }
+  // C++'s % keeps the sign: a negative first note gives a negative key and so the empty list.
+  return 17 * octave + KeyIndex(m, reference % 12);
+}
+
+void Noten::PlanInterval(int32_t erster, int32_t zweiter) {
+  Plan = {1, erster, KeyIndex(Mod(erster, 12), erster % 12), {}};
+  std::copy(std::begin(kIntervalLetters), std::end(kIntervalLetters), Plan.letters.begin());
+  const int32_t letters = Plan.letters[Mod(zweiter - erster, 12)];
+  auto writes = [&](int32_t first) {
+    return letters < 0 || LettersAbove(first, letters, Mod(zweiter, 12)) >= 0;
+  };
+  const int32_t twin = TwinOf(Plan.reference_index);
+  if (!writes(Plan.reference_index) && writes(twin)) Plan.reference_index = twin;
+}
+
+void Noten::PlanChord(int32_t root, const std::vector<int32_t>& tones) {
+  Plan = {2, root, KeyIndex(Mod(root, 12), root % 12), {}};
+  std::copy(std::begin(kIntervalLetters), std::end(kIntervalLetters), Plan.letters.begin());
+  for (int32_t t : tones) Plan.letters[Mod(t, 12)] = DegreeLetters(t, tones);
+  auto writes = [&](int32_t r) {
+    return std::all_of(tones.begin(), tones.end(), [&](int32_t t) {
+      return LettersAbove(r, Plan.letters[Mod(t, 12)], Mod(root + t, 12)) >= 0;
+    });
+  };
+  const int32_t twin = TwinOf(Plan.reference_index);
+  if (writes(Plan.reference_index)) return;
+  if (writes(twin)) {
+    Plan.reference_index = twin;
+    return;
+  }
+  // A chord that would need Cb, Fb, E#, B# or a double accidental whichever way its root is written.
+  Plan = {};
+}
+
+void Noten::PlanScale(int32_t key, const std::array<int, 12>& classes) {
+  const int32_t today = KeyIndex(Mod(key, 12), key % 12);
+  Plan = {3, key, today, {}};
+  Plan.letters.fill(-1);
+  std::vector<int32_t> steps;
+  for (int32_t s = 0; s < 12; ++s)
+    if (classes[static_cast<std::size_t>(s)] == 1) steps.push_back(s);
+  if (steps.empty() || steps.size() > 7) return;
+  const std::size_t n = steps.size();
+  std::vector<std::vector<int32_t>> choices;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::vector<int32_t> c = kScaleLetters[steps[k]];
+    // A seven-note scale on its key note is written one letter per step, whatever its steps are.
+    if (n == 7 && steps[0] == 0 && std::find(c.begin(), c.end(), static_cast<int32_t>(k)) == c.end())
+      c.push_back(static_cast<int32_t>(k));
+    choices.push_back(c);
+  }
+  // Lexicographic cost: notes the 17 spellings cannot write, letters used twice, a key note other than
+  // the key's own, notes unlike the key's spelling.
+  using Cost = std::array<int32_t, 4>;
+  Cost best{INT32_MAX};
+  std::vector<int32_t> best_letters;
+  std::vector<int32_t> letters(n);
+  const int32_t twin = TwinOf(today);
+  for (int32_t tonic : {today, twin}) {
+    std::function<void(std::size_t)> assign = [&](std::size_t k) {
+      if (k < n) {
+        for (int32_t l : choices[k]) {
+          letters[k] = l;
+          assign(k + 1);
+        }
+        return;
+      }
+      Cost cost{0, 0, tonic == today ? 0 : 1, 0};
+      for (std::size_t j = 0; j < n; ++j) {
+        const int32_t m = Mod(key + steps[j], 12);
+        const int32_t i = LettersAbove(tonic, letters[j], m);
+        if (i < 0) {
+          ++cost[0];
+          continue;
+        }
+        cost[3] += i != KeyIndex(m, key % 12);
+      }
+      std::vector<int32_t> distinct = letters;
+      std::sort(distinct.begin(), distinct.end());
+      cost[1] = static_cast<int32_t>(
+          n - static_cast<std::size_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin()));
+      if (cost < best) {
+        best = cost;
+        best_letters = letters;
+        Plan.reference_index = tonic;
+      }
+    };
+    assign(0);
+    if (twin == today) break;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const int32_t s = steps[k];
+    if (LettersAbove(Plan.reference_index, best_letters[k], Mod(key + s, 12)) >= 0)
+      Plan.letters[static_cast<std::size_t>(s)] = best_letters[k];
+  }
 }
 
 Text Noten::GetChromaNotenName(int32_t r) {

@@ -66,6 +66,8 @@ void Noten::ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   SchreibX = NOTEN_X;
   WoCheck = 0;
   KlavierTyp::MidiListe[0] = LinkedValue(ExerciseLink::ErsterTon);
+  // An empty window holds no question: until the next one, notes follow the key.
+  Plan = {};
 }
 
 void Noten::CreateOne(int32_t pos, int32_t lang) {

@@ -66,6 +66,27 @@ class Noten {
   static Text GetSkalaString(int32_t key);
   // The name token of r's spelling in the current key ("{{TON_2}}" for a D flat).
   static Text GetChromaNotenName(int32_t r);
+
+  // The question builders' spelling plans (SpellingPlan in views/chroma.h), made once the question's
+  // notes are set and before the staff is laid out; ChromaVonMidi follows the plan while its theme
+  // and reference note are current. Where a plan's letter cannot be written with the 17 spellings
+  // (it would need Cb, Fb, E#, B# or a double accidental), that pitch keeps the key's spelling.
+  //
+  // An interval: every pitch takes the letter its interval number above or below the first note
+  // asks; the tritone keeps the key's spelling, an augmented fourth or a diminished fifth either way.
+  // The first note keeps the key's spelling unless only its enharmonic twin lets the second note
+  // (zweiter) be written right (C#-E, not Db-E).
+  static void PlanInterval(int32_t erster, int32_t zweiter);
+  // A chord: each tone (semitones above the root) takes the letter of its degree over the root; the
+  // root takes its twin when only the twin lets every tone be written; when neither does, the whole
+  // chord keeps the key's spelling. Other pitches are spelled as intervals over the root.
+  static void PlanChord(int32_t root, const std::vector<int32_t>& tones);
+  // A melody lesson's scale: classes[s] is 1 for the pitch class s semitones above the key note.
+  // The scale's notes take one letter per step, as its own key signature writes them (C minor with
+  // Eb, Ab and Bb; harmonic minor with its raised seventh); the key note takes the spelling that
+  // writes most of them. Pitches outside the scale, and scales of more than seven notes, follow the key.
+  static void PlanScale(int32_t key, const std::array<int, 12>& classes);
+  static inline SpellingPlan Plan;
   static int32_t PitchOfPosition(int32_t pos);
   static int32_t StepOfPosition(int32_t pos);
 

@@ -373,7 +373,7 @@ INTERVALS = [
       "<b>Ziel:</b> Alle Intervalle, die in der Pentatonik vorkommen, von der gro&szlig;en Sekunde bis "
       "zur kleinen Septime, aufw&auml;rts und abw&auml;rts in jeder Tonart.<br>"
       "<b>Tipp:</b> Die Pentatonik kennt keinen Halbton, also weder kleine Sekunde noch große Septime: das grenzt die Antworten ein.",
-      Taster="|3|5|6|8|10|12|14|", Scala1=ALL_KEYS, Scala2=PENTATONIC, Scala3=PENTATONIC, Richtung=UP_AND_DOWN),
+      Taster="|3|5|6|8|10|11|12|14|", Scala1=ALL_KEYS, Scala2=PENTATONIC, Scala3=PENTATONIC, Richtung=UP_AND_DOWN),
     # 18
     L(5, "Alle Intervalle, aufwärts",
       "<b>Ziel:</b> Alle Intervalle bis zur Oktave zwischen beliebigen T&ouml;nen, aufw&auml;rts.<br>"
@@ -492,11 +492,11 @@ CHORDS = [
     # 12
     L(2, "Akkorde der Dur-Tonleiter",
       "<b>Ziel:</b> Die Akkorde, die sich aus den Tönen einer Dur-Tonleiter bilden lassen: Dur, Moll und "
-      "vermindert, Dur6 und Moll6, Dominantsept und Moll7, add9 und sus4, in jeder Tonart, gebrochen auf- "
-      "oder abwärts. Ein Überblick, auf den du immer wieder zurückkommen kannst.<br>"
+      "vermindert, Dur6 und Moll6, Dominantsept, Maj7 und Moll7, add9 und sus4, in jeder Tonart, gebrochen "
+      "auf- oder abwärts. Ein Überblick, auf den du immer wieder zurückkommen kannst.<br>"
       "<b>Gut zu wissen:</b> Der Knopf dim7 ist aktiv, bleibt aber ohne Frage: kein verminderter "
-      "Septakkord passt in eine Dur-Tonleiter, der ihm die kleine Sexte fehlt.",
-      Taster="|1|2|3|5|6|7|8|9|10|12|", Scala1=ALL_KEYS, Scala2="0|2|4|5|7|9|11", Scala3="0|2|4|5|7|9|11",
+      "Septakkord passt in eine Dur-Tonleiter, denn ihr fehlt die kleine Sexte.",
+      Taster="|1|2|3|4|5|6|7|8|9|10|12|", Scala1=ALL_KEYS, Scala2="0|2|4|5|7|9|11", Scala3="0|2|4|5|7|9|11",
       Richtung=UP_AND_DOWN),
     # 13
     L(5, "Akkorde in harmonischem Moll",
@@ -614,6 +614,23 @@ def can_ask_chord(keys, chord):
     return any(all((p + t) % 12 in row3 for t in CHORD_TONES[chord]) for p in row2)
 
 
+def asks_every_interval(theme, keys):
+    """Every interval from 1 to 11 semitones that leads from a first note to a further note, in a
+    direction the method plays, is allowed (unison and octave are always formed, so a lesson bounds
+    them itself)."""
+    row2, row3 = bar_list(keys["Scala2"]), bar_list(keys["Scala3"])
+    directions = {0: (1,), 1: (-1,), 2: (1,), 3: (1, -1), 4: (1, -1)}[keys.get("Richtung", 0)]
+    formed = {z for z in range(1, 12) for p in row2 for d in directions if (p + d * z) % 12 in row3}
+    return formed <= allowed_steps(keys)
+
+
+def asks_every_chord(keys):
+    """Every chord whose tones fit the further notes' scale over an allowed root is allowed."""
+    row2, row3 = bar_list(keys["Scala2"]), bar_list(keys["Scala3"])
+    fits = {c for c, tones in enumerate(CHORD_TONES) if any(all((p + t) % 12 in row3 for t in tones) for p in row2)}
+    return fits <= {b - 1 for b in bar_list(keys["Taster"]) if 1 <= b <= 13}
+
+
 # What a description promises, by the words that name it (German as stored, with entities, and
 # English). A mention right after a negation ("kein verminderter Septakkord") promises nothing.
 UML = "(?:&uuml;|ü)berm(?:&auml;|ä)(?:&szlig;|ß)ig"
@@ -626,6 +643,12 @@ PROMISES = [
      lambda theme, keys: can_ask_chord(keys, 9), "the diminished seventh chord"),
     (UML + r"e[nr]? Dreiklang|augmented triad", ("Akkord",),
      lambda theme, keys: can_ask_chord(keys, 10), "the augmented triad"),
+    # "All intervals" (of a scale, up to a bound the lesson sets by its buttons), "all chords" and the
+    # chords a scale's notes build promise every one its notes can form.
+    (r"\b[Aa]lle Intervalle\b|\b[Aa]ll (?:the )?intervals\b", ("Intervall",), asks_every_interval,
+     "every interval its notes form"),
+    (r"\b[Aa]lle (?:dreizehn )?Akkorde\b|\b[Aa]ll (?:thirteen )?chords\b|Akkorde, die sich aus den T", ("Akkord",),
+     lambda theme, keys: asks_every_chord(keys), "every chord its notes form"),
 ]
 NEGATION = re.compile(r"\b(kein\w*|nie|nicht|ohne|no|never|not|without)\b[^.:;]{0,12}$", re.I)
 
@@ -750,6 +773,10 @@ def self_test():
          lesson("Akkord", 12, desc_de="<b>Ziel:</b> Auch der verminderte Septakkord kommt vor."),
          "diminished seventh"),
         ("tritone promised without its button", lesson("Intervall", 9, Taster="|8|10|"), "tritone"),
+        ("all pentatonic intervals promised without the minor sixth",
+         lesson("Intervall", 17, Taster="|3|5|6|8|10|12|14|"), "every interval"),
+        ("the chords of a major scale promised without the major seventh chord",
+         lesson("Akkord", 12, Taster="|1|2|3|5|6|7|8|9|10|12|"), "every chord"),
         ("a description copied from another lesson",
          lesson("Intervall", 3, desc_de=INTERVALS[1]["desc_de"]), "repeats a paragraph"),
         ("straight quotation marks in German", lesson("Melodie", 2, desc_de='Ein "Zitat".'), "quotation"),
