@@ -222,22 +222,58 @@ INSTANTIATE_TEST_SUITE_P(AllInstruments, InstrumentSamples,
 
 // ---- partials and loudness -------------------------------------------------------------------
 
-// Level in dB of the strongest component within 0.3 % of hz (the samples are tuned to a cent), in
-// a Hann window over [t0, t1) seconds.
-double PartialDb(const std::vector<double>& s, int rate, double hz, double t0, double t1) {
+// The magnitudes of the spectrum of a Hann-windowed stretch [t0, t1) seconds, zero-padded to at least
+// four times its length: the bins then stand an eighth of the window's main lobe (±2 / length Hz)
+// apart, so a partial reads within 0.1 dB of its peak wherever it falls between them.
+struct Spectrum {
+  std::vector<double> magnitude;  // bins 0 .. size/2
+  double bin_hz = 0;
+};
+
+Spectrum HannSpectrum(const std::vector<double>& s, int rate, double t0, double t1) {
   const auto begin = static_cast<std::size_t>(t0 * rate);
   const auto end = std::min(s.size(), static_cast<std::size_t>(t1 * rate));
   const std::size_t n = end - begin;
-  std::vector<double> windowed(n);
+  std::size_t size = 1;
+  while (size < 4 * n) size *= 2;
+  std::vector<std::complex<double>> x(size);
   for (std::size_t i = 0; i < n; ++i)
-    windowed[i] = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1))) * s[begin + i];
-  double best = 0;
-  for (int k = -3; k <= 3; ++k) {
-    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * hz * (1 + 0.001 * k) / rate);
-    std::complex<double> rotor = 1, sum = 0;
-    for (std::size_t i = 0; i < n; ++i, rotor *= step) sum += windowed[i] * rotor;
-    best = std::max(best, std::abs(sum));
+    x[i] = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1))) * s[begin + i];
+  // Iterative radix-2 transform: bit-reversed order, then butterflies of growing span.
+  for (std::size_t i = 1, j = 0; i < size; ++i) {
+    std::size_t bit = size >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j |= bit;
+    if (i < j) std::swap(x[i], x[j]);
   }
+  std::vector<std::complex<double>> twiddle(size / 2);
+  for (std::size_t k = 0; k < size / 2; ++k)
+    twiddle[k] = std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(k) / size);
+  for (std::size_t span = 1; span < size; span *= 2) {
+    const std::size_t stride = size / (2 * span);
+    for (std::size_t first = 0; first < size; first += 2 * span) {
+      for (std::size_t k = 0; k < span; ++k) {
+        const std::complex<double> odd = twiddle[k * stride] * x[first + span + k];
+        x[first + span + k] = x[first + k] - odd;
+        x[first + k] += odd;
+      }
+    }
+  }
+  Spectrum spectrum;
+  spectrum.bin_hz = static_cast<double>(rate) / size;
+  spectrum.magnitude.resize(size / 2 + 1);
+  for (std::size_t k = 0; k <= size / 2; ++k) spectrum.magnitude[k] = std::abs(x[k]);
+  return spectrum;
+}
+
+// Level in dB of the strongest component within 0.3 % of hz (the samples are tuned to a cent, the
+// partials of a real instrument lie a little off the exact multiples), at least the bin nearest hz.
+double PartialDb(const Spectrum& spectrum, double hz) {
+  const auto bin = [&](double f) { return static_cast<std::size_t>(std::lround(f / spectrum.bin_hz)); };
+  const std::size_t last = std::min(spectrum.magnitude.size() - 1, bin(hz * 1.003));
+  double best = 0;
+  for (std::size_t k = std::min(bin(hz * 0.997), last); k <= last; ++k)
+    best = std::max(best, spectrum.magnitude[k]);
   return 20 * std::log10(best + 1e-12);
 }
 
@@ -246,26 +282,45 @@ double PartialDb(const std::vector<double>& s, int rate, double hz, double t0, d
 double OctavePartialsOverFundamental(const std::vector<double>& s, int rate, double hz) {
   double worst = -1000;
   for (const auto& [t0, t1] : {std::pair{0.0, 0.5}, {0.3, 1.3}, {0.0, 2.0}}) {
-    const double fundamental = PartialDb(s, rate, hz, t0, t1);
-    for (int h : {2, 4}) worst = std::max(worst, PartialDb(s, rate, h * hz, t0, t1) - fundamental);
+    const Spectrum spectrum = HannSpectrum(s, rate, t0, t1);
+    const double fundamental = PartialDb(spectrum, hz);
+    for (int h : {2, 4}) worst = std::max(worst, PartialDb(spectrum, h * hz) - fundamental);
   }
   return worst;
 }
 
+// A real organ's upper partials lie a little off the exact multiples: the measure must find a partial
+// wherever it falls, not only on a grid of frequencies that a window's main lobe can slip between.
 TEST(PartialMeasure, TellsAFundamentalDrownedByItsOctaves) {
   struct Case {
     const char* what;
+    int note;
     std::vector<double> partials;
+    double stretch;  // Tone's: partial h lies stretch * (h - 1)^2 cents sharp
     double expected_db;
   } cases[] = {
-      {"octaves 11 dB over the fundamental", {1, 3.5, 0, 3.5}, 20 * std::log10(3.5)},
-      {"fourth partial alone stands out", {1, 0.5, 0.3, 2}, 20 * std::log10(2.0)},
-      {"fundamental in front", {1, 0.5, 0.3, 0.25}, 20 * std::log10(0.5)},
+      {"octaves 11 dB over the fundamental", 60, {1, 3.5, 0, 3.5}, 0, 20 * std::log10(3.5)},
+      {"fourth partial alone stands out", 60, {1, 0.5, 0.3, 2}, 0, 20 * std::log10(2.0)},
+      {"fundamental in front", 60, {1, 0.5, 0.3, 0.25}, 0, 20 * std::log10(0.5)},
+      {"a high note's second partial 0.25 % sharp", 80, {1, 2.5, 0.3}, 4.32, 20 * std::log10(2.5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(OctavePartialsOverFundamental(Tone(NoteHz(60), c.partials), 44100, NoteHz(60)), c.expected_db,
-                0.5);
+    EXPECT_NEAR(
+        OctavePartialsOverFundamental(Tone(NoteHz(c.note), c.partials, c.stretch), 44100, NoteHz(c.note)),
+        c.expected_db, 0.5);
+  }
+  // The fourth partial of a low and a high note, from the exact multiple to 0.275 % sharp in steps
+  // of 0.025 %: on the grid points of a 0.1 % grid and halfway between them, its level reads true.
+  for (int note : {48, 84}) {
+    for (int step = 0; step <= 11; ++step) {
+      const double sharp = 1 + 0.00025 * step;
+      SCOPED_TRACE("note " + std::to_string(note) + ", fourth partial " + std::to_string(sharp));
+      const double stretch = 1200 * std::log2(sharp) / 9;
+      EXPECT_NEAR(
+          OctavePartialsOverFundamental(Tone(NoteHz(note), {1, 0.5, 0.3, 2}, stretch), 44100, NoteHz(note)),
+          20 * std::log10(2.0), 0.25);
+    }
   }
 }
 

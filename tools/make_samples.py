@@ -240,22 +240,36 @@ def measure_cents(signal, midi_note):
 # ---------------------------------------------------------------- partials
 
 
-def partial_db(signal, hz, start_s, end_s):
-    """Level in dB of the partial at hz (the strongest within 0.3 %: the notes are tuned to a cent,
-    and an attack's energy a little off the pitch does not count) in a Hann window over
-    start_s..end_s."""
+def hann_spectrum(signal, start_s, end_s):
+    """Magnitudes of the spectrum of a Hann-windowed stretch start_s..end_s, zero-padded to at least
+    four times its length: the bins then stand an eighth of the window's main lobe (+-2 / length Hz)
+    apart, so a partial reads within 0.1 dB of its peak wherever it falls between them. Returns the
+    magnitudes and the width of a bin in Hz."""
     seg = signal[int(start_s * RATE) : int(end_s * RATE)]
-    n = np.arange(len(seg))
-    weighted = seg * np.hanning(len(seg))
-    best = max(abs(np.dot(weighted, np.exp(-2j * np.pi * hz * (1 + 0.001 * k) * n / RATE)))
-               for k in range(-3, 4))
-    return 20 * np.log10(best + 1e-12)
+    size = 1
+    while size < 4 * len(seg):
+        size *= 2
+    return np.abs(np.fft.rfft(seg * np.hanning(len(seg)), size)), RATE / size
+
+
+def partial_db(spectrum, hz):
+    """Level in dB of the partial at hz: the strongest bin within 0.3 % of it (the notes are tuned to
+    a cent, the partials of a real instrument lie a little off the exact multiples), at least the bin
+    nearest hz."""
+    magnitude, bin_hz = spectrum
+    last = min(len(magnitude) - 1, int(round(hz * 1.003 / bin_hz)))
+    first = min(int(round(hz * 0.997 / bin_hz)), last)
+    return 20 * np.log10(magnitude[first : last + 1].max() + 1e-12)
 
 
 def partials_over_fundamental(signal, hz):
     """How far the louder of the 2nd and 4th partials stands above the fundamental, in the worse window."""
-    return max(max(partial_db(signal, h * hz, a, b) for h in (2, 4)) - partial_db(signal, hz, a, b)
-               for a, b in PARTIAL_WINDOWS)
+    worst = -1000.0
+    for a, b in PARTIAL_WINDOWS:
+        spectrum = hann_spectrum(signal, a, b)
+        fundamental = partial_db(spectrum, hz)
+        worst = max(worst, max(partial_db(spectrum, h * hz) for h in (2, 4)) - fundamental)
+    return worst
 
 
 def peaking(signal, hz, gain_db):
