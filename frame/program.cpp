@@ -68,8 +68,9 @@ void ProgrammStart() {
   // Left by saves killed between writing and renaming; a minute spares a save that another running
   // instance has under way.
   Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
-  // On a first start this still runs with the initial language slot 1, so the German files go in.
-  KopiereAppDateien();
+  // In the language the window will open in (the stored one; English on a first start, which has
+  // none), so a student never starts with lessons in another language than the menus'.
+  KopiereAppDateien(xxxIni::Value(u"Allgemein", u"Sprache"));
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.
   xxxIni::Schreiben(u"Allgemein", u"LastStart", StartTimeText(std::time(nullptr)));
   ReportSettingsOutOfRange();

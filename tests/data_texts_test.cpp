@@ -988,25 +988,22 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
 
 TEST_F(LessonSets, FirstSetsHoldTheFirstLessonsOfEachTheme) {
   for (const char* file : {"Lektionen.ini.de", "Lektionen.ini.en"}) {
-    int with_level = 0;
     for (const Theme& theme : kThemes) {
       for (int n = 0; n <= 99; ++n) {
         bool exists = !Get(file, Section(theme, n), "Name").empty();
         EXPECT_EQ(exists, n >= 1 && n <= theme.first_count) << file << " " << theme.section << " " << n;
         if (!exists) continue;
         CheckLesson(file, theme, n);
-        Text level = Get(file, Section(theme, n), "Level");
-        if (!level.empty()) {
-          EXPECT_EQ(level, u"0") << file << " " << theme.section << " " << n;
-          ++with_level;
-        }
+        // Ranked within the first set, so that every level filter lists some of its lessons.
+        const Text level = Get(file, Section(theme, n), "Level");
+        EXPECT_TRUE(level.size() == 1 && level[0] >= u'1' && level[0] <= u'5')
+            << file << " " << theme.section << " " << n << ": " << ToUtf8(level);
         // The same lessons as the start of the full course.
         for (const char* key : {"Taster", "Scala1", "Scala2", "Scala3", "Richtung", "Anzahl"})
           EXPECT_EQ(Get(file, Section(theme, n), key), Get("LektionenVoll.ini.de", Section(theme, n), key))
               << file << " " << theme.section << " " << n << " " << key;
       }
     }
-    EXPECT_EQ(with_level, 1) << file;
   }
   EXPECT_NE(Get("Lektionen.ini.en", u"Intervall 1", "Name"), Get("Lektionen.ini.de", u"Intervall 1", "Name"));
 }
