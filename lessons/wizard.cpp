@@ -337,6 +337,9 @@ void LektionenAssistent::FormLoad(gui::Gadget* owner) {
   Button[BUT_OK] = gui::CreateButton(u"{{Continue}}", 500, 410, 100, 24, Window);
   Button[BUT_BACK] = gui::CreateButton(u"{{Back}}", 350, 410, 100, 24, Window);
   Button[BUT_HELP] = gui::CreateButton(u"{{Help}}", 100, 410, 100, 24, Window);
+  // No step has a help text of its own (each step's text box says what to do): a button that did
+  // nothing would only puzzle.
+  gui::DisableGadget(Button[BUT_HELP]);
   Progress = new ProgressBar(40, 385, 500, 12, Window, 0, 0, 255);
 }
 
