@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
+#include "lessons/page.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "views/pictures.h"
@@ -156,8 +157,10 @@ void WriteLesson(const Text& section, bool melody) {
 // Returns false (and leaves a note) when nothing could be saved.
 bool Save(int was) {
   AssiName = LessonFileLine(LektionenAssistent::NameBox ? LektionenAssistent::NameBox->GetText() : Text());
-  AssiBeschreibung =
-      LessonFileLine(LektionenAssistent::TextBox ? LektionenAssistent::TextBox->GetText() : Text());
+  // The page takes a description as HTML (the standard lessons' are); what a student types is text,
+  // and a "<" in it must not open a tag that hides the rest.
+  AssiBeschreibung = EscapeHtml(
+      LessonFileLine(LektionenAssistent::TextBox ? LektionenAssistent::TextBox->GetText() : Text()));
   const Text prefix = was == 1 ? u"Intervall" : was == 2 ? u"Akkord" : was == 3 ? u"Melodie" : u"";
   if (prefix.empty()) return true;
   const int n = FindeFreiINILektion(prefix);
