@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -27,6 +28,7 @@
 #include "lessons/wizard.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "platform/midi_port.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
@@ -89,6 +91,8 @@ void ProgrammStart() {
   // A desktop user never sees standard error: problems with the user's files show in the status bar
   // too, those met before the window stood at once.
   SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
+  // The MIDI clients' lines ("no MIDI service") take the same path.
+  SetMidiNoticeHandler(ReportProblem);
   InfoFenster::FormLoad(MDI::Window);
   // The settings dialog switches the language and refreshes the title through these.
   Parameter::MainWindow = MDI::Window;
@@ -279,8 +283,14 @@ void FitPlayingField() {
     gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
   }
   gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
+  // The field is laid out for the height the window is made with; a shorter one (a 768-px screen
+  // leaves less) shows the whole field smaller, so every key and button stays whole and clickable.
+  // Clicks come back in the field's units. A taller window shows it pixel for pixel.
+  const double zoom = h > 0 && h < MDI::WindowHoehe ? static_cast<double>(h) / MDI::WindowHoehe : 1.0;
+  SetCanvasZoom(gui::CanvasGraphics(MDI::Canvas), zoom);
   gui::RedrawGadget(MDI::Canvas);
-  LayOutPlayingField(w, h, EditMethode);
+  LayOutPlayingField(static_cast<int>(std::lround(w / zoom)), static_cast<int>(std::lround(h / zoom)),
+                     EditMethode);
 }
 
 }  // namespace
