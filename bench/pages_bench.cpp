@@ -12,7 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/ini.h"
 #include "core/language.h"
+#include "core/paths.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
@@ -95,6 +97,26 @@ int main() {
   for (int i = 0; i < copies; ++i) KopiereStdDateien();
   double copy_us = MsSince(start) * 1000.0 / copies;
 
+  // A lesson file with a name of a megabyte (damaged or hostile): File > Open and a filter click,
+  // each rebuilding the list, with the huge lesson the current one (its page written too).
+  MDI::SwitchSprache(0);
+  SpielMode = 1;
+  {
+    std::ofstream lessons(home + "/.local/share/Veltrasson/Kelvo/Lektionen.ini", std::ios::binary);
+    lessons << "[Intervall 1]\r\nName=Short\r\nTaster=2|3|\r\n[Intervall 2]\r\nName="
+            << std::string(1 << 20, 'x') << "\r\nTaster=2|3|\r\n";
+  }
+  IniClass::UpdateIniFile(AppPfad + u"Lektionen.ini");
+  LastLektionNr = 2;
+  const int opens = 5;
+  start = Clock::now();
+  for (int i = 0; i < opens; ++i) LektionenBrowser::Show();
+  double huge_open_ms = MsSince(start) / opens;
+  start = Clock::now();
+  for (int i = 0; i < opens; ++i)
+    LektionenBrowser::Event(LektionenBrowser::Button[LektionenBrowser::BUT_ANF]);
+  double huge_filter_ms = MsSince(start) / opens;
+
   std::fprintf(out, "start-up (all steps)          %8.1f ms   RSS %7ld KB   web engine started: %s\n",
                startup_ms, startup_rss, engine_at_start ? "yes" : "no");
   std::fprintf(out, "info page, first shown        %8.1f ms   RSS %7ld KB   (+%ld KB)\n", info_ms, info_rss,
@@ -102,6 +124,8 @@ int main() {
   std::fprintf(out, "lesson browser with its page  %8.1f ms\n", browser_ms);
   std::fprintf(out, "lesson page written           %8.1f us\n", page_us);
   std::fprintf(out, "standard lesson copy (German) %8.1f us\n", copy_us);
+  std::fprintf(out, "File > Open, 1 MB lesson name  %8.1f ms\n", huge_open_ms);
+  std::fprintf(out, "filter click, 1 MB name       %8.1f ms\n", huge_filter_ms);
   std::fprintf(out, "peak RSS                               %7ld KB\n", StatusKb("VmHWM:"));
   std::fflush(out);
   std::filesystem::remove_all(home);

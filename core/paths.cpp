@@ -80,6 +80,10 @@ void SetzePfade() {
 }
 
 void KopiereAppDateien() {
+  KopiereAppDateien(AktSprache);
+}
+
+void KopiereAppDateien(int sprache) {
   // Existence, not readability: a settings file that cannot be read still holds the student's
   // settings, and its lessons must not be replaced (the ini layer says what is wrong with it).
   const bool first_start = !Stream::Exists(::AppPfad + IniClass::AppIniName());
@@ -92,7 +96,7 @@ void KopiereAppDateien() {
     Text source = line, target = line;
     if (Contains(line, u".XX")) {
       target = line.substr(0, line.find_last_of(u'.'));
-      switch (AktSprache) {
+      switch (sprache) {
         case 0:
           source = target + u".en";
           break;
@@ -106,6 +110,10 @@ void KopiereAppDateien() {
           source = target;
           break;
       }
+      // A language without a set of its own in the archive (Czech, a user language) gets the English
+      // one, as its menus fall back to English where they lack a text: never German lessons under
+      // menus in another language.
+      if (!Stream::CanOpen(DatenPfad + source)) source = target + u".en";
     }
     if (!first_start && Stream::Exists(::AppPfad + target)) continue;
     Stream::Copy(DatenPfad + source, ::AppPfad + target);

@@ -3,6 +3,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "frame/print.h"
@@ -72,6 +73,8 @@ void MDI::FormLoad() {
   AddMenu(MENU_PARA, u"{{Parameter}}", MENU_PARA, options);
   AddMenu(MENU_INTERNET, u"Homepage Veltrasson", MENU_INTERNET, options);
   AddMenu(MENU_HELP, u"{{Help}}", MENU_HELP, options);
+  // A build without the maker's address has nowhere to go.
+  if (!*kHomepage) gui::DisableGadget(Menus[MENU_INTERNET]);
   // Shown with its menus in, so the canvas has its final size at its first frame: no framebuffers
   // made for a size it keeps only until the menu bar fills.
   gui::ShowGadget(Window);
@@ -94,11 +97,21 @@ void MDI::SwitchSomeMenus(std::initializer_list<int> disable, std::initializer_l
 }
 
 void MDI::SwitchSprache(int n) {
-  AktSprache = n;
   PrintLine(u"SWITCH SPRACHE TO " + IntToText(n));
-  // A slot number outside the table (a hand-edited settings file) leaves no language active, so
-  // every text shows its tokens' own words.
-  SetActiveLanguage(n >= 0 && n < static_cast<int>(Language.size()) ? Language[n] : nullptr);
+  // A slot without a language (the user language without its file "new.ini", a hand-edited number)
+  // would show every text as its token's name: English stands in, and the stored choice stays, so the
+  // language comes once its file is there.
+  if (n < 0 || n >= static_cast<int>(Language.size()) || !Language[n]) {
+    static bool said = false;
+    if (!said && Language[0])
+      ReportProblem("Kelvo: language " + std::to_string(n) + " has no language file" +
+                    (n == 3 ? " (new.ini in " + ToUtf8(AppPfad) + ")" : std::string()) +
+                    "; the texts show in English");
+    said = said || Language[0];
+    n = 0;
+  }
+  AktSprache = n;
+  SetActiveLanguage(Language[n]);
   gui::UpdateWindowMenu(Window);
   SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
   AlleButtonSichtbar = 0;
@@ -146,7 +159,7 @@ void MDI::MenuAction(int id) {
       ThemeTail(0);
       break;
     case MENU_INTERNET:
-      // Failing to open the page is not reported.
+      // Failing to open the page is not reported. Without an address the item is disabled.
       if (*kHomepage) gui::OpenInBrowser(kHomepage);
       break;
     case MENU_ABOUT:

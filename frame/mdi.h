@@ -43,5 +43,5 @@ struct MDI {
 
 void ChangeWindowTitle();
 
-// The maker's homepage (a build setting); empty: the menu item does nothing.
+// The maker's homepage (a build setting); empty: the menu item is disabled.
 extern const char* const kHomepage;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -27,6 +28,7 @@
 #include "lessons/wizard.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
+#include "platform/midi_port.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
@@ -68,8 +70,9 @@ void ProgrammStart() {
   // Left by saves killed between writing and renaming; a minute spares a save that another running
   // instance has under way.
   Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
-  // On a first start this still runs with the initial language slot 1, so the German files go in.
-  KopiereAppDateien();
+  // In the language the window will open in (the stored one; English on a first start, which has
+  // none), so a student never starts with lessons in another language than the menus'.
+  KopiereAppDateien(xxxIni::Value(u"Allgemein", u"Sprache"));
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.
   xxxIni::Schreiben(u"Allgemein", u"LastStart", StartTimeText(std::time(nullptr)));
   ReportSettingsOutOfRange();
@@ -88,6 +91,8 @@ void ProgrammStart() {
   // A desktop user never sees standard error: problems with the user's files show in the status bar
   // too, those met before the window stood at once.
   SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
+  // The MIDI clients' lines ("no MIDI service") take the same path.
+  SetMidiNoticeHandler(ReportProblem);
   InfoFenster::FormLoad(MDI::Window);
   // The settings dialog switches the language and refreshes the title through these.
   Parameter::MainWindow = MDI::Window;
@@ -291,8 +296,14 @@ void FitPlayingField() {
     gui::SetGadgetShape(MDI::Canvas, 0, 0, w, h);
   }
   gui::SetGadgetLayout(MDI::Canvas, true, true, true, true);
+  // The field is laid out for the height the window is made with; a shorter one (a 768-px screen
+  // leaves less) shows the whole field smaller, so every key and button stays whole and clickable.
+  // Clicks come back in the field's units. A taller window shows it pixel for pixel.
+  const double zoom = h > 0 && h < MDI::WindowHoehe ? static_cast<double>(h) / MDI::WindowHoehe : 1.0;
+  SetCanvasZoom(gui::CanvasGraphics(MDI::Canvas), zoom);
   gui::RedrawGadget(MDI::Canvas);
-  LayOutPlayingField(w, h, EditMethode);
+  LayOutPlayingField(static_cast<int>(std::lround(w / zoom)), static_cast<int>(std::lround(h / zoom)),
+                     EditMethode);
 }
 
 }  // namespace

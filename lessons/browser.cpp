@@ -1,7 +1,5 @@
 #include "lessons/browser.h"
 
-#include <cstdlib>
-
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
@@ -20,7 +18,25 @@
 namespace {
 
 void ShowLessonPage() {
-  gui::HtmlViewLoadFile(LektionenBrowser::HtmlView, Stream::ResolvePath(AppPfad + u"Lektion.html"));
+  ShowUserPage(LektionenBrowser::HtmlView, Stream::ResolvePath(AppPfad + u"Lektion.html"));
+}
+
+// The lesson takes over the running exercise at once, with a question of its own.
+void LoadLesson(int nr) {
+  LastLektionNr = nr;
+  TakeOverLesson(nr);
+}
+
+// The list is 360 px wide: no font shows more than this many characters of a name on one line, and
+// a name of a megabyte (a damaged or hostile file) would keep the list busy measuring it for seconds.
+constexpr std::size_t kShownNameLength = 160;
+
+Text ShownName(const Text& name) {
+  if (name.size() <= kShownNameLength) return name;
+  std::size_t cut = kShownNameLength;
+  // Never half a surrogate pair.
+  if (name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF) --cut;
+  return name.substr(0, cut) + u"\u2026";
 }
 
 }  // namespace
@@ -64,22 +80,24 @@ void LektionenBrowser::Show() {
     Text section = Sektion + IntToText(i);
     Text name = IniClass::Lesen(file, section, u"Name");
     if (name.empty()) continue;
-    int level = TextToInt(IniClass::Lesen(file, section, u"Level"));
-    if (SuchLevel != 0 && std::abs(level - SuchLevel) > 1) continue;
-    gui::AddListItem(ListBox, u"\u2022 " + name, IntToText(i));
+    if (!ListedAtLevel(TextToInt(IniClass::Lesen(file, section, u"Level")), SuchLevel)) continue;
+    gui::AddListItem(ListBox, u"\u2022 " + ShownName(name), IntToText(i));
     if (i == LastLektionNr) selected = gui::ListItemCount(ListBox) - 1;
   }
   if (gui::ListItemCount(ListBox) == 0) return;
-  // When the filter hides the current lesson the first item is selected, while the page still
-  // describes the current lesson.
+  // When the filter hides the current lesson the first item is highlighted: the page describes that
+  // one, and OK starts it. The running lesson stays until then (the close box keeps it).
   gui::SelectListItem(ListBox, selected);
-  HtmlAusLektion(IntToText(LastLektionNr));
+  HtmlAusLektion(gui::ListItemData(ListBox, selected));
   ShowLessonPage();
 }
 
 void LektionenBrowser::Event(gui::Gadget* source, int data) {
   if (!source) return;
   if (source == Button[BUT_OK]) {
+    const int highlighted = gui::SelectedListItem(ListBox);
+    const Text nr = highlighted >= 0 ? gui::ListItemData(ListBox, highlighted) : Text();
+    if (!nr.empty() && TextToInt(nr) != LastLektionNr) LoadLesson(TextToInt(nr));
     gui::EnableGadget(Owner);
     gui::HideGadget(Window);
     SpielerZeit = ClockAdd(MillisecondClock(), kLessonCountdownMs);
@@ -101,10 +119,8 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
   Text nr = gui::ListItemData(ListBox, data);
   if (nr.empty()) return;
   LastLektionNr = TextToInt(nr);
-  // The page is written before the lesson is loaded.
+  // The page is written before the lesson is loaded; the browser stays open.
   HtmlAusLektion(nr);
   ShowLessonPage();
-  // The lesson takes over the running exercise at once, with a question of its own; the browser
-  // stays open.
-  TakeOverLesson(LastLektionNr);
+  LoadLesson(LastLektionNr);
 }

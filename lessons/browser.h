@@ -1,8 +1,9 @@
 #pragma once
 // The lesson browser behind File > Open: the lessons of the current theme from the user's lesson
-// file, filtered by level, with the current lesson's page beside them. Picking a lesson writes its
-// page and loads it into the running exercise while the browser stays open; OK closes it and starts
-// the lesson's countdown and counters afresh.
+// file, filtered by level, with the highlighted lesson's page beside them. Picking a lesson writes
+// its page and loads it into the running exercise while the browser stays open. A level filter that
+// hides the running lesson highlights the first lesson it lists; OK closes the browser, loads the
+// highlighted lesson when it is not the running one, and starts the countdown and counters afresh.
 //
 // Built hidden once at start-up (FormLoad), after the standard lesson set has been copied; Show is
 // File > Open; the frame's event loop hands Event the actions of the browser's controls and the
@@ -39,6 +40,14 @@ struct LektionenBrowser {
   // An action of one of the browser's controls; for the list, `data` is the picked item's index.
   static void Event(gui::Gadget* source, int data = 0);
 };
+
+// Whether a lesson of `level` is listed under the filter `such_level` (0 lists every level). Any
+// value a file can hold is taken: the difference is formed without overflow.
+constexpr bool ListedAtLevel(int level, int such_level) {
+  if (such_level == 0) return true;
+  const long long difference = static_cast<long long>(level) - such_level;
+  return difference >= -1 && difference <= 1;
+}
 
 // How long a lesson's countdown runs from OK in the browser.
 inline constexpr int kLessonCountdownMs = 306000;

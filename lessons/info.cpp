@@ -48,13 +48,13 @@ void InfoFenster::ShowAs(int was, const Text& name) {
   // shown as "info.html", the manual installed as "Anleitung.html" the one named "anleitung".
   switch (was) {
     case 0:
-      gui::HtmlViewLoadFile(HtmlView, Stream::ResolvePath(AppPfad + u"info.html"));
+      ShowUserPage(HtmlView, Stream::ResolvePath(AppPfad + u"info.html"));
       break;
     case 1:
-      gui::HtmlViewLoadFile(HtmlView, Stream::ResolvePath(AppPfad + name + u".html"));
+      ShowUserPage(HtmlView, Stream::ResolvePath(AppPfad + name + u".html"));
       break;
     case 2:
-      gui::HtmlViewLoadFile(HtmlView, Stream::ResolvePath(AppPfad + name));
+      ShowUserPage(HtmlView, Stream::ResolvePath(AppPfad + name));
       break;
     default:
       break;

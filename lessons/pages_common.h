@@ -7,9 +7,14 @@
 #include "platform/gui.h"
 
 // Writes `bytes` as the user-folder page `file_name` when `have_bytes` (its source could be read).
-// Either failure keeps the page that was there and is reported once, naming `source` or the page.
+// Either failure keeps the page that was there and is reported once per page and run, naming
+// `source` or the page.
 bool WriteUserPage(const Text& file_name, bool have_bytes, const std::string& bytes,
                    const std::string& source);
+
+// Shows the file `path` in the HTML view `view`. Without the web engine the view says so in the
+// page's place, and the problem path once per run.
+void ShowUserPage(gui::Gadget* view, const std::string& path);
 
 // A hidden tool window centred on `owner`, client area w x h, grey 155, with its default OK button of
 // 100 x 24 at (ok_x, 410).

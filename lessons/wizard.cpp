@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
+#include "lessons/page.h"
 #include "platform/draw.h"
 #include "views/pictures.h"
 
@@ -155,8 +156,10 @@ void WriteLesson(const Text& section, bool melody) {
 // Returns false (and leaves a note) when nothing could be saved.
 bool Save(int was) {
   AssiName = LessonFileLine(LektionenAssistent::NameBox ? LektionenAssistent::NameBox->GetText() : Text());
-  AssiBeschreibung =
-      LessonFileLine(LektionenAssistent::TextBox ? LektionenAssistent::TextBox->GetText() : Text());
+  // The page takes a description as HTML (the standard lessons' are); what a student types is text,
+  // and a "<" in it must not open a tag that hides the rest.
+  AssiBeschreibung = EscapeHtml(
+      LessonFileLine(LektionenAssistent::TextBox ? LektionenAssistent::TextBox->GetText() : Text()));
   const Text prefix = was == 1 ? u"Intervall" : was == 2 ? u"Akkord" : was == 3 ? u"Melodie" : u"";
   if (prefix.empty()) return true;
   const int n = FindeFreiINILektion(prefix);
@@ -336,6 +339,9 @@ void LektionenAssistent::FormLoad(gui::Gadget* owner) {
   Button[BUT_OK] = gui::CreateButton(u"{{Continue}}", 500, 410, 100, 24, Window);
   Button[BUT_BACK] = gui::CreateButton(u"{{Back}}", 350, 410, 100, 24, Window);
   Button[BUT_HELP] = gui::CreateButton(u"{{Help}}", 100, 410, 100, 24, Window);
+  // No step has a help text of its own (each step's text box says what to do): a button that did
+  // nothing would only puzzle.
+  gui::DisableGadget(Button[BUT_HELP]);
   Progress = new ProgressBar(40, 385, 500, 12, Window, 0, 0, 255);
 }
 

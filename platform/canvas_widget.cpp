@@ -22,8 +22,8 @@ GlCanvas::GlCanvas(QWidget* parent)
     : QOpenGLWidget(parent), canvas_(std::make_unique<Canvas>()), renderer_(std::make_unique<GlRenderer>()) {
   setMouseTracking(true);
   canvas_->size = [this](int& w, int& h) {
-    w = width();
-    h = height();
+    w = static_cast<int>(std::lround(width() / canvas_->zoom));
+    h = static_cast<int>(std::lround(height() / canvas_->zoom));
   };
   canvas_->on_flip = [this] { update(); };
   canvas_->grab = [this](int& w, int& h, std::vector<uint32_t>& pixels) { return Grab(w, h, pixels); };
@@ -60,7 +60,10 @@ void GlCanvas::initializeGL() {
 
 void GlCanvas::paintGL() {
   ++paints_;
-  renderer_->Render(canvas_->shown, width(), height(), devicePixelRatioF());
+  // Drawn in drawing units over the whole widget: the frame comes out zoomed.
+  const double zoom = canvas_->zoom;
+  renderer_->Render(canvas_->shown, static_cast<int>(std::lround(width() / zoom)),
+                    static_cast<int>(std::lround(height() / zoom)), devicePixelRatioF() * zoom);
 }
 
 void GlCanvas::resizeEvent(QResizeEvent* event) {
@@ -87,7 +90,7 @@ void GlCanvas::Report(CanvasMouseEvent::Kind kind, QMouseEvent* event) {
         return;  // other buttons mean nothing to the program
     }
   }
-  const QPointF p = event->position();
+  const QPointF p = event->position() / canvas_->zoom;
   e.x = static_cast<int>(std::floor(p.x()));
   e.y = static_cast<int>(std::floor(p.y()));
   canvas_->mouse_handler(e);

@@ -287,6 +287,16 @@ int TextHeight(std::u16string_view) {
   return current->state.font->line_height;
 }
 
+void SetCanvasZoom(Canvas* canvas, double zoom) {
+  if (!canvas || !(zoom > 0) || zoom == canvas->zoom) return;
+  canvas->zoom = zoom;
+  if (canvas->on_flip) canvas->on_flip();
+}
+
+double CanvasZoom(Canvas* canvas) {
+  return canvas ? canvas->zoom : 1.0;
+}
+
 void SetCanvasMouseHandler(Canvas* canvas, std::function<void(const CanvasMouseEvent&)> handler) {
   if (canvas) canvas->mouse_handler = std::move(handler);
 }

@@ -120,6 +120,11 @@ struct CanvasMouseEvent {
   int x = 0;       // canvas pixels
   int y = 0;
 };
+// Draws the canvas zoomed: a drawing unit covers `zoom` widget pixels, CanvasWidth/Height count
+// drawing units, and mouse positions come in them too. 1 (the default) draws pixel for pixel; a
+// canvas asks to be drawn anew when its zoom changes. GrabCanvas reads widget pixels.
+void SetCanvasZoom(Canvas* canvas, double zoom);
+double CanvasZoom(Canvas* canvas);
 // Mouse presses, releases and moves over the canvas go to the handler (replacing any earlier one).
 void SetCanvasMouseHandler(Canvas* canvas, std::function<void(const CanvasMouseEvent&)> handler);
 

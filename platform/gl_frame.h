@@ -89,8 +89,11 @@ class Canvas {
   std::vector<Sprite> recording;
   // The last flipped frame; the widget replays it on every paint.
   std::vector<Sprite> shown;
-  // The size as the widget has it right now (a hidden widget gets its resize event only when shown).
+  // The size as the widget has it right now (a hidden widget gets its resize event only when shown),
+  // in drawing units: widget pixels divided by the zoom.
   std::function<void(int&, int&)> size;
+  // Widget pixels per drawing unit (SetCanvasZoom).
+  double zoom = 1.0;
 
   // Set by the widget that owns the canvas.
   std::function<void()> on_flip;

@@ -20,6 +20,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -609,15 +610,68 @@ QStatusBar* StatusBarOf(Gadget* window) {
   return main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// The status bar's line. Not the bar's own message, which the menus clear as the mouse passes over
+// their items: a line stays until the next one. A line wider than the window ends in "…" and shows
+// whole as the mouse rests on it; it never widens the window.
+class StatusLine : public QLabel {
+ public:
+  explicit StatusLine(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("kelvo-status-line"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(0);
+  }
+  void SetWhole(const QString& text) {
+    whole_ = text;
+    setToolTip(text);
+    Elide();
+  }
+  const QString& Whole() const { return whole_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Elide();
+  }
+
+ private:
+  void Elide() {
+    setText(fontMetrics().elidedText(whole_, Qt::ElideRight, std::max(0, contentsRect().width())));
+  }
+  QString whole_;
+};
+
+StatusLine* StatusLineOf(Gadget* window, bool make) {
+  QStatusBar* bar = StatusBarOf(window);
+  if (!bar) return nullptr;
+  if (auto* line = bar->findChild<StatusLine*>(QStringLiteral("kelvo-status-line"))) return line;
+  if (!make) return nullptr;
+  auto* line = new StatusLine(bar);
+  bar->addWidget(line, 1);
+  return line;
+}
+
 }  // namespace
 
 void SetStatusBarText(Gadget* window, const Text& text) {
-  if (QStatusBar* bar = StatusBarOf(window)) bar->showMessage(ToQ(text));
+  if (StatusLine* line = StatusLineOf(window, true)) line->SetWhole(ToQ(text));
 }
 
 Text StatusBarText(Gadget* window) {
-  QStatusBar* bar = StatusBarOf(window);
-  return bar ? FromQ(bar->currentMessage()) : Text();
+  StatusLine* line = StatusLineOf(window, false);
+  return line ? FromQ(line->Whole()) : Text();
+}
+
+Text StatusBarShownText(Gadget* window, Text* hover) {
+  StatusLine* line = StatusLineOf(window, false);
+  if (hover) *hover = line ? FromQ(line->toolTip()) : Text();
+  return line && line->isVisible() ? FromQ(line->text()) : Text();
+}
+
+void UserHoverMenu(Gadget* menu) {
+  if (!menu || !menu->impl()->action) return;
+  Gadget* window = menu;
+  while (window && window->kind() != GadgetKind::Window) window = window->impl()->parent;
+  if (window && window->impl()->widget) menu->impl()->action->showStatusText(window->impl()->widget.data());
 }
 
 void ActivateGadget(Gadget* gadget) {

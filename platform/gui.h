@@ -110,9 +110,12 @@ void EnableGadget(Gadget* gadget);
 void DisableGadget(Gadget* gadget);
 bool GadgetDisabled(Gadget* gadget);
 // The one line of a window's status bar (a window made with kStatusBar), shown until the next one;
-// nothing for other gadgets.
+// nothing for other gadgets. A line wider than the bar is cut with "…" and shows whole on hover.
 void SetStatusBarText(Gadget* window, const Text& text);
 Text StatusBarText(Gadget* window);
+// What the bar shows of the line now ("" while it is hidden), and in `hover` what a mouse resting on
+// it shows.
+Text StatusBarShownText(Gadget* window, Text* hover = nullptr);
 // Gives a window the focus (makes it the key window) or a control the keyboard focus.
 void ActivateGadget(Gadget* gadget);
 // Asks a canvas to be drawn: a GadgetPaint event follows through the toolkit's queue. Several
@@ -154,6 +157,7 @@ Gadget* CreateTimer(double hz);
 
 // --- Driving the toolkit as the user would (tests, benchmarks) --------------------------------
 void ChooseMenu(Gadget* menu);        // as a click on the item: a MenuAction event unless disabled
+void UserHoverMenu(Gadget* menu);     // as the mouse passing over the item (its status tip)
 void PressButton(Gadget* button);     // as a click on the button
 void CloseWindowBox(Gadget* window);  // as a click on the close box
 void RequestApplicationQuit();        // the platform's quit command

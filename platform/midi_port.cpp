@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -61,11 +62,22 @@ void WatchJackServer() {
   });
 }
 
+std::function<void(const std::string&)>& NoticeHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
 void SayOnce(const std::string& line) {
   static std::mutex mutex;
   static std::set<std::string> said;
-  std::lock_guard lock(mutex);
-  if (said.insert(line).second) std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
+  {
+    std::lock_guard lock(mutex);
+    if (!said.insert(line).second) return;
+  }
+  if (NoticeHandler())
+    NoticeHandler()("Kelvo: " + line);
+  else
+    std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
 }
 
 // Which RtMidi API reaches a MIDI service here; UNSPECIFIED when none does.
@@ -106,6 +118,10 @@ bool Guarded(ErrorSink& sink, auto&& call) {
 }
 
 }  // namespace
+
+void SetMidiNoticeHandler(std::function<void(const std::string&)> handler) {
+  NoticeHandler() = std::move(handler);
+}
 
 bool MidiServiceLost() {
   return jack_lost;

@@ -7,6 +7,7 @@
 // of port operations are returned as false and said once each on standard error.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ enum class MidiService {
   Default,  // ALSA sequencer, else JACK
   Jack,     // JACK only (the tests' peers)
 };
+
+// Where the once-per-run lines go instead of standard error (the frame's problem path, which writes
+// them there and shows them in the status bar), from start-up on; empty: standard error alone.
+// Lines come as "Kelvo: …", from the thread that called into the client (the GUI thread).
+void SetMidiNoticeHandler(std::function<void(const std::string&)> handler);
 
 // True once the JACK server that this process's clients were made on has shut down (stopped or
 // crashed): those clients are dead, and a call into them may block or fail. Never true on the ALSA

@@ -12,7 +12,11 @@ struct WebEngineModule {
   // Starts the engine (once) and puts a locked-down page view into `pane`, filling it; `finished` is
   // called with each load's success.
   QWidget* (*create_view)(QWidget* pane, std::function<void(bool)> finished);
+  // Shows one of the program's own pages: the view may go back to it later, and the pictures of its
+  // folder may show.
   void (*load)(QWidget* view, const QString& url);
+  // As a page's own navigation (a followed link): refused unless it leads to one of the pages above.
+  void (*follow)(QWidget* view, const QString& url);
   QString (*address)(QWidget* view);
   // Asks for the page's laid-out text; `done` gets it later, from the toolkit's event loop.
   void (*plain_text)(QWidget* view, std::function<void(const QString&)> done);

@@ -1,6 +1,9 @@
 // The web engine behind the HTML views, loaded on demand (see platform/web_engine.h).
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -13,28 +16,59 @@
 
 namespace {
 
-bool LocalScheme(const QUrl& url) {
-  const QString scheme = url.scheme();
-  return scheme == QLatin1String("file") || scheme == QLatin1String("data") ||
-         scheme == QLatin1String("about");
+// The program's own pages: the files it asked a view to show, in this run. A page may navigate to
+// them (a meta refresh, a link) and nowhere else; its pictures, style sheets and fonts come from
+// their folders. Everything else a page names (another local file, a frame, a remote address) is
+// refused: a lesson description is HTML from a file that may have come from anyone.
+QSet<QUrl>& OwnPages() {
+  static QSet<QUrl> pages;
+  return pages;
+}
+QSet<QString>& OwnFolders() {
+  static QSet<QString> folders;
+  return folders;
 }
 
-// Pictures, style sheets and frames of a page come from local files only.
+QUrl WithoutFragment(const QUrl& url) {
+  return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+}
+
+bool InOwnFolder(const QUrl& url) {
+  if (!url.isLocalFile()) return false;
+  const QString folder = QFileInfo(QDir::cleanPath(url.toLocalFile())).absolutePath();
+  return OwnFolders().contains(folder);
+}
+
+// Runs on the toolkit's thread, as every request of a page passes through.
 class LocalOnly : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (!LocalScheme(info.requestUrl())) info.block(true);
+    const QUrl url = info.requestUrl();
+    switch (info.resourceType()) {
+      case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+        info.block(!OwnPages().contains(WithoutFragment(url)));
+        break;
+      case QWebEngineUrlRequestInfo::ResourceTypeImage:
+      case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+      case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+        info.block(url.scheme() != QLatin1String("data") && !InOwnFolder(url));
+        break;
+      default:
+        info.block(true);
+        break;
+    }
   }
 };
 
-// Links may lead to other local pages; anything else is refused.
 class LocalPage : public QWebEnginePage {
  public:
   using QWebEnginePage::QWebEnginePage;
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return url.isLocalFile(); }
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) override {
+    return is_main_frame && OwnPages().contains(WithoutFragment(url));
+  }
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {
   }
 };
@@ -91,6 +125,13 @@ QWidget* CreateView(QWidget* pane, std::function<void(bool)> finished) {
 }
 
 void Load(QWidget* view, const QString& url) {
+  const QUrl page(url);
+  OwnPages().insert(WithoutFragment(page));
+  if (page.isLocalFile()) OwnFolders().insert(QFileInfo(QDir::cleanPath(page.toLocalFile())).absolutePath());
+  static_cast<QWebEngineView*>(view)->load(page);
+}
+
+void Follow(QWidget* view, const QString& url) {
   static_cast<QWebEngineView*>(view)->load(QUrl(url));
 }
 
@@ -102,7 +143,7 @@ void PlainText(QWidget* view, std::function<void(const QString&)> done) {
   static_cast<QWebEngineView*>(view)->page()->toPlainText([done](const QString& text) { done(text); });
 }
 
-const WebEngineModule kModule{CreateView, Load, Address, PlainText};
+const WebEngineModule kModule{CreateView, Load, Follow, Address, PlainText};
 
 }  // namespace
 

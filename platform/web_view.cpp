@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -26,6 +27,8 @@ namespace gui {
 namespace {
 
 bool g_engine_started = false;
+std::string g_module_path;   // tests: the one place to look
+std::string g_module_error;  // why the module could not be loaded
 
 // Beside the program first (a copied or installed program), then where the build put it.
 const WebEngineModule* Module() {
@@ -33,29 +36,44 @@ const WebEngineModule* Module() {
     std::vector<std::string> candidates;
     char exe[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-      std::string dir(exe, static_cast<std::size_t>(n));
-      dir.resize(dir.rfind('/') + 1);
-      candidates.push_back(dir + "libkelvo_web_engine.so");
+    if (!g_module_path.empty()) {
+      candidates.push_back(g_module_path);
+    } else {
+      if (n > 0) {
+        std::string dir(exe, static_cast<std::size_t>(n));
+        dir.resize(dir.rfind('/') + 1);
+        candidates.push_back(dir + "libkelvo_web_engine.so");
+      }
+      if (*KELVO_WEB_ENGINE_MODULE) candidates.push_back(KELVO_WEB_ENGINE_MODULE);
     }
-    if (*KELVO_WEB_ENGINE_MODULE) candidates.push_back(KELVO_WEB_ENGINE_MODULE);
     std::string errors;
     for (const std::string& path : candidates) {
       void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (!handle) {
-        errors += std::string(" ") + ::dlerror();
+        errors += (errors.empty() ? "" : "; ") + std::string(::dlerror());
         continue;
       }
       using Entry = const WebEngineModule* (*)();
       auto entry = reinterpret_cast<Entry>(::dlsym(handle, "kelvo_web_engine_module"));
       if (entry) return entry();
+      errors += (errors.empty() ? "" : "; ") + path + " has no entry point";
     }
-    std::fprintf(stderr, "Kelvo: the web engine module cannot be loaded, pages stay empty:%s\n",
-                 errors.c_str());
+    g_module_error = errors.empty() ? "no place to look for it" : errors;
     return nullptr;
   }();
   return module;
 }
+
+// In the page's place while the engine is missing.
+class Notice : public QLabel {
+ public:
+  explicit Notice(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("kelvo-page-notice"));
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setMargin(12);
+  }
+};
 
 // The gadget's widget: a white pane that receives the engine's view on its first load.
 class HtmlPane : public QWidget {
@@ -69,6 +87,7 @@ class HtmlPane : public QWidget {
 
   QWidget* View() {
     if (view_ || !Module()) return view_;
+    delete findChild<Notice*>();
     g_engine_started = true;
     view_ = Module()->create_view(this, [this](bool ok) {
       ++loads;
@@ -95,6 +114,7 @@ class HtmlPane : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     if (view_) view_->setGeometry(rect());
+    if (auto* notice = findChild<Notice*>()) notice->setGeometry(rect());
   }
 
  private:
@@ -112,12 +132,40 @@ Gadget* CreateHtmlView(int x, int y, int w, int h, Gadget* parent) {
   return AdoptControl(GadgetKind::HtmlView, pane, parent, x, y, w, h);
 }
 
-void HtmlViewLoadFile(Gadget* view, const std::string& path) {
+bool HtmlViewLoadFile(Gadget* view, const std::string& path) {
   HtmlPane* pane = PaneOf(view);
-  if (!pane) return;
+  if (!pane) return true;
   pane->file = path;
-  if (QWidget* v = pane->View())
-    Module()->load(v, QUrl::fromLocalFile(QString::fromStdString(path)).toString());
+  QWidget* v = pane->View();
+  if (!v) return false;
+  Module()->load(v, QUrl::fromLocalFile(QString::fromStdString(path)).toString());
+  return true;
+}
+
+std::string WebEngineProblem() {
+  return Module() ? std::string() : g_module_error;
+}
+
+void HtmlViewShowNotice(Gadget* view, const Text& text) {
+  HtmlPane* pane = PaneOf(view);
+  if (!pane || pane->ExistingView()) return;
+  Notice* notice = pane->findChild<Notice*>();
+  if (!notice) {
+    notice = new Notice(pane);
+    notice->setGeometry(pane->rect());
+    notice->show();
+  }
+  notice->setText(ToQString(text));
+}
+
+Text HtmlViewNotice(Gadget* view) {
+  HtmlPane* pane = PaneOf(view);
+  Notice* notice = pane ? pane->findChild<Notice*>() : nullptr;
+  return notice ? FromQString(notice->text()) : Text();
+}
+
+void UseWebEngineModuleAt(const std::string& path) {
+  g_module_path = path;
 }
 
 bool WebEngineStarted() {
@@ -181,7 +229,7 @@ std::vector<uint32_t> GrabHtmlView(Gadget* view, int& w, int& h) {
 void UserFollowLink(Gadget* view, const std::string& address) {
   HtmlPane* pane = PaneOf(view);
   QWidget* v = pane ? pane->ExistingView() : nullptr;
-  if (v) Module()->load(v, QString::fromStdString(address));
+  if (v) Module()->follow(v, QString::fromStdString(address));
 }
 
 }  // namespace gui

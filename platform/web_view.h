@@ -3,8 +3,9 @@
 //
 // Positions are pixels in the parent's client area; paths are file-system paths (UTF-8); a null
 // gadget is ignored. The pages are the program's own, but their texts come from language files and
-// lesson files the user may edit, so a view is locked down: no scripts, no remote addresses from a
-// local page, no navigation away from local files, and no profile on disk.
+// lesson files the user may edit (or got from someone), so a view is locked down: no scripts, no
+// remote addresses, no frames, no navigation to any page but those the program itself loaded into a
+// view, pictures only from those pages' folders, and no profile on disk.
 //
 // The web engine behind the views is large (a browser engine with processes of its own). Creating a
 // view only reserves its place: the engine starts the first time a page is loaded into any view, so
@@ -19,10 +20,19 @@
 namespace gui {
 
 Gadget* CreateHtmlView(int x, int y, int w, int h, Gadget* parent);
-// Starts loading the file; a missing file shows the engine's own error page.
-void HtmlViewLoadFile(Gadget* view, const std::string& path);
+// Starts loading the file; a missing file shows the engine's own error page. False when the web
+// engine module cannot be loaded (WebEngineProblem says why): the view shows nothing of it.
+bool HtmlViewLoadFile(Gadget* view, const std::string& path);
+// Why the web engine module cannot be loaded; "" when it can (trying to load it once).
+std::string WebEngineProblem();
+// A text in the view's place, for as long as it has no engine to show pages with.
+void HtmlViewShowNotice(Gadget* view, const Text& text);
 
 // --- What tests and benchmarks look at -------------------------------------------------------
+// The text shown in the view's place; "" when none.
+Text HtmlViewNotice(Gadget* view);
+// Looks for the web engine module at `path` only; before the first page is shown.
+void UseWebEngineModuleAt(const std::string& path);
 // True once the web engine has been started in this process.
 bool WebEngineStarted();
 // The file last asked for; "" before the first load.

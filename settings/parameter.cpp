@@ -1,9 +1,12 @@
 #include "settings/parameter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "core/ini.h"
+#include "core/language.h"
 #include "core/paths.h"
 #include "core/problem.h"
 #include "platform/audio.h"
@@ -35,6 +38,17 @@ gui::Gadget* CaptionLabel(const Text& text, int x, int y, int w, int h, gui::Gad
   gui::SetLabelAlignment(label, align, false);
   return label;
 }
+
+// The sample sets as the settings file stores them (trailing blank included) and as the list shows
+// them, item i for set i.
+struct SampleSet {
+  const char16_t* stored;
+  const char16_t* shown;
+};
+constexpr SampleSet kSampleSets[] = {{u"Piano", u"{{Piano}}"},
+                                     {u"Orgel ", u"{{Organ}}"},
+                                     {u"Strings", u"{{Strings}}"},
+                                     {u"Flute", u"{{Flute}}"}};
 
 void Write(const char16_t* section, const char16_t* key, const Text& value) {
   xxxIni::Schreiben(section, key, value);
@@ -149,8 +163,10 @@ void ComboBoxes(gui::Gadget* source, int datum) {
     Write(u"MIDI", u"MidiInstrument", IntToText(datum));
     for (int channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, datum);
   } else if (source == c[P::COMB_AUDIO_GM]) {
-    Write(u"MIDI", u"AudioInstrument", item);
-    ReloadAudioSounds(item);
+    if (datum >= static_cast<int>(std::size(kSampleSets))) return;
+    const Text set = kSampleSets[datum].stored;
+    Write(u"MIDI", u"AudioInstrument", set);
+    ReloadAudioSounds(set);
     // The samples are in their buffers now; the archive's pages they came from can go.
     ReleaseDataArchivePages();
   } else if (source == c[P::COMB_SPRACHE]) {
@@ -222,12 +238,15 @@ void Parameter::FormLoad() {
 
   // General page.
   ComboBox[COMB_SPRACHE] = AddComboBox(u"{{Language/Sprache}}", 200, 200, Panel[PAN_ALLG]);
-  for (const char16_t* language : {u"English", u"Deutsch", u"Czech", u"New"})
-    gui::AddComboItem(ComboBox[COMB_SPRACHE], language);
+  // Item i is language slot i. The user language (slot 3) only with its file: without one it would
+  // show nothing but token names.
+  const char16_t* const languages[] = {u"English", u"Deutsch", u"Czech", u"New"};
+  for (int slot = 0; slot < 4; ++slot)
+    if (slot < 3 || Language[slot]) gui::AddComboItem(ComboBox[COMB_SPRACHE], languages[slot]);
   Panel[PAN_INSTRUM] =
       gui::CreatePanel(u"{{Instrument}}", 20, 20, 250, 150, Panel[PAN_ALLG], gui::PanelStyle::GroupBox);
-  Button[BUT_INST_KLAVIER] = gui::CreateRadioButton(u"Piano", 10, 5, 200, 25, Panel[PAN_INSTRUM]);
-  Button[BUT_INST_MONO] = gui::CreateRadioButton(u"Mono-Chord", 10, 45, 200, 25, Panel[PAN_INSTRUM]);
+  Button[BUT_INST_KLAVIER] = gui::CreateRadioButton(u"{{Piano}}", 10, 5, 200, 25, Panel[PAN_INSTRUM]);
+  Button[BUT_INST_MONO] = gui::CreateRadioButton(u"{{Mono-Chord}}", 10, 45, 200, 25, Panel[PAN_INSTRUM]);
 
   // MIDI output page.
   gui::Gadget* out = Panel[PAN_MIDI_OUT];
@@ -238,7 +257,7 @@ void Parameter::FormLoad() {
   ComboBox[COMB_MIDI_GM] = AddComboBox(u"{{GM Instrument}}", 260, 35, out);
   ComboBox[COMB_AUDIO_GM] = AddComboBox(u"{{Audio Instrument}}", 260, 125, out);
   Button[BUT_OUT_MIDI] = gui::CreateRadioButton(u"MIDI OUT", 10, 5, 100, 25, Panel[PAN_SIG_OUT]);
-  Button[BUT_OUT_AUDIO] = gui::CreateRadioButton(u"Audio Out", 10, 30, 100, 25, Panel[PAN_SIG_OUT]);
+  Button[BUT_OUT_AUDIO] = gui::CreateRadioButton(u"{{Audio Out}}", 10, 30, 140, 25, Panel[PAN_SIG_OUT]);
   Button[BUT_TONAN] = gui::CreateCheckBox(u"{{Key sound on}}", 10, 40, 150, 24, Panel[PAN_TON]);
   Button[BUT_TESTTON] = gui::CreateButton(u"{{Test}}", 370, 70, 90, 30, Panel[PAN_TON]);
   CreateMySlider(SLID_TON_KAN, u"{{Midi Out channel}}", 200, 100, Panel[PAN_TON], 0, 16, 1, 0);
@@ -250,17 +269,18 @@ void Parameter::FormLoad() {
   Panel[PAN_AMPEL] = gui::CreatePanel(u"", 10, 10, 40, 100, Panel[PAN_EMPFANG], gui::PanelStyle::Plain);
   ComboBox[COMB_MIDI_IN] = AddComboBox(u"{{MIDI Input}}", 320, 35, in);
   ComboBox[COMB_AUDIO_IN] = AddComboBox(u"{{Audio Input}}", 320, 65, in);
-  Button[BUT_IN_TASTE] = gui::CreateRadioButton(u"{{Keyboard}}", 10, 35, 100, 25, Panel[PAN_SIG_IN]);
+  Button[BUT_IN_TASTE] = gui::CreateRadioButton(u"{{Keyboard}}", 10, 35, 140, 25, Panel[PAN_SIG_IN]);
   Button[BUT_IN_MIDI] = gui::CreateRadioButton(u"MIDI IN", 10, 60, 100, 25, Panel[PAN_SIG_IN]);
-  Button[BUT_IN_AUDIO] = gui::CreateRadioButton(u"Audio In", 10, 85, 100, 25, Panel[PAN_SIG_IN]);
+  Button[BUT_IN_AUDIO] = gui::CreateRadioButton(u"{{Audio In}}", 10, 85, 140, 25, Panel[PAN_SIG_IN]);
   CreateMySlider(SLID_IN_KANAL, u"{{Midi In channel}}", 200, 160, in, 1, 16, 1, 0);
   gui::SetPanelPicture(Panel[PAN_AMPEL], Ampelbild[0]);
   AmpelZustand = 0;
   gui::Gadget* test = Panel[PAN_EMPFANG];
-  Label[LABEL_KEIN] = CaptionLabel(u"{{No contact}}", 60, 22, 100, 23, test, gui::LabelAlign::Left);
-  Label[LABEL_AKTIV] = CaptionLabel(u"{{MIDI active}}", 60, 55, 100, 23, test, gui::LabelAlign::Left);
-  Label[LABEL_NOTEDA] = CaptionLabel(u"{{Note received}}", 60, 84, 100, 23, test, gui::LabelAlign::Left);
-  Label[LABEL_MIDIERGEBNIS] = CaptionLabel(u"C=?   N=?   V=?", 160, 84, 200, 23, test, gui::LabelAlign::Left);
+  Label[LABEL_KEIN] = CaptionLabel(u"{{No contact}}", 60, 22, 140, 23, test, gui::LabelAlign::Left);
+  Label[LABEL_AKTIV] = CaptionLabel(u"{{MIDI active}}", 60, 55, 140, 23, test, gui::LabelAlign::Left);
+  // The values stand clear of the label in every language ("Note empfangen" is the widest).
+  Label[LABEL_NOTEDA] = CaptionLabel(u"{{Note received}}", 60, 84, 140, 23, test, gui::LabelAlign::Left);
+  Label[LABEL_MIDIERGEBNIS] = CaptionLabel(u"C=?   N=?   V=?", 205, 84, 200, 23, test, gui::LabelAlign::Left);
 
   Form_Setup();
 
@@ -309,9 +329,14 @@ void Parameter::Form_Setup() {
     gui::SetComboIndex(gm, -1);
   }
 
-  for (const char16_t* set : {u"Piano", u"Orgel ", u"Strings", u"Flute"})
-    gui::AddComboItem(ComboBox[COMB_AUDIO_GM], set);
-  SelectComboBox(ComboBox[COMB_AUDIO_GM], Setting(u"AudioInstrument"));
+  // An unknown stored set shows the first, as the program plays it.
+  const Text stored_set = Setting(u"AudioInstrument");
+  int shown_set = 0;
+  for (int i = 0; i < static_cast<int>(std::size(kSampleSets)); ++i) {
+    gui::AddComboItem(ComboBox[COMB_AUDIO_GM], Localize(kSampleSets[i].shown));
+    if (stored_set == kSampleSets[i].stored) shown_set = i;
+  }
+  gui::SetComboIndex(ComboBox[COMB_AUDIO_GM], shown_set);
 
   if (gui::RadioState(Button[BUT_OUT_MIDI]) && gui::ComboItemCount(ComboBox[COMB_MIDI_OUT]) == 0)
     FallBackToAudioOut();
@@ -392,8 +417,8 @@ void ReportSettingsOutOfRange() {
     if (!value.empty() && (!ReadsAsInteger(value, v) || v < r.lowest || v > r.highest)) add(r.key, value);
   }
   const Text samples = xxxIni::Lesen(u"MIDI", u"AudioInstrument");
-  if (!samples.empty() && samples != u"Piano" && samples != u"Orgel " && samples != u"Strings" &&
-      samples != u"Flute")
+  if (!samples.empty() && std::none_of(std::begin(kSampleSets), std::end(kSampleSets),
+                                       [&samples](const SampleSet& set) { return samples == set.stored; }))
     add(u"AudioInstrument", samples);
   if (!found.empty())
     ReportProblem("Kelvo: " + ToUtf8(IniClass::SettingsPath()) + " holds values out of range (" + found +

@@ -50,18 +50,32 @@ TEST_F(FirstRun, InstallsTheListIntoANewUserFolder) {
 }
 
 TEST_F(FirstRun, LanguageSlotPicksTheLessonSet) {
-  const std::pair<int, const char*> cases[] = {{0, "English"}, {1, "Deutsch"}, {2, nullptr}, {7, nullptr}};
-  for (const auto& [slot, name] : cases) {
+  home.Write("daten/Lektionen.ini", "[Intervall 1]\r\nName=User language\r\n");
+  const struct {
+    const char* what;
+    int slot;
+    const char* name;
+  } cases[] = {
+      {"English", 0, "English"},
+      {"German", 1, "Deutsch"},
+      {"Czech, which has no set: English", 2, "English"},
+      {"user language: the bare set", 3, "User language"},
+      {"slot beyond the table: the bare set", 7, "User language"},
+  };
+  for (const auto& c : cases) {
     std::filesystem::remove_all(home.UserFolder());
     IniClass::Liste.clear();
-    AktSprache = slot;
-    KopiereAppDateien();
-    if (name)
-      EXPECT_EQ(IniClass::Lesen(AppPfad + u"Lektionen.ini", u"Intervall 1", u"Name"), FromUtf8(name)) << slot;
-    else
-      EXPECT_FALSE(UserHas("Lektionen.ini")) << slot;
-    EXPECT_TRUE(UserHas("logo.png")) << slot;
+    KopiereAppDateien(c.slot);
+    EXPECT_EQ(IniClass::Lesen(AppPfad + u"Lektionen.ini", u"Intervall 1", u"Name"), FromUtf8(c.name))
+        << c.what;
+    EXPECT_TRUE(UserHas("logo.png")) << c.what;
   }
+  // Without a bare set a user language gets the English one too.
+  std::filesystem::remove(home.path() + "/daten/Lektionen.ini");
+  std::filesystem::remove_all(home.UserFolder());
+  IniClass::Liste.clear();
+  KopiereAppDateien(3);
+  EXPECT_EQ(IniClass::Lesen(AppPfad + u"Lektionen.ini", u"Intervall 1", u"Name"), u"English");
 }
 
 TEST_F(FirstRun, SecondStartInstallsNothingAndDeletedSettingsInstallAgain) {
@@ -98,7 +112,7 @@ TEST_F(FirstRun, MarkerIsTheSettingsFileIgnoringCase) {
 // Under a file-size limit (as on a nearly full disk) the larger files cannot be copied, while the
 // settings file, written after the copies, still fits.
 TEST_F(FirstRun, EveryStartInstallsWhatIsMissingAndOverwritesNothing) {
-  WithFileSizeLimit(10, KopiereAppDateien);
+  WithFileSizeLimit(10, [] { KopiereAppDateien(); });
   xxxIni::Schreiben(u"Allgemein", u"LastStart", u"now");
   ASSERT_TRUE(UserHas("logo.png"));
   ASSERT_FALSE(UserHas("info.html"));

@@ -63,10 +63,11 @@ std::set<int> BarList(const Text& list) {
 enum Lang { kEn, kDe, kCz };
 const char* const kLangFiles[] = {"English.ini", "deutsch.ini", "Czech.Ini"};
 
-// Which files define a token: the English file only the phrases, answer labels and note names;
-// the German file everything but the settings labels that no file defines; the Czech file lacks
-// a few settings labels more.
-enum Where { kAll, kDeCz, kDeOnly, kNone };
+// Which files define a token: all three, so that a token name that is no good English (many are
+// old misspellings, kept as names) never shows. Only "upwards" and "downwards" are left to their own
+// names in English: keys are case-insensitive, and the capitalised button labels "Upwards" and
+// "Downwards" share the lines of the small-letter words the interval dictation needs.
+enum Where { kAll, kDeCz };
 
 std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
   std::vector<std::pair<Text, Where>> rules;
@@ -98,8 +99,6 @@ std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
                            "Probability in %",
                            "Posibilities",
                            "Practice/ Adjust",
-                           "Upwards",
-                           "Downwards",
                            "Simultan- iously",
                            "Up-and Downwards",
                            "Random",
@@ -128,13 +127,30 @@ std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
                            "Key sound on",
                            "MIDI Input",
                            "No contact",
-                           "Note received"})
-    rules.emplace_back(T(name), kDeCz);
-  for (const char* name : {"Program settings", "Test", "Midi Out channel", "Midi In channel", "MIDI active"})
-    rules.emplace_back(T(name), kDeOnly);
-  for (const char* name : {"Language/Sprache", "Instrument", "MIDI Ouput", "Audio Output", "GM Instrument",
-                           "Audio Instrument", "Input test", "Audio Input", "Keyboard"})
-    rules.emplace_back(T(name), kNone);
+                           "Note received",
+                           "Program settings",
+                           "Test",
+                           "Midi Out channel",
+                           "Midi In channel",
+                           "MIDI active",
+                           "Language/Sprache",
+                           "Instrument",
+                           "Piano",
+                           "Mono-Chord",
+                           "MIDI Ouput",
+                           "Audio Output",
+                           "Audio Out",
+                           "GM Instrument",
+                           "Audio Instrument",
+                           "Input test",
+                           "Audio Input",
+                           "Audio In",
+                           "Keyboard",
+                           "Organ",
+                           "Strings",
+                           "Flute"})
+    rules.emplace_back(T(name), kAll);
+  for (const char* name : {"Upwards", "Downwards"}) rules.emplace_back(T(name), kDeCz);
   for (int n : {1,   2,   3,   4,  5,   6,   7,  8,   9,   10,  11,  12,  13,  14,  15,  16,  17, 18,  19,
                 20,  21,  24,  25, 26,  28,  29, 30,  31,  311, 312, 313, 314, 315, 316, 32,  33, 331, 34,
                 341, 342, 343, 35, 351, 352, 36, 361, 362, 363, 37,  371, 372, 38,  39,  391, 40, 41})
@@ -146,17 +162,7 @@ std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
 }
 
 bool ShouldDefine(Where where, Lang lang) {
-  switch (where) {
-    case kAll:
-      return true;
-    case kDeCz:
-      return lang != kEn;
-    case kDeOnly:
-      return lang == kDe;
-    case kNone:
-      return false;
-  }
-  return false;
+  return where == kAll || lang != kEn;
 }
 
 // Names the localisation engine or the program itself supplies.
@@ -208,10 +214,21 @@ std::vector<std::string> StringLiterals(const std::string& src) {
       i = stop + end.size();
     } else if (src[i] == '"') {
       std::string literal;
-      ++i;
-      while (i < src.size() && src[i] != '"' && src[i] != '\n') {
-        if (src[i] == '\\' && i + 1 < src.size()) literal += src[i++];
-        literal += src[i++];
+      // Literals with nothing but blanks between them are one text ("{{for " "avarage musician}}").
+      for (;;) {
+        ++i;
+        while (i < src.size() && src[i] != '"' && src[i] != '\n') {
+          if (src[i] == '\\' && i + 1 < src.size()) literal += src[i++];
+          literal += src[i++];
+        }
+        std::size_t next = src.find_first_not_of(" \t\r\n", i + 1);
+        if (next != std::string::npos && src[next] == '"') {
+          i = next;
+        } else if (next != std::string::npos && src.compare(next, 2, "u\"") == 0) {
+          i = next + 1;
+        } else {
+          break;
+        }
       }
       literals.push_back(literal);
       ++i;
@@ -291,9 +308,9 @@ TEST_F(DataTexts, EachFileDefinesExactlyTheTokensItShould) {
   }
 }
 
-// Tokens of the sources, of the lists file and of the pages resolve in German and Czech, unless
-// the language is meant to leave them to their own text.
-TEST_F(DataTexts, EveryTokenInUseResolvesInGermanAndCzech) {
+// Tokens of the sources, of the lists file and of the pages are defined in every language: a new text
+// of the program fails here until each language file has its line.
+TEST_F(DataTexts, EveryTokenInUseIsDefinedInEachLanguage) {
   std::map<Text, Where> rules;
   for (const auto& [name, where] : TokensOfTheProgram()) rules[Lower(name)] = where;
 
@@ -301,7 +318,8 @@ TEST_F(DataTexts, EveryTokenInUseResolvesInGermanAndCzech) {
   for (const char* page : {"Listen.ini", "info.html", "LektionHtml.vorl"})
     for (const Text& name : TokensIn(Stream::DecodeText(EntryBytes(page)))) used.emplace(Lower(name), page);
 
-  for (Lang lang : {kDe, kCz}) {
+  ASSERT_TRUE(used.count(u"for avarage musician")) << "a token split over two literals";
+  for (Lang lang : {kEn, kDe, kCz}) {
     std::string missing;
     for (const auto& [name, where_used] : used) {
       if (SuppliedByTheProgram(name)) continue;
@@ -342,7 +360,7 @@ TEST_F(DataTexts, SamplesOfTheLanguageFiles) {
   EXPECT_EQ(In(kEn, u"{{Phrase343}}"),
             T("Which intervals are to be active?||• All intervals are active.||• Only intervals from a "
               "selection are to be active."));
-  EXPECT_EQ(In(kEn, u"{{Phrase2}} '{{next}}'!"), u"Start the exercise with the button 'next'!");
+  EXPECT_EQ(In(kEn, u"{{Phrase2}} '{{next}}'!"), u"Start the exercise with the button 'Next'!");
   EXPECT_EQ(In(kDe, u"{{Phrase2}} '{{next}}'!"), T("Starte die Übung mit dem Button 'Nächster'!"));
   // Phrase15 is followed directly by "(<", the rating and "%)": its text keeps the closing blank.
   for (Lang lang : {kEn, kDe, kCz}) EXPECT_EQ(Right(Raw(lang, u"Phrase15"), 1), u" ") << kLangFiles[lang];
@@ -386,24 +404,30 @@ TEST_F(DataTexts, SettingsDialogTexts) {
   struct Row {
     const char* token;
     const char* de;
-    const char* cz;  // nullptr: not defined in the Czech file
+    const char* cz;
+    const char* en;
   };
   const Row rows[] = {
-      {"Program settings", "Programm-Einstellungen", nullptr},
-      {"Tone Midi-Out", "Ton für MIDI-Ausgang", "Zvuk pro MIDI výstup"},
-      {"Key sound on", "Tastatur-Ton an", "Zvuk kláves zapnut"},
-      {"Test", "Testen", nullptr},
-      {"Midi Out channel", "MIDI-Ausgangskanal", nullptr},
-      {"MIDI Input", "MIDI-Eingang", "MIDI vstup"},
-      {"Midi In channel", "MIDI-Eingangskanal", nullptr},
-      {"No contact", "kein Kontakt", "Neaktivní"},
-      {"MIDI active", "MIDI aktiv", nullptr},
-      {"Note received", "Note empfangen", "Nota přijata"},
+      {"Program settings", "Programm-Einstellungen", "Nastavení programu", "Program settings"},
+      {"Tone Midi-Out", "Ton für MIDI-Ausgang", "Zvuk pro MIDI výstup", "Tone Midi-Out"},
+      {"Key sound on", "Tastatur-Ton an", "Zvuk kláves zapnut", "Key sound on"},
+      {"Test", "Testen", "Vyzkoušet", "Test"},
+      {"Midi Out channel", "MIDI-Ausgangskanal", "Kanál MIDI výstupu", "Midi Out channel"},
+      {"MIDI Input", "MIDI-Eingang", "MIDI vstup", "MIDI Input"},
+      {"Midi In channel", "MIDI-Eingangskanal", "Kanál MIDI vstupu", "Midi In channel"},
+      {"No contact", "kein Kontakt", "Neaktivní", "No contact"},
+      {"MIDI active", "MIDI aktiv", "MIDI aktivní", "MIDI active"},
+      {"Note received", "Note empfangen", "Nota přijata", "Note received"},
+      {"MIDI Ouput", "MIDI-Ausgang", "MIDI výstup", "MIDI Output"},
+      {"Audio Output", "Audio-Ausgang", "Zvukový výstup", "Audio Output"},
+      {"Keyboard", "Tastatur", "Klávesnice", "Keyboard"},
+      {"Mono-Chord", "Monochord", "Monochord", "Monochord"},
+      {"Organ", "Orgel", "Varhany", "Organ"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(In(kDe, u"{{" + T(row.token) + u"}}"), T(row.de)) << row.token;
-    EXPECT_EQ(In(kCz, u"{{" + T(row.token) + u"}}"), T(row.cz ? row.cz : row.token)) << row.token;
-    EXPECT_EQ(In(kEn, u"{{" + T(row.token) + u"}}"), T(row.token)) << row.token;
+    EXPECT_EQ(In(kCz, u"{{" + T(row.token) + u"}}"), T(row.cz)) << row.token;
+    EXPECT_EQ(In(kEn, u"{{" + T(row.token) + u"}}"), T(row.en)) << row.token;
   }
 }
 
@@ -426,14 +450,17 @@ std::vector<Text> Words(const Text& text) {
 // The settings labels that the German and Czech files translate must not leave English words behind
 // ("Ton Midi-Out", "MIDI Input"); "MIDI" is the same in every language and spelled so throughout.
 TEST_F(DataTexts, TranslatedSettingsLabelsLeaveNoEnglishBehind) {
-  const std::set<Text> english = {u"out",      u"in",      u"input",    u"output", u"channel",  u"active",
-                                  u"received", u"contact", u"sound",    u"key",    u"tone",     u"on",
-                                  u"test",     u"program", u"settings", u"note",   u"midi-out", u"midi-in"};
+  const std::set<Text> english = {u"out",    u"in",       u"input",   u"output",  u"channel",
+                                  u"active", u"received", u"contact", u"sound",   u"key",
+                                  u"tone",   u"on",       u"test",    u"program", u"settings",
+                                  u"note",   u"midi-out", u"midi-in", u"ouput",   u"keyboard"};
   // Words that are English and also this language's own.
   const std::set<Text> also_german = {u"in", u"test", u"note"};
   const std::set<Text> also_czech = {u"on", u"test"};
   for (const char* token : {"Program settings", "Tone Midi-Out", "Key sound on", "Test", "Midi Out channel",
-                            "MIDI Input", "Midi In channel", "No contact", "MIDI active", "Note received"}) {
+                            "MIDI Input", "Midi In channel", "No contact", "MIDI active", "Note received",
+                            "MIDI Ouput", "Audio Output", "Audio Out", "GM Instrument", "Audio Instrument",
+                            "Input test", "Audio Input", "Audio In", "Keyboard"}) {
     for (Lang lang : {kDe, kCz}) {
       if (!Defines(lang, T(token))) continue;
       const Text shown = In(lang, u"{{" + T(token) + u"}}");
@@ -568,8 +595,11 @@ TEST_F(DataTexts, NoteCountReadsCorrectlyForEveryLength) {
 
 // Plain misspellings once shipped in the English texts.
 TEST_F(DataTexts, EnglishTextsAreSpelledRight) {
-  const char* const wrong[] = {"choosen",  "by random",    "identic ",     "Leght",           "MELODIY",
-                               "melodie ", "chords notes", "chords jumps", "whole note scale"};
+  const char* const wrong[] = {"choosen",          "by random",    "identic ",     "Leght",
+                               "MELODIY",          "melodie ",     "chords notes", "chords jumps",
+                               "whole note scale", "Intervalls",   "Ouput",        "Posibilit",
+                               "WIZZARD",          "Simultani",    "Simultan- ",   "absolut ",
+                               "avarage",          "Informations", "Up- And",      "Up-and"};
   for (const auto& [name, text] : Table(kEn).Tokens)
     for (const char* w : wrong) EXPECT_EQ(Find(In(kEn, text), T(w)), -1) << ToUtf8(name) << ": " << w;
 }
@@ -989,25 +1019,22 @@ TEST_F(LessonSets, RowsOfTheFullSet) {
 
 TEST_F(LessonSets, FirstSetsHoldTheFirstLessonsOfEachTheme) {
   for (const char* file : {"Lektionen.ini.de", "Lektionen.ini.en"}) {
-    int with_level = 0;
     for (const Theme& theme : kThemes) {
       for (int n = 0; n <= 99; ++n) {
         bool exists = !Get(file, Section(theme, n), "Name").empty();
         EXPECT_EQ(exists, n >= 1 && n <= theme.first_count) << file << " " << theme.section << " " << n;
         if (!exists) continue;
         CheckLesson(file, theme, n);
-        Text level = Get(file, Section(theme, n), "Level");
-        if (!level.empty()) {
-          EXPECT_EQ(level, u"0") << file << " " << theme.section << " " << n;
-          ++with_level;
-        }
+        // Ranked within the first set, so that every level filter lists some of its lessons.
+        const Text level = Get(file, Section(theme, n), "Level");
+        EXPECT_TRUE(level.size() == 1 && level[0] >= u'1' && level[0] <= u'5')
+            << file << " " << theme.section << " " << n << ": " << ToUtf8(level);
         // The same lessons as the start of the full course.
         for (const char* key : {"Taster", "Scala1", "Scala2", "Scala3", "Richtung", "Anzahl"})
           EXPECT_EQ(Get(file, Section(theme, n), key), Get("LektionenVoll.ini.de", Section(theme, n), key))
               << file << " " << theme.section << " " << n << " " << key;
       }
     }
-    EXPECT_EQ(with_level, 1) << file;
   }
   EXPECT_NE(Get("Lektionen.ini.en", u"Intervall 1", "Name"), Get("Lektionen.ini.de", u"Intervall 1", "Name"));
 }

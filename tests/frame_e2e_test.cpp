@@ -68,9 +68,9 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   lines.resize(std::min(lines.size(), expected.size()));
   EXPECT_EQ(lines, expected);
 
-  // The German lesson set: the installation ran before the stored language (none: English) applied.
+  // The English lesson set: a first start opens in English.
   EXPECT_EQ(ReadWholeFile(UserFolder() + "Lektionen.ini"),
-            ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.de"));
+            ReadWholeFile(KELVO_SOURCE_DIR "/data/Lektionen.ini.en"));
   for (const char* name : {"info.html", "Anleitung.html", "InfoFoto.png", "InfoName.png", "logo.png"}) {
     bool shipped = std::filesystem::exists(std::string(KELVO_SOURCE_DIR "/data/") + name);
     EXPECT_EQ(std::filesystem::exists(UserFolder() + name), shipped) << name;
@@ -132,6 +132,29 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   EXPECT_EQ(maps.find("WebEngine"), std::string::npos);
   x11::RequestClose(window);
   EXPECT_EQ(second.Wait(), 0);
+}
+
+// The lessons a start installs speak the language the window opens in; Czech has no set of its own
+// yet and gets the English one.
+TEST_F(RealProgram, AMissingLessonFileComesInTheLanguageOfTheStart) {
+  const struct {
+    const char* what;
+    const char* settings;  // nullptr: a first start
+    const char* lessons;   // what the lesson file holds afterwards, an entry of data/
+  } cases[] = {
+      {"first start (English)", nullptr, "Lektionen.ini.en"},
+      {"English", "[Allgemein]\r\nSprache=0\r\n", "Lektionen.ini.en"},
+      {"Czech", "[Allgemein]\r\nSprache=2\r\n", "Lektionen.ini.en"},
+      {"German: the full set replaces the first", "[Allgemein]\r\nSprache=1\r\n", "LektionenVoll.ini.de"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder start_home;
+    if (c.settings) start_home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", c.settings);
+    StartAndClose(start_home.path(), runtime.path());
+    EXPECT_EQ(start_home.Read(".local/share/Veltrasson/Kelvo/Lektionen.ini"),
+              ReadWholeFile(std::string(KELVO_SOURCE_DIR "/data/") + c.lessons));
+  }
 }
 
 TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {

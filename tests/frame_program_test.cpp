@@ -25,6 +25,7 @@
 #include "frame/program.h"
 #include "frame/tick.h"
 #include "in_process_program.h"
+#include "lessons/wizard.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -117,7 +118,7 @@ TEST_F(Program, MenusInEnglishThenGermanAndBackOnEveryLanguageSwitch) {
       {MDI::MENU_CREATE, u"Create exercise                   ", u"Übung erstellen                   "},
       {MDI::MENU_EXIT, u"Exit", u"Beenden"},
       {MDI::MENU_SPIEL, u"Theme   ", u"Thema   "},
-      {MDI::MENU_GRUPPE_INTERVALL, u"Intervalls", u"Intervalle"},
+      {MDI::MENU_GRUPPE_INTERVALL, u"Intervals", u"Intervalle"},
       {MDI::MENU_INTERVALL, u"Listening", u"Hören"},
       {MDI::MENU_WIS_AKKORD, u"Dictation", u"Diktat"},
       {MDI::MENU_GRUPPE_AKKORD, u"Chords", u"Akkorde"},
@@ -137,7 +138,7 @@ TEST_F(Program, MenusInEnglishThenGermanAndBackOnEveryLanguageSwitch) {
   ChangeWindowTitle();
   EXPECT_EQ(gui::GadgetText(MDI::Window), u"KELVO Gehörbildung 1.11");
 
-  // An empty slot shows every token as its own text.
+  // An empty slot shows English.
   MDI::SwitchSprache(7);
   for (const Row& r : rows) EXPECT_EQ(Menu(r.slot), r.english) << r.slot;
   MDI::SwitchSprache(0);
@@ -181,6 +182,22 @@ TEST_F(Program, MenuTreeHasItsIdsAndOpenAndCreateWaitForATheme) {
             0);
   EXPECT_EQ(SpielMode, 0);
   EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_OPEN]));
+}
+
+// A control that cannot act is disabled: Options > Homepage in a build without an address, the
+// wizard's Help button (no step has a help text). Starting a theme and switching the language keep
+// them so.
+TEST_F(Program, ControlsThatCannotActAreDisabled) {
+  ASSERT_STREQ(kHomepage, "") << "this build has a homepage address";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_INTERNET])) << round;
+    EXPECT_TRUE(gui::GadgetDisabled(LektionenAssistent::Button[LektionenAssistent::BUT_HELP])) << round;
+    EXPECT_FALSE(gui::GadgetDisabled(LektionenAssistent::Button[LektionenAssistent::BUT_OK])) << round;
+    EXPECT_FALSE(gui::GadgetDisabled(MDI::Menus[MDI::MENU_HELP])) << round;
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+    HandleEventsFor(50);
+    MDI::SwitchSprache(1);
+  }
 }
 
 TEST_F(Program, SwitchSomeMenusReadsEachListUpToItsFirstZero) {

@@ -12,14 +12,24 @@
 #include <string>
 
 #include "core/problem.h"
+#include "event_loop.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "in_process_program.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
 
 namespace {
+
+std::size_t LinesContaining(const std::string& text, const std::string& part) {
+  std::istringstream in(text);
+  std::size_t n = 0;
+  for (std::string l; std::getline(in, l);) n += l.find(part) != std::string::npos;
+  return n;
+}
 
 bool HasLine(const std::string& text, const std::string& line) {
   std::istringstream in(text);
@@ -62,6 +72,43 @@ TEST(StatusBar, AUserFolderThatCannotBeWrittenIsNamedThereAndSoIsEveryLaterProbl
 
   ReportProblem("Kelvo: a later problem");
   EXPECT_EQ(gui::StatusBarText(MDI::Window), u"Kelvo: a later problem");
+
+  // No MIDI service on this kind of machine (no ALSA sequencer, a JACK server nobody runs): the
+  // line comes to the status bar too, once.
+  testing::internal::CaptureStderr();
+  MIDI::StartUp();
+  MIDI::StartUp();
+  const std::string midi_said = testing::internal::GetCapturedStderr();
+  if (MIDI::OutStarted == 0) {
+    const std::string midi_line = ToUtf8(gui::StatusBarText(MDI::Window));
+    EXPECT_NE(midi_line.find("no MIDI service"), std::string::npos) << midi_line;
+    EXPECT_EQ(LinesContaining(midi_said, "no MIDI service"), 1u) << midi_said;
+  }
+}
+
+// A line longer than the window is wide shows cut with "…" and whole on hover, and stays while the
+// mouse passes over the menus (which clear the bar's own messages) until the next line replaces it.
+TEST(StatusBar, EachProblemLineStaysWholeUntilTheNextReplacesIt) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  std::string line = "Kelvo: the lesson file " + std::string(300, 'x') + " holds binary data; the end";
+  ReportProblem(line);
+  Handle(200);
+  Text hover;
+  const Text shown = gui::StatusBarShownText(MDI::Window, &hover);
+  EXPECT_EQ(gui::StatusBarText(MDI::Window), FromUtf8(line));
+  EXPECT_EQ(hover, FromUtf8(line));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), u'\u2026') << ToUtf8(shown);
+  EXPECT_EQ(gui::GadgetWidth(MDI::Window), 990) << "the line widened the window";
+
+  for (int item : {MDI::MENU_OPEN, MDI::MENU_ABOUT, MDI::MENU_HELP}) gui::UserHoverMenu(MDI::Menus[item]);
+  Handle(100);
+  EXPECT_EQ(gui::StatusBarShownText(MDI::Window), shown);
+
+  ReportProblem("Kelvo: the next one");
+  Handle(50);
+  EXPECT_EQ(gui::StatusBarShownText(MDI::Window, &hover), u"Kelvo: the next one");
+  EXPECT_EQ(hover, u"Kelvo: the next one");
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ class EndLikeTheProgram : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-FreshHome* StartProgramInProcess() {
+FreshHome* StartProgramInProcess(int screen_w, int screen_h) {
   static FreshHome* home = nullptr;
   if (home) return home;
-  if (!x11::StartPrivateDisplay()) return nullptr;
+  if (!x11::StartPrivateDisplay(screen_w, screen_h)) return nullptr;
   static TempFolder runtime;
   ::chmod(runtime.path().c_str(), 0700);
   ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);

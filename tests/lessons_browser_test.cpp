@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/ini.h"
@@ -194,28 +195,110 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
 }
 
-TEST_F(Pages, RebuildingTheListKeepsThePickOrFallsBackToTheFirstItemWithoutSelecting) {
-  OpenBrowser(MDI::MENU_INTERVALL, 1);
-  int level3 = -1;
-  for (int i = 0; i < Items() && level3 < 0; ++i)
-    if (TextToInt(Lesson(i + 1, u"Level")) == 3) level3 = i;
-  ASSERT_GE(level3, 0);
-  Pick(level3);
-  EXPECT_EQ(TasterZeile, Lesson(level3 + 1, u"Taster"));
-  int picked = LastLektionNr;
+// What is highlighted is what the page shows and what OK starts: a filter that keeps the pick keeps
+// it highlighted; one that hides it highlights its first lesson, whose page shows, while the running
+// lesson stays until OK (the close box keeps it).
+TEST_F(Pages, TheHighlightedLessonIsThePageShownAndTheLessonOkStarts) {
+  for (bool by_ok : {true, false}) {
+    SCOPED_TRACE(by_ok ? "closed by OK" : "closed by the close box");
+    B::SuchLevel = 0;
+    gui::SetRadioState(B::Button[B::BUT_ALL], true);
+    OpenBrowser(MDI::MENU_INTERVALL, 1);
+    int level3 = -1;
+    for (int i = 0; i < Items() && level3 < 0; ++i)
+      if (TextToInt(Lesson(i + 1, u"Level")) == 3) level3 = i;
+    ASSERT_GE(level3, 0);
+    Pick(level3);
+    const int picked = LastLektionNr;
+    const Text picked_taster = TasterZeile;
+    EXPECT_EQ(picked_taster, Lesson(picked, u"Taster"));
 
-  int selections = list_selections_;
-  Press(B::BUT_FORT);
-  EXPECT_EQ(gui::ListItemData(B::ListBox, gui::SelectedListItem(B::ListBox)), IntToText(picked));
-  // Beginners go up to level 2: the pick is hidden, the first item is selected, the page stays.
-  Press(B::BUT_ANF);
-  EXPECT_EQ(gui::SelectedListItem(B::ListBox), 0);
-  EXPECT_EQ(LastLektionNr, picked);
-  std::string expected;
-  ASSERT_TRUE(LessonPageBytes(IntToText(picked), expected));
-  EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
-  Handle(200);
-  EXPECT_EQ(list_selections_, selections) << "rebuilding reported a selection";
+    int selections = list_selections_;
+    Press(B::BUT_FORT);
+    EXPECT_EQ(gui::ListItemData(B::ListBox, gui::SelectedListItem(B::ListBox)), IntToText(picked));
+    // Beginners go up to level 2: the pick is hidden.
+    int loads = gui::HtmlViewLoads(B::HtmlView);
+    Press(B::BUT_ANF);
+    ASSERT_EQ(gui::SelectedListItem(B::ListBox), 0);
+    const Text first = gui::ListItemData(B::ListBox, 0);
+    ASSERT_NE(first, IntToText(picked));
+    std::string expected;
+    ASSERT_TRUE(LessonPageBytes(first, expected));
+    EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
+    ASSERT_TRUE(HandleUntilTrue([loads] { return gui::HtmlViewLoads(B::HtmlView) > loads; }));
+    EXPECT_NE(gui::HtmlViewPlainText(B::HtmlView).find(Lesson(TextToInt(first), u"Name")), Text::npos);
+    EXPECT_EQ(LastLektionNr, picked) << "the running lesson changed before OK";
+    EXPECT_EQ(TasterZeile, picked_taster);
+    Handle(200);
+    EXPECT_EQ(list_selections_, selections) << "rebuilding reported a selection";
+
+    if (by_ok) {
+      Press(B::BUT_OK);
+      EXPECT_EQ(LastLektionNr, TextToInt(first));
+      EXPECT_EQ(TasterZeile, Lesson(TextToInt(first), u"Taster"));
+    } else {
+      gui::CloseWindowBox(B::Window);
+      EXPECT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(B::Window); }));
+      EXPECT_EQ(LastLektionNr, picked);
+      EXPECT_EQ(TasterZeile, picked_taster);
+    }
+  }
+}
+
+// The first sets, which English and Czech students start with: each level filter lists the lessons
+// of its levels in every theme.
+TEST_F(Pages, EachLevelFilterListsLessonsOfTheFirstSets) {
+  MDI::SwitchSprache(0);
+  const Text lesson_file = AppPfad + u"Lektionen.ini";
+  const struct {
+    const char* what;
+    int menu, mode;
+    int all, beginners, moderates, experts;
+  } cases[] = {
+      {"intervals", MDI::MENU_INTERVALL, 1, 11, 4, 7, 4},
+      {"chords", MDI::MENU_AKKORD, 2, 7, 3, 5, 3},
+      {"melodies", MDI::MENU_MELODIE, 3, 7, 4, 4, 2},
+  };
+  for (const char* set : {"Lektionen.ini.en", "Lektionen.ini.de"}) {
+    ASSERT_TRUE(Stream::SaveBytes(lesson_file, ReadWholeFile(std::string(KELVO_SOURCE_DIR "/data/") + set)));
+    IniClass::UpdateIniFile(lesson_file);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(set) + ", " + c.what);
+      B::SuchLevel = 0;
+      gui::SetRadioState(B::Button[B::BUT_ALL], true);
+      OpenBrowser(c.menu, c.mode);
+      EXPECT_EQ(Items(), c.all);
+      const std::pair<int, int> filters[] = {
+          {B::BUT_ANF, c.beginners}, {B::BUT_FORT, c.moderates}, {B::BUT_EXP, c.experts}};
+      for (auto [button, count] : filters) {
+        Press(button);
+        EXPECT_EQ(Items(), count) << "filter " << button;
+      }
+      Press(B::BUT_ALL);
+      Press(B::BUT_OK);
+    }
+  }
+}
+
+// A lesson file with a name of a megabyte (damaged or hostile): the list shows its start, shortened,
+// and the lessons around it as they are.
+TEST_F(Pages, AHugeLessonNameIsListedShortened) {
+  MDI::SwitchSprache(0);
+  const Text lesson_file = AppPfad + u"Lektionen.ini";
+  const std::string huge(1 << 20, 'x');
+  ASSERT_TRUE(Stream::SaveBytes(lesson_file,
+                                "[Intervall 1]\r\nName=Short\r\nTaster=2|3|\r\n"
+                                "[Intervall 2]\r\nName=" +
+                                    huge + "\r\nTaster=2|3|\r\n"));
+  IniClass::UpdateIniFile(lesson_file);
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  ASSERT_EQ(Items(), 2);
+  EXPECT_EQ(gui::ListItemText(B::ListBox, 0), u"\u2022 Short");
+  const Text shown = gui::ListItemText(B::ListBox, 1);
+  EXPECT_LE(shown.size(), 200u);
+  EXPECT_EQ(Left(shown, 12), u"\u2022 xxxxxxxxxx");
+  EXPECT_EQ(Right(shown, 1), u"\u2026");
+  Press(B::BUT_OK);
 }
 
 TEST_F(Pages, OkAndReturnRestartTheCountdownAndZeroTheCountersTheCloseBoxOnlyCloses) {
@@ -271,6 +354,33 @@ TEST_F(Pages, BrokenLessonFilesOpenInEveryThemeAndStayAsTheyWere) {
     }
     EXPECT_TRUE(ReadWholeFile(UserFile("Lektionen.ini")) == bytes) << "the lesson file was changed";
   }
+}
+
+// Without the web engine module no page can show: the status bar says so once, and each page's
+// place says so too, however often pages are asked for.
+TEST_F(Pages, WithoutTheWebEngineModuleThePagesSaySoOnce) {
+  if (gui::WebEngineStarted()) GTEST_SKIP() << "an earlier test of this process has loaded the module";
+  gui::UseWebEngineModuleAt(home_->path() + "/nowhere/libkelvo_web_engine.so");
+  testing::internal::CaptureStderr();
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  gui::UserClickListItem(B::ListBox, 2);
+  Handle(100);
+  Press(B::BUT_OK);
+  for (int menu : {MDI::MENU_ABOUT, MDI::MENU_HELP}) {
+    gui::ChooseMenu(MDI::Menus[menu]);
+    ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == InfoFenster::Window; }));
+    gui::PressButton(InfoFenster::Button[InfoFenster::BUT_OK]);
+    ASSERT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(InfoFenster::Window); }));
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::size_t lines = 0;
+  std::istringstream in(said);
+  for (std::string line; std::getline(in, line);) lines += line.find("web engine") != std::string::npos;
+  EXPECT_EQ(lines, 1u) << said;
+  EXPECT_NE(gui::StatusBarText(MDI::Window).find(u"libkelvo_web_engine.so"), Text::npos);
+  EXPECT_NE(gui::HtmlViewNotice(B::HtmlView).find(u"libkelvo_web_engine.so"), Text::npos);
+  EXPECT_NE(gui::HtmlViewNotice(InfoFenster::HtmlView).find(u"libkelvo_web_engine.so"), Text::npos);
+  EXPECT_FALSE(gui::WebEngineStarted());
 }
 
 TEST_F(Pages, InfoAboutShowsTheLocalisedInfoPageAndHelpTheManual) {

@@ -158,14 +158,19 @@ TEST_F(LessonPage, FailedWriteKeepsTheOldPageAndSaysSo) {
   struct rlimit tiny = old_limit;
   tiny.rlim_cur = 16;
   setrlimit(RLIMIT_FSIZE, &tiny);
-  bool written = true;
-  std::vector<std::string> said = Reported([&written] { written = HtmlAusLektion(u"1"); });
+  bool written = false;
+  // Every pick and every opening writes its page again: each failing page is said once.
+  std::vector<std::string> said = Reported([&written] {
+    for (const char16_t* nr : {u"1", u"2", u"1"}) written = HtmlAusLektion(nr) || written;
+    for (int opening = 0; opening < 2; ++opening) written = TranslateInfo() || written;
+  });
   setrlimit(RLIMIT_FSIZE, &old_limit);
   signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(written);
   EXPECT_EQ(Page(), "old page");
-  ASSERT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.size(), 2u);
   EXPECT_NE(said[0].find("Lektion.html"), std::string::npos) << said[0];
+  EXPECT_NE(said[1].find("Info.html"), std::string::npos) << said[1];
 }
 
 TEST_F(LessonPage, InfoPageIsLocalisedUtf8WithCrLfAndUnknownTokensShowTheirNames) {

@@ -20,6 +20,7 @@
 #include "frame/program.h"
 #include "in_process_program.h"
 #include "lessons/browser.h"
+#include "lessons/page.h"
 #include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -317,6 +318,28 @@ TEST_F(Wizard, PastedBreaksAndBracketsKeepTheSectionWhole) {
   EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 1", u"Name"), u"Eins");
   Continue();  // closes the wizard
   EXPECT_TRUE(Listed(1, name));
+}
+
+// A description is HTML on the lesson page; what the student types there is text: a "<" opens no
+// tag that would hide the rest.
+TEST_F(Wizard, ATypedDescriptionReachesThePageAsText) {
+  PutLessonFile("[Intervall 1]\r\nName=Eins\r\n");
+  OpenWizard(1);
+  Continue(5);
+  ASSERT_EQ(AssiStep, 40);
+  LektionenAssistent::TextBox->UserClick();
+  LektionenAssistent::TextBox->UserPaste(u"Quinte <Oktave & \"mehr\"");
+  Continue(4);
+  ASSERT_EQ(AssiStep, 70);
+  const Text lessons = LektionenDatei();
+  IniClass::UpdateIniFile(lessons);
+  EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 2", u"Beschreibung"),
+            u"Quinte &lt;Oktave &amp; &quot;mehr&quot;");
+  LektionenBrowser::Sektion = u"Intervall ";
+  std::string page;
+  ASSERT_TRUE(LessonPageBytes(u"2", page));
+  EXPECT_NE(page.find("Quinte &lt;Oktave &amp; &quot;mehr&quot;"), std::string::npos) << page;
+  Continue();  // closes the wizard
 }
 
 TEST_F(Wizard, EveryNumberTakenLeavesTheFileAloneAndSaysSo) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,20 +134,48 @@ TEST_F(WebView, PagesRunNoScriptsAndReachNoRemoteAddresses) {
   EXPECT_EQ(gui::HtmlViewPlainText(view_).find(u"SCRIPT RAN"), Text::npos);
 }
 
-TEST_F(WebView, NavigationStaysWithLocalFiles) {
+// A page goes only where the program itself has shown a page: not to a remote address, not to
+// another local file (a link, a meta refresh, a frame), and pictures only from its own folder.
+TEST_F(WebView, NavigationStaysWithThePagesTheProgramShowed) {
   Listener net;
   ASSERT_TRUE(Show("start.html", "<html><body>start</body></html>"));
-  std::string start = gui::HtmlViewAddress(view_);
+  const std::string start = gui::HtmlViewAddress(view_);
   gui::UserFollowLink(view_, net.Address("/away.html"));
   RunFor(700);
   EXPECT_EQ(net.Knocks(), 0);
   EXPECT_EQ(gui::HtmlViewAddress(view_), start);
 
+  TempFolder elsewhere;
+  elsewhere.Write("secret.html", "<html><body style='margin:0;background:#ff0000'>SECRET</body></html>");
+  const std::string secret = "file://" + elsewhere.path() + "/secret.html";
   home_->Write("next.html", "<html><body>next</body></html>");
+  for (const std::string& target : {secret, "file://" + home_->path() + "/next.html"}) {
+    gui::UserFollowLink(view_, target);
+    RunFor(700);
+    EXPECT_EQ(gui::HtmlViewAddress(view_), start) << target;
+  }
+
+  // A page the program has shown may be linked to.
+  ASSERT_TRUE(Show("next.html", "<html><body>next</body></html>"));
+  ASSERT_TRUE(Show("start.html", "<html><body>start</body></html>"));
   int before = gui::HtmlViewLoads(view_);
-  gui::UserFollowLink(view_, "file://" + home_->path() + "/next.html");
+  gui::UserFollowLink(view_, "file://" + home_->path() + "/next.html#part");
   ASSERT_TRUE(RunUntil([before] { return gui::HtmlViewLoads(view_) > before; }));
   EXPECT_EQ(gui::HtmlViewPlainText(view_), u"next");
+
+  // A page that names another file in a meta refresh and a frame: neither shows.
+  ASSERT_TRUE(
+      Show("hostile.html", "<html><head><meta http-equiv=refresh content='0; url=" + secret +
+                               "'></head><body style='margin:0'><p>own text</p><iframe src='" + secret +
+                               "' style='width:300px;height:150px;border:0'></iframe></body></html>"));
+  const std::string hostile = gui::HtmlViewAddress(view_);
+  RunFor(1500);
+  EXPECT_EQ(gui::HtmlViewAddress(view_), hostile);
+  EXPECT_EQ(gui::HtmlViewPlainText(view_).find(u"SECRET"), Text::npos);
+  int w = 0, h = 0;
+  const auto pixels = gui::GrabHtmlView(view_, w, h);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF0000u), 0) << "the frame showed the other file";
 }
 
 TEST_F(WebView, NoProfileFolderIsWritten) {

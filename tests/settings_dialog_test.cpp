@@ -109,7 +109,7 @@ TEST_F(Dialog, FirstOpeningShowsTheDefaultsWritesNothingAndDisablesWhatNeedsMidi
   EXPECT_EQ(gui::ComboItemText(P::ComboBox[P::COMB_MIDI_GM], 0), u"Acoustic Grand Piano");
   EXPECT_EQ(gui::ComboItemText(P::ComboBox[P::COMB_MIDI_GM], 82), u"Calliope Lead ");
   EXPECT_EQ(gui::ComboIndex(P::ComboBox[P::COMB_MIDI_GM]), 0);
-  EXPECT_EQ(gui::ComboItemText(P::ComboBox[P::COMB_AUDIO_GM], 1), u"Orgel ");
+  EXPECT_EQ(gui::ComboItemText(P::ComboBox[P::COMB_AUDIO_GM], 1), u"Organ");
   EXPECT_EQ(gui::ComboIndex(P::ComboBox[P::COMB_AUDIO_GM]), 0);
   EXPECT_EQ(gui::ComboItemText(P::ComboBox[P::COMB_AUDIO_OUT], 0), u"Wave File Writer");
   EXPECT_EQ(gui::ComboItemCount(P::ComboBox[P::COMB_AUDIO_IN]), 1);
@@ -267,11 +267,42 @@ TEST_F(Dialog, ChoosingDeutschSwitchesMenusDialogAndTitleAndKeepsTheDialogOpen) 
   EXPECT_FALSE(gui::GadgetHidden(P::Window));
   EXPECT_EQ(AktivesFenster(), P::Window);
 
-  // Czech defines some of the tokens only: the others show their own words.
   Act([] { gui::UserChooseComboItem(P::ComboBox[P::COMB_SPRACHE], 2); });
   EXPECT_EQ(gui::GadgetText(P::Panel[P::PAN_TON]), u"Zvuk pro MIDI výstup");
-  EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TESTTON]), u"Test");
+  EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_TESTTON]), u"Vyzkoušet");
+  EXPECT_EQ(gui::GadgetText(P::Button[P::BUT_IN_AUDIO]), u"Audio vstup");
   EXPECT_TRUE(HasLine("Allgemein", "Sprache=2"));
+}
+
+// The user language is offered once its file "new.ini" is in the user folder. A stored choice of it
+// without the file shows English and says so once in the status bar, instead of token names.
+TEST_F(Dialog, TheUserLanguageIsOfferedWithItsFileAndWithoutItEnglishStandsIn) {
+  ASSERT_EQ(Language[3], nullptr) << "the user folder holds no new.ini";
+  Open();
+  EXPECT_EQ(gui::ComboItemCount(P::ComboBox[P::COMB_SPRACHE]), 3);
+  Press(P::Button[P::BUT_OK]);
+
+  xxxIni::Schreiben(u"Allgemein", u"Sprache", u"3");
+  MDI::SwitchSprache(3);
+  EXPECT_EQ(AktSprache, 0);
+  EXPECT_EQ(Localize(u"{{Phrase12}}"), u"Define the interval you hear!");
+  const Text said = gui::StatusBarText(MDI::Window);
+  EXPECT_NE(said.find(u"new.ini"), Text::npos) << ToUtf8(said);
+  EXPECT_NE(said.find(u"English"), Text::npos) << ToUtf8(said);
+  EXPECT_TRUE(HasLine("Allgemein", "Sprache=3")) << "the choice stays for when the file comes";
+
+  home_->Write(".local/share/Veltrasson/Kelvo/new.ini",
+               "[LanguageDefinition]\r\nLanguageId=Eigen\r\nPhrase12=Mine!\r\n");
+  SprachLoader(3, u"new");
+  Open();
+  ASSERT_EQ(gui::ComboItemCount(P::ComboBox[P::COMB_SPRACHE]), 4);
+  EXPECT_EQ(gui::ComboIndex(P::ComboBox[P::COMB_SPRACHE]), 3);
+  Act([] { gui::UserChooseComboItem(P::ComboBox[P::COMB_SPRACHE], 0); });
+  Act([] { gui::UserChooseComboItem(P::ComboBox[P::COMB_SPRACHE], 3); });
+  EXPECT_EQ(AktSprache, 3);
+  EXPECT_EQ(Localize(u"{{Phrase12}}"), u"Mine!");
+  Press(P::Button[P::BUT_OK]);
+  MDI::SwitchSprache(0);
 }
 
 TEST_F(Dialog, ToolbarShowsOnePageAndCellsWithoutAPageAreIgnored) {

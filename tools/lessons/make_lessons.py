@@ -512,9 +512,12 @@ CHORDS = [
 ]
 
 THEMES = [("Melodie", MELODIES), ("Intervall", INTERVALS), ("Akkord", CHORDS)]
-# The first set holds the first lessons of each theme; one of them carries "Level=0".
+# The first set holds the first lessons of each theme.
 FIRST_SET = {"Melodie": 7, "Intervall": 11, "Akkord": 7}
-FIRST_SET_LEVEL0 = ("Melodie", 1)
+# The first set's levels rank its lessons among themselves, from 1 to 5, so that each level filter of
+# the browser lists some of them; the full set, which goes much further, files the same lessons lower.
+FIRST_SET_LEVELS = {"Melodie": [1, 1, 2, 2, 3, 4, 5], "Intervall": [1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5],
+                    "Akkord": [1, 2, 2, 3, 4, 4, 5]}
 # Lessons per level 1..5 in the full set.
 LEVEL_COUNTS = {"Melodie": [4, 8, 6, 4, 2], "Intervall": [2, 5, 4, 6, 5], "Akkord": [1, 4, 3, 2, 4]}
 # The order of the theme keys follows the standard set's rows; Beschreibung closes a section, as the
@@ -744,6 +747,9 @@ def check_all(themes):
             check(theme, number, lesson)
             if number <= FIRST_SET[theme] and not (lesson["name_en"] and lesson["desc_en"]):
                 raise SystemExit("%s %d: first-set lesson without English text" % (theme, number))
+        first_levels = FIRST_SET_LEVELS[theme]
+        if len(first_levels) != FIRST_SET[theme] or first_levels != sorted(first_levels):
+            raise SystemExit("%s: first-set levels %s" % (theme, first_levels))
     for lang in ("de", "en"):
         check_paragraphs_unique(themes, lang)
 
@@ -808,7 +814,7 @@ def main():
         for number, lesson in enumerate(lessons, 1):
             full += section(theme, number, lesson, False, lesson["level"]) + [""]
             if number <= FIRST_SET[theme]:
-                level = 0 if (theme, number) == FIRST_SET_LEVEL0 else None
+                level = FIRST_SET_LEVELS[theme][number - 1]
                 first_de += section(theme, number, lesson, False, level) + [""]
                 first_en += section(theme, number, lesson, True, level) + [""]
 
