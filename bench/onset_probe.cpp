@@ -1,8 +1,8 @@
 // How late the program's notes sound: the real program (in this process, on an X server of its own)
 // queues NOTES piano notes through its sound queue at uneven gaps, as the exercises do, while its 20 Hz tick
 // carries them out; OpenAL Soft's wave writer records the output. Each note's onset in the recording is set
-// against its due time, both on the device's clock (the recording's own timeline): tick wait plus mixing. A
-// sound card adds its own output buffer on top. Also times loading the piano (37 samples) with the device
+// against its due time, both on the device's clock (the recording's own timeline). A sound card adds its own
+// output buffer on top. Also times loading the piano (37 samples) with the device
 // open. Prints one line of figures.
 //   bench/onset_probe [NOTES [KEEP_RECORDING_AS]]
 #include <sys/stat.h>
@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
   const std::vector<std::size_t> onsets = Onsets(x);
   std::vector<double> late;
   std::size_t next = 0;
+  std::size_t earlier_onset = 0;
+  int earlier_pitch = -1;
   for (int i = 0; i < notes; ++i) {
     // The first onset from shortly before the due time (the alignment may move it a little) on.
     while (next < onsets.size() && onsets[next] * 1000.0 / kRate < due[i] - 15) ++next;
@@ -98,13 +100,20 @@ int main(int argc, char** argv) {
                    i, pitch[i], due[i], next == onsets.size() ? -1.0 : onsets[next] * 1000.0 / kRate);
       continue;
     }
-    const std::size_t onset = Align(x, Reference(pitch[i]), onsets[next]);
+    // The earlier note still sounds, faded, under this one's start.
+    const std::size_t onset = earlier_pitch < 0 ? Align(x, Reference(pitch[i]), onsets[next])
+                                                : AlignBeside(x, Reference(pitch[i]), onsets[next],
+                                                              Reference(earlier_pitch), earlier_onset);
     late.push_back(onset * 1000.0 / kRate - due[i]);
+    earlier_onset = onset;
+    earlier_pitch = pitch[i];
     ++next;
   }
+  // The spread: how unevenly the notes of one run sound against their due times (max - min).
   std::printf(
-      "kelvo onset notes=%d found=%zu p50_ms=%.1f p99_ms=%.1f max_ms=%.1f min_ms=%.1f piano_load_ms=%.1f\n",
+      "kelvo onset notes=%d found=%zu p50_ms=%.1f p99_ms=%.1f max_ms=%.1f min_ms=%.1f spread_ms=%.1f "
+      "piano_load_ms=%.1f\n",
       notes, late.size(), Percentile(late, 50), Percentile(late, 99), Percentile(late, 100),
-      Percentile(late, 0), load_ms);
+      Percentile(late, 0), Percentile(late, 100) - Percentile(late, 0), load_ms);
   return late.size() == static_cast<std::size_t>(notes) ? 0 : 1;
 }

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "platform/ogg_decode.h"
@@ -23,16 +26,39 @@
 // beyond that does the oldest note give way.
 constexpr int kChannelCapacity = 256;
 
+// Decoders running side by side while an instrument loads. Each holds a working set of about 1 MB
+// (the Vorbis decoder's tables and buffers, in a heap of its own thread) until the load ends, so
+// every one more shortens the load a little and raises the peak of memory by that much.
+constexpr unsigned kDecoders = 1;
+
+// A scheduled note first plays this much silence, so that it can be started up to this long before it is
+// due and still begin to sound on the very frame it is due (see StartAt).
+constexpr int kLeadInMs = 250;
+// The device rests (its mixer stops) once nothing has sounded for this long.
+constexpr std::chrono::milliseconds kRestAfter{2000};
+
+using SteadyClock = std::chrono::steady_clock;
+
 class AudioSampleData {
  public:
-  AudioSampleData(ALuint buffer, unsigned generation) : buffer_(buffer), generation_(generation) {}
+  AudioSampleData(ALuint buffer, unsigned generation, int channels, int rate, std::size_t frames)
+      : buffer_(buffer), generation_(generation), channels_(channels), rate_(rate), frames_(frames) {}
   ~AudioSampleData();
   ALuint buffer() const { return buffer_; }
   unsigned generation() const { return generation_; }
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  SteadyClock::duration length() const {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames_) / rate_));
+  }
 
  private:
   ALuint buffer_;
   unsigned generation_;  // the device the buffer lives on
+  int channels_;
+  int rate_;
+  std::size_t frames_;
 };
 
 namespace {
@@ -43,6 +69,15 @@ struct Slot {
   AudioSample sample;            // keeps the buffer alive while the note sounds
 };
 
+// The silence a scheduled note is queued behind; a buffer queue takes one format only, so there is
+// one per format of the samples.
+struct LeadIn {
+  int channels = 0;
+  int rate = 0;
+  ALuint buffer = 0;
+  int frames = 0;
+};
+
 struct Device {
   bool tried = false;
   ALCdevice* device = nullptr;
@@ -51,6 +86,14 @@ struct Device {
   std::vector<Slot> slots;
   std::uint32_t next_channel_id = 1;
   int source_limit = kChannelCapacity;
+  std::vector<LeadIn> lead_ins;
+  // Resting: the mixer is stopped while nothing sounds. The device's clock stands still meanwhile;
+  // the time rested is added to it so that it keeps pace with the host's clock.
+  bool resting = false;
+  bool keep_awake = false;
+  SteadyClock::time_point quiet_from;  // when the last note started so far has played out
+  SteadyClock::time_point rest_began;
+  SteadyClock::duration rested{};
 };
 
 Device& State() {
@@ -85,6 +128,9 @@ bool Open() {
   }
   ++d.generation;
   d.source_limit = kChannelCapacity;
+  d.resting = false;
+  d.quiet_from = SteadyClock::now();
+  d.rested = {};
   // The program ends by leaving the process; close the device on the way out so OpenAL does not
   // complain about it (and a wave recording gets its header).
   static bool registered = false;
@@ -112,6 +158,54 @@ Slot* Find(AudioChannel channel) {
     return slot.channel_id ? &slot : nullptr;
   }
   return nullptr;
+}
+
+// Before a note starts: a resting device mixes again. Its clock resumes where it stopped.
+void Wake() {
+  Device& d = State();
+  if (!d.resting) return;
+  static auto resume =
+      reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(alcGetProcAddress(d.device, "alcDeviceResumeSOFT"));
+  if (resume) resume(d.device);
+  d.rested += SteadyClock::now() - d.rest_began;
+  d.resting = false;
+}
+
+// The device stays awake until the note has played out.
+void SoundsUntil(SteadyClock::time_point end) {
+  Device& d = State();
+  d.quiet_from = std::max(d.quiet_from, end);
+}
+
+// Raw device clock in ns (samples mixed since the device opened); -1 without the extension.
+ALCint64SOFT RawDeviceClockNs() {
+  ALCdevice* device = State().device;
+  if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) return -1;
+  static auto get =
+      reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+  if (!get) return -1;
+  ALCint64SOFT ns = 0;
+  get(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+  return ns;
+}
+
+const LeadIn* LeadInFor(const AudioSampleData& sample) {
+  Device& d = State();
+  for (const LeadIn& lead : d.lead_ins)
+    if (lead.channels == sample.channels() && lead.rate == sample.rate()) return &lead;
+  LeadIn lead{sample.channels(), sample.rate(), 0, sample.rate() * kLeadInMs / 1000};
+  const std::vector<int16_t> silence(static_cast<std::size_t>(lead.frames) * lead.channels, 0);
+  alGetError();
+  alGenBuffers(1, &lead.buffer);
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  alBufferData(lead.buffer, lead.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, silence.data(),
+               static_cast<ALsizei>(silence.size() * sizeof(int16_t)), lead.rate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &lead.buffer);
+    return nullptr;
+  }
+  d.lead_ins.push_back(lead);
+  return &d.lead_ins.back();
 }
 
 Slot* FreeSlot() {
@@ -168,7 +262,8 @@ bool Decode(std::string_view ogg_bytes, DecodedSound& sound) {
          (sound.channels == 1 || sound.channels == 2);
 }
 
-// Hands decoded PCM to OpenAL; runs on the thread that owns the context.
+// Hands decoded PCM to OpenAL, which copies it into a buffer of its own. The context is current for
+// the whole process, so any thread may do this, one at a time.
 AudioSample MakeSample(const DecodedSound& sound) {
   alGetError();
   ALuint buffer = 0;
@@ -180,7 +275,8 @@ AudioSample MakeSample(const DecodedSound& sound) {
     alDeleteBuffers(1, &buffer);
     return nullptr;
   }
-  return std::make_shared<AudioSampleData>(buffer, State().generation);
+  return std::make_shared<AudioSampleData>(buffer, State().generation, sound.channels, sound.sample_rate,
+                                           sound.FrameCount());
 }
 
 }  // namespace
@@ -195,37 +291,142 @@ AudioSample LoadSampleFromBytes(std::string_view ogg_bytes) {
 std::vector<AudioSample> LoadSamplesFromBytes(const std::vector<std::string>& ogg_files) {
   std::vector<AudioSample> samples(ogg_files.size());
   if (!Open()) return samples;
-  // Decoding is the costly part and each file decodes on its own; only the OpenAL calls stay on this
-  // thread. The workers share nothing but the next index.
-  std::vector<DecodedSound> sounds(ogg_files.size());
-  std::vector<char> decoded(ogg_files.size(), 0);
+  // Decoding is the costly part and each file decodes on its own, on the machine's cores. Each
+  // sample's decoded copy goes to OpenAL (which keeps its own) as soon as it is ready and is freed
+  // right after, so beside the device's buffers no more than one decoded sample per worker is ever
+  // held. The OpenAL calls take turns: its error state is shared by all threads.
+  std::mutex upload;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < ogg_files.size();)
-      decoded[i] = !ogg_files[i].empty() && Decode(ogg_files[i], sounds[i]);
+    for (std::size_t i; (i = next.fetch_add(1)) < ogg_files.size();) {
+      DecodedSound sound;
+      if (ogg_files[i].empty() || !Decode(ogg_files[i], sound)) continue;
+      const std::lock_guard<std::mutex> lock(upload);
+      samples[i] = MakeSample(sound);
+    }
   };
-  const unsigned helpers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
+  const unsigned helpers =
+      std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kDecoders) - 1;
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < helpers && t + 1 < ogg_files.size(); ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < ogg_files.size(); ++i)
-    if (decoded[i]) samples[i] = MakeSample(sounds[i]);
   return samples;
 }
 
-AudioChannel StartPaused(const AudioSample& sample) {
-  if (!sample || !State().context || sample->generation() != State().generation) return {};
+namespace {
+
+Slot* TakeSlot(const AudioSample& sample) {
+  if (!sample || !State().context || sample->generation() != State().generation) return nullptr;
   Slot* slot = FreeSlot();
-  if (!slot) return {};
+  if (!slot) return nullptr;
   Device& d = State();
   alSourceRewind(slot->source);
-  alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(sample->buffer()));
+  alSourcei(slot->source, AL_BUFFER, 0);
   alSourcef(slot->source, AL_GAIN, 1.0f);
   slot->sample = sample;
   slot->channel_id = d.next_channel_id++;
   if (d.next_channel_id == 0) d.next_channel_id = 1;
+  return slot;
+}
+
+}  // namespace
+
+AudioChannel StartPaused(const AudioSample& sample) {
+  Slot* slot = TakeSlot(sample);
+  if (!slot) return {};
+  alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(sample->buffer()));
   return AudioChannel{slot->channel_id};
+}
+
+AudioChannel StartAt(const AudioSample& sample, float volume, double delay_ms) {
+  // The delay counts from the caller's "now": the clock is read before anything else, since a mixer
+  // that has fallen behind catches up in bursts and may move it while the channel is made ready.
+  const ALCint64SOFT now_ns = RawDeviceClockNs();
+  Slot* slot = TakeSlot(sample);
+  if (!slot) return {};
+  Wake();
+  const LeadIn* lead = LeadInFor(*sample);
+  static const bool have_offset_clock = alIsExtensionPresent("AL_SOFT_source_latency");
+  static auto get_offset_clock =
+      reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"));
+  alSourcef(slot->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  if (!lead || now_ns < 0 || !have_offset_clock || !get_offset_clock) {
+    // Without the lead-in or the clocks the note simply starts now.
+    alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(sample->buffer()));
+    alSourcePlay(slot->source);
+    SoundsUntil(SteadyClock::now() + sample->length());
+    return AudioChannel{slot->channel_id};
+  }
+  // The source plays the lead-in's silence first and the note right after it. Where in the silence
+  // it starts decides the frame on which the note begins: the mixer will have reached the due time
+  // when the source has played the rest of the silence. Only the mixer can say at which frame its
+  // next mix begins, so the position is read back together with the mixer's clock and set again until
+  // the two agree; a mix between reading and setting is all that can move it.
+  const ALuint buffers[] = {lead->buffer, sample->buffer()};
+  alSourceQueueBuffers(slot->source, 2, buffers);
+  const double rate = sample->rate();
+  const double due_ns = static_cast<double>(now_ns) + std::max(0.0, delay_ms) * 1e6;
+  auto position_for = [&](double clock_ns) {
+    const double frames_to_due = (due_ns - clock_ns) * rate / 1e9;
+    return static_cast<ALint>(
+        std::clamp(std::lround(lead->frames - frames_to_due), 0L, static_cast<long>(lead->frames)));
+  };
+  alSourcei(slot->source, AL_SAMPLE_OFFSET, position_for(static_cast<double>(now_ns)));
+  alSourcePlay(slot->source);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ALint64SOFT offset_and_clock[2] = {0, 0};
+    get_offset_clock(slot->source, AL_SAMPLE_OFFSET_CLOCK_SOFT, offset_and_clock);
+    const ALint at = static_cast<ALint>(offset_and_clock[0] >> 32);  // 32.32 fixed point frames
+    const ALint wanted = position_for(static_cast<double>(offset_and_clock[1]));
+    if (at == wanted || at >= lead->frames) break;
+    alSourcei(slot->source, AL_SAMPLE_OFFSET, wanted);
+  }
+  SoundsUntil(SteadyClock::now() +
+              std::chrono::duration_cast<SteadyClock::duration>(
+                  std::chrono::duration<double, std::milli>(std::max(0.0, delay_ms))) +
+              sample->length());
+  return AudioChannel{slot->channel_id};
+}
+
+bool StopBeforeOnset(AudioChannel channel) {
+  Slot* slot = Find(channel);
+  if (!slot) return false;
+  ALint buffer = 0;
+  alGetSourcei(slot->source, AL_BUFFER, &buffer);
+  const Device& d = State();
+  const bool in_lead_in = std::any_of(d.lead_ins.begin(), d.lead_ins.end(), [&](const LeadIn& lead) {
+    return static_cast<ALuint>(buffer) == lead.buffer;
+  });
+  if (!in_lead_in) return false;
+  alSourceStop(slot->source);
+  Reclaim(*slot);
+  return true;
+}
+
+void RestWhenQuiet() {
+  Device& d = State();
+  if (!d.context || d.resting || d.keep_awake || SteadyClock::now() < d.quiet_from + kRestAfter) return;
+  // A note that outlasts the reckoning (one left paused, say) keeps the device awake.
+  if (ActiveChannels() > 0) {
+    d.quiet_from = SteadyClock::now();
+    return;
+  }
+  static auto pause =
+      reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(alcGetProcAddress(d.device, "alcDevicePauseSOFT"));
+  if (!pause) return;
+  pause(d.device);
+  d.resting = true;
+  d.rest_began = SteadyClock::now();
+}
+
+bool Resting() {
+  return State().resting;
+}
+
+void KeepAwake(bool awake) {
+  State().keep_awake = awake;
+  if (awake) Wake();
 }
 
 void SetVolume(AudioChannel channel, float volume) {
@@ -233,7 +434,11 @@ void SetVolume(AudioChannel channel, float volume) {
 }
 
 void Resume(AudioChannel channel) {
-  if (Slot* slot = Find(channel)) alSourcePlay(slot->source);
+  Slot* slot = Find(channel);
+  if (!slot) return;
+  Wake();
+  alSourcePlay(slot->source);
+  SoundsUntil(SteadyClock::now() + slot->sample->length());
 }
 
 float Volume(AudioChannel channel) {
@@ -267,14 +472,12 @@ int ChannelCapacity() {
 }
 
 double DeviceClockMs() {
-  ALCdevice* device = State().device;
-  if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) return -1;
-  static auto get =
-      reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
-  if (!get) return -1;
-  ALCint64SOFT ns = 0;
-  get(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
-  return static_cast<double>(ns) / 1e6;
+  const ALCint64SOFT ns = RawDeviceClockNs();
+  if (ns < 0) return -1;
+  const Device& d = State();
+  SteadyClock::duration rested = d.rested;
+  if (d.resting) rested += SteadyClock::now() - d.rest_began;
+  return static_cast<double>(ns) / 1e6 + std::chrono::duration<double, std::milli>(rested).count();
 }
 
 std::vector<std::string> DriverNames() {
@@ -303,6 +506,8 @@ void Shutdown() {
       alDeleteSources(1, &slot.source);
     }
     d.slots.clear();
+    for (const LeadIn& lead : d.lead_ins) alDeleteBuffers(1, &lead.buffer);
+    d.lead_ins.clear();
     // Samples still referenced elsewhere go with the device; their destructors see the new
     // generation and leave the freed buffers alone.
     ++d.generation;
@@ -312,6 +517,7 @@ void Shutdown() {
   }
   if (d.device) alcCloseDevice(d.device);
   d.device = nullptr;
+  d.resting = false;
   d.tried = false;
 }
 

@@ -40,6 +40,25 @@ AudioChannel StartPaused(const AudioSample& sample);
 void SetVolume(AudioChannel channel, float volume);
 void Resume(AudioChannel channel);
 
+// A new channel on which the sample begins to sound at the volume delay_ms from now, counted on the
+// device's clock: the note's first frame is mixed on the frame it is due, not at the next call from
+// the host. The delay may reach up to a quarter of a second; longer ones are cut to that, and a
+// negative one starts at once. None, as StartPaused, for a null sample or when every channel is busy.
+AudioChannel StartAt(const AudioSample& sample, float volume, double delay_ms);
+// Takes back a channel of StartAt before its sample has begun to sound: true when it was still
+// silent and is now gone; false (and it sounds on) once it has begun, or for a stale handle.
+bool StopBeforeOnset(AudioChannel channel);
+
+// Lets the device rest once nothing has sounded for two seconds: its mixer stops, and the host pays
+// nothing for it. Call it now and then (the tick does); the next start wakes the device again. Only
+// silence is ever stopped, so resting makes no click.
+void RestWhenQuiet();
+// Whether the device rests right now.
+bool Resting();
+// A wave-file recording holds only what was mixed, so a rest would cut its timeline short against
+// DeviceClockMs: recordings that are set against that clock keep the device awake.
+void KeepAwake(bool awake);
+
 // Read-back for tests and the settings dialog's indicator: the channel's volume, or -1 when the
 // handle is stale; whether it is still sounding.
 float Volume(AudioChannel channel);
@@ -49,8 +68,10 @@ int ActiveChannels();
 // How many notes can sound at once.
 int ChannelCapacity();
 
-// The device's own clock: how much audio it has mixed since it opened, in ms; -1 without a device.
-// Mixing runs in real time, so it keeps pace with the millisecond clock while the host keeps up.
+// The device's own clock: how much audio it has mixed since it opened, in ms, plus the time it has
+// rested (see RestWhenQuiet); -1 without a device. Mixing runs in real time, so it keeps pace with
+// the millisecond clock while the host keeps up. A wave-file recording holds what was mixed only: its
+// timeline matches this clock as long as the device has not rested.
 double DeviceClockMs();
 
 // The names of the output drivers (one per active backend), for the settings dialog.

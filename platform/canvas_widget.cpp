@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QResizeEvent>
 #include <QSurfaceFormat>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gl_frame.h"
@@ -21,6 +22,8 @@ void PrepareCanvasSupport() {
 GlCanvas::GlCanvas(QWidget* parent)
     : QOpenGLWidget(parent), canvas_(std::make_unique<Canvas>()), renderer_(std::make_unique<GlRenderer>()) {
   setMouseTracking(true);
+  // A flip repaints only what changed: the rest of the picture must stay in the framebuffer.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   canvas_->size = [this](int& w, int& h) {
     w = static_cast<int>(std::lround(width() / canvas_->zoom));
     h = static_cast<int>(std::lround(height() / canvas_->zoom));
@@ -54,6 +57,7 @@ void GlCanvas::initializeGL() {
   // Moving the widget to another window replaces its context: the textures go with the old one and
   // initializeGL runs again for the new one.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlCanvas::ReleaseGl, Qt::UniqueConnection);
+  canvas_->changed = ClipRect{};
   // A canvas that cannot build its shaders stays black; the program itself carries on.
   if (!renderer_->Initialize()) qWarning("canvas: OpenGL shaders did not build");
 }
@@ -62,11 +66,17 @@ void GlCanvas::paintGL() {
   ++paints_;
   // Drawn in drawing units over the whole widget: the frame comes out zoomed.
   const double zoom = canvas_->zoom;
-  renderer_->Render(canvas_->shown, static_cast<int>(std::lround(width() / zoom)),
-                    static_cast<int>(std::lround(height() / zoom)), devicePixelRatioF() * zoom);
+  const int w = static_cast<int>(std::lround(width() / zoom));
+  const int h = static_cast<int>(std::lround(height() / zoom));
+  const ClipRect& changed = canvas_->changed;
+  last_painted_area_ = changed.on ? std::max(changed.w, 0) * std::max(changed.h, 0) : w * h;
+  renderer_->Render(canvas_->shown, w, h, devicePixelRatioF() * zoom, changed);
+  canvas_->changed = ClipRect{true, 0, 0, 0, 0};
 }
 
 void GlCanvas::resizeEvent(QResizeEvent* event) {
+  // A new size brings a new framebuffer: all of it is painted.
+  canvas_->changed = ClipRect{};
   QOpenGLWidget::resizeEvent(event);
   if (on_resize) on_resize(event->size().width(), event->size().height());
 }

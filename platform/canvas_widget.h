@@ -33,6 +33,9 @@ class GlCanvas : public QOpenGLWidget {
   int TextureUploads() const;
   // Paints so far (the toolkit's, and the ones a flip asks for); for tests.
   int Paints() const { return paints_; }
+  // The part of the canvas the last paint drew, in canvas pixels (all of it, or what the last flips
+  // changed); for tests.
+  int LastPaintedArea() const { return last_painted_area_; }
 
  protected:
   void initializeGL() override;
@@ -50,4 +53,5 @@ class GlCanvas : public QOpenGLWidget {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<GlRenderer> renderer_;
   int paints_ = 0;
+  int last_painted_area_ = 0;
 };

@@ -97,15 +97,58 @@ bool SameSprite(const Sprite& a, const Sprite& b) {
 }
 }  // namespace
 
+namespace {
+
+// The pixels a sprite can touch, one pixel wider on each side for smoothing and filtering; off for a
+// clear, which may cover everything.
+ClipRect Reach(const Sprite& s) {
+  ClipRect r;
+  if (s.kind == SpriteKind::Clear) return r;
+  const float x0 = *std::min_element(s.x, s.x + 4), x1 = *std::max_element(s.x, s.x + 4);
+  const float y0 = *std::min_element(s.y, s.y + 4), y1 = *std::max_element(s.y, s.y + 4);
+  r.on = true;
+  r.x = static_cast<int>(std::floor(x0)) - 1;
+  r.y = static_cast<int>(std::floor(y0)) - 1;
+  r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+  r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+  return r;
+}
+
+// The smallest rectangle holding both; off (everything) wins.
+ClipRect Union(const ClipRect& a, const ClipRect& b) {
+  if (!a.on || !b.on) return ClipRect{};
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  ClipRect r;
+  r.on = true;
+  r.x = std::min(a.x, b.x);
+  r.y = std::min(a.y, b.y);
+  r.w = std::max(a.x + a.w, b.x + b.w) - r.x;
+  r.h = std::max(a.y + a.h, b.y + b.h) - r.y;
+  return r;
+}
+
+// Where two frames of the same sprites in the same order differ; off when they cannot be compared so.
+ClipRect Difference(const std::vector<Sprite>& before, const std::vector<Sprite>& after) {
+  if (before.size() != after.size()) return ClipRect{};
+  ClipRect changed{true, 0, 0, 0, 0};
+  for (std::size_t i = 0; i < after.size() && changed.on; ++i)
+    if (!SameSprite(before[i], after[i])) changed = Union(changed, Union(Reach(before[i]), Reach(after[i])));
+  return changed;
+}
+}  // namespace
+
 void Flip() {
   if (!current) return;
   // The playing field is repainted on every tick but mostly stands still: a frame equal to the one on
-  // screen needs no new paint, which keeps an idle program from redrawing the window 20 times a second.
-  bool unchanged = std::equal(current->recording.begin(), current->recording.end(), current->shown.begin(),
-                              current->shown.end(), SameSprite);
+  // screen needs no new paint, which keeps an idle program from redrawing the window 20 times a second,
+  // and a frame where only the countdown's digits moved needs a paint of those digits only.
+  const ClipRect changed = Difference(current->shown, current->recording);
   current->shown.swap(current->recording);
   current->recording.clear();
-  if (!unchanged && current->on_flip) current->on_flip();
+  if (changed.on && (changed.w <= 0 || changed.h <= 0)) return;
+  current->changed = Union(current->changed, changed);
+  if (current->on_flip) current->on_flip();
 }
 
 void SetClsColor(int r, int g, int b) {
@@ -290,6 +333,8 @@ int TextHeight(std::u16string_view) {
 void SetCanvasZoom(Canvas* canvas, double zoom) {
   if (!canvas || !(zoom > 0) || zoom == canvas->zoom) return;
   canvas->zoom = zoom;
+  // Every pixel moves with the zoom: the whole picture is painted anew.
+  canvas->changed = ClipRect{};
   if (canvas->on_flip) canvas->on_flip();
 }
 

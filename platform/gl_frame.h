@@ -89,6 +89,10 @@ class Canvas {
   std::vector<Sprite> recording;
   // The last flipped frame; the widget replays it on every paint.
   std::vector<Sprite> shown;
+  // What of `shown` differs from the picture the widget painted last, in drawing units: off (the
+  // default, and after any change of the frame's length or of a clear) means all of it. The widget
+  // repaints only this part and resets it to an empty rectangle after each paint.
+  ClipRect changed;
   // The size as the widget has it right now (a hidden widget gets its resize event only when shown),
   // in drawing units: widget pixels divided by the zoom.
   std::function<void(int&, int&)> size;

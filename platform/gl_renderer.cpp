@@ -241,7 +241,19 @@ void GlRenderer::ApplyBlend(BlendMode mode) {
   program_->setUniformValue(loc_cut_, cut);
 }
 
-void GlRenderer::ApplyClip(const ClipRect& clip, int height, double ratio) {
+void GlRenderer::ApplyClip(const ClipRect& sprite_clip, int height, double ratio) {
+  ClipRect clip = sprite_clip;
+  if (only_.on) {
+    if (!clip.on) {
+      clip = only_;
+    } else {
+      const int x0 = std::max(clip.x, only_.x), y0 = std::max(clip.y, only_.y);
+      clip.w = std::min(clip.x + clip.w, only_.x + only_.w) - x0;
+      clip.h = std::min(clip.y + clip.h, only_.y + only_.h) - y0;
+      clip.x = x0;
+      clip.y = y0;
+    }
+  }
   if (!clip.on) {
     glDisable(GL_SCISSOR_TEST);
     return;
@@ -254,15 +266,17 @@ void GlRenderer::ApplyClip(const ClipRect& clip, int height, double ratio) {
   glScissor(x, y, std::max(w, 0), std::max(h, 0));
 }
 
-void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int height, double ratio) {
+void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int height, double ratio,
+                        const ClipRect& only) {
   if (!ready_ || width <= 0 || height <= 0) return;
   DropUnusedTextures();
+  only_ = only;
   const int device_w = static_cast<int>(std::lround(width * ratio));
   const int device_h = static_cast<int>(std::lround(height * ratio));
   glViewport(0, 0, device_w, device_h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
+  ApplyClip(ClipRect{}, height, ratio);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -21,8 +21,10 @@ class GlRenderer : protected QOpenGLFunctions {
   // Both need the context current.
   bool Initialize();
   void Release();
-  // width, height: the canvas in logical pixels; ratio: device pixels per logical pixel.
-  void Render(const std::vector<Sprite>& sprites, int width, int height, double ratio);
+  // width, height: the canvas in logical pixels; ratio: device pixels per logical pixel. Only the
+  // pixels inside `only` (canvas pixels; off: all) are drawn, the others keep what they hold.
+  void Render(const std::vector<Sprite>& sprites, int width, int height, double ratio,
+              const ClipRect& only = ClipRect{});
 
   // For the benchmark and the tests: textures made so far (images and atlas pages).
   int TextureUploads() const { return uploads_; }
@@ -49,6 +51,7 @@ class GlRenderer : protected QOpenGLFunctions {
   void ApplyBlend(BlendMode mode);
   void ApplyClip(const ClipRect& clip, int height, double ratio);
 
+  ClipRect only_;  // of the frame being rendered
   bool ready_ = false;
   std::unique_ptr<QOpenGLShaderProgram> program_;
   QOpenGLBuffer vbo_{QOpenGLBuffer::VertexBuffer};

@@ -23,6 +23,21 @@ struct Walk {
 };
 Walk walk;
 
+// Over MIDI a note still starts on the tick: a MIDI message has no time stamp to send it ahead with.
+void StartAhead() {
+  if (AudioViaMidi == 1) return;
+  for (SoundTyp& e : SoundTyp::SoundListe) {
+    if (e.Ton <= 0 || e.Volume <= 0 || e.StartedAhead) continue;
+    // Read afresh for each note, right before the device reads its own clock.
+    const int32_t ahead = ClockDifference(ClockAdd(SoundTyp::StartZeit, e.Zeit), MillisecondClock());
+    if (ahead > SoundTyp::kAheadMs) continue;
+    e.StartedAhead = true;
+    const int slot = e.Ton - 36;
+    if (slot < 0 || slot >= static_cast<int>(SoundTyp::Audio.size()) || !SoundTyp::Audio[slot]) continue;
+    e.Channel = AudioOut::StartAt(SoundTyp::Audio[slot], static_cast<float>(e.Volume) / 127.0f, ahead);
+  }
+}
+
 }  // namespace
 
 int SoundTyp::IsBussy() {
@@ -58,6 +73,8 @@ void SoundTyp::CheckListe() {
     }
     it = next;
   }
+  StartAhead();
+  AudioOut::RestWhenQuiet();
 }
 
 namespace {
@@ -77,6 +94,7 @@ void DropEntries(Drop drop) {
       ++it;
       continue;
     }
+    if (it->StartedAhead) AudioOut::StopBeforeOnset(it->Channel);
     if (walk.next && *walk.next == it) ++*walk.next;
     it = liste.erase(it);
   }
@@ -95,6 +113,8 @@ void SoundTyp::DropPendingQuestion() {
 void SoundTyp::WorkOne() {
   if (Ton > 0) {
     if (AudioViaMidi == 1) {
+      // The output changed to MIDI after the sample went to the device: the port plays the note.
+      if (StartedAhead) AudioOut::StopBeforeOnset(Channel);
       MIDI::SendNote(Kanal, Ton + 12, Volume);
       if (Lang > 0) AddSound(ClockAdd(Zeit, Lang), Ton, Kanal, 0, 0, 0, AudioChannel{}, 1.0f);
     } else {
@@ -114,6 +134,7 @@ void SoundTyp::WorkOne() {
 
 void SoundTyp::SpielKlang() {
   if (Volume > 0) {
+    if (StartedAhead) return;  // already sounding on its due time; Channel holds it
     const int slot = Ton - 36;
     if (slot < 0 || slot >= static_cast<int>(Audio.size()) || !Audio[slot]) return;
     Channel = AudioOut::StartPaused(Audio[slot]);
@@ -153,6 +174,9 @@ void ReloadAudioSounds(const Text& name) {
     if (!Stream::Copy(entry, temp) || !Stream::ReadBytes(temp, bytes))
       if (!Stream::ReadBytes(entry, bytes)) bytes.clear();
   }
+  // The old instrument's samples go before the new ones load, so the two sets are never held at once;
+  // notes still sounding keep theirs.
+  for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = nullptr;
   std::vector<AudioSample> samples = AudioOut::LoadSamplesFromBytes(files);
   for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = std::move(samples[static_cast<std::size_t>(i)]);
 }

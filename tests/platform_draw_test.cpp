@@ -613,6 +613,29 @@ TEST_F(DrawTest, AFrameEqualToTheOneShownAsksForNoPaint) {
   EXPECT_EQ(At(20, 5), (Rgb{44, 55, 88}));
 }
 
+TEST_F(DrawTest, AFrameWhereOneShapeMovedRepaintsOnlyWhereItWasAndIs) {
+  auto frame = [](int box_x, int box_y) {
+    SetClsColor(44, 55, 88);
+    Cls();
+    SetColor(200, 0, 0);
+    DrawRect(4, 4, 30, 30);
+    SetColor(0, 200, 0);
+    DrawRect(box_x, box_y, 12, 12);
+    Flip();
+    QApplication::processEvents();
+  };
+  frame(60, 10);
+  frame(100, 60);
+  EXPECT_LT(widget_->LastPaintedArea(), kWidth * kHeight / 4);
+  EXPECT_GT(widget_->LastPaintedArea(), 0);
+  int w = 0, h = 0;
+  ASSERT_TRUE(GrabCanvas(CurrentGraphics(), w, h, pixels_));
+  EXPECT_EQ(At(65, 15), (Rgb{44, 55, 88})) << "where the box was";
+  EXPECT_EQ(At(105, 65), (Rgb{0, 200, 0})) << "where it is";
+  EXPECT_EQ(At(10, 10), (Rgb{200, 0, 0})) << "what stood still";
+  EXPECT_EQ(At(kWidth - 2, kHeight - 2), (Rgb{44, 55, 88}));
+}
+
 struct MouseCase {
   const char* name;
   QEvent::Type type;

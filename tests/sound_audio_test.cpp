@@ -27,7 +27,9 @@
 
 namespace {
 
-constexpr double kMsPerTick = 50.0;
+// Where the recording may put a note against where it is due: Align fits the sample's attack to a
+// sample or two, and the due time is a whole millisecond on a clock that moves in mixer periods.
+constexpr double kOnsetToleranceMs = 3.0;
 
 TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   const std::string wav = WaveWriter();
@@ -39,7 +41,8 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   // The recording starts when the device opens, and the wave writer keeps real time only while the
   // host gives it the processor: on a busy machine it falls behind and catches up in bursts, which
   // would shift the notes in the file against the clock that started them. So the queue runs on the
-  // device's own clock here, which is the file's timeline; the tick stays a real 20 Hz timer.
+  // device's own clock here, which is the file's timeline; the tick stays a real 20 Hz timer, and
+  // every check is made against the ticks as they actually ran.
   ASSERT_TRUE(AudioOut::DeviceAvailable());
   ASSERT_GE(AudioOut::DeviceClockMs(), 0);
   SetMillisecondClockForTest([] { return static_cast<int32_t>(AudioOut::DeviceClockMs()); });
@@ -48,20 +51,23 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
 
   // Half a second of silence first, so the first note's onset stands out.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const double scale_at_ms = MillisecondClock();
   PlayTonleiter();
+  std::vector<int32_t> due;
+  for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
+  ASSERT_EQ(due.size(), 6u);
   // The frame's 20 Hz tick, on the same clock.
   int32_t next_tick = ClockAdd(MillisecondClock(), 50);
-  std::string ticks;
+  std::vector<int32_t> ticks;
   while (SoundTyp::IsBussy()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const int32_t now = MillisecondClock();
     if (!ClockPassed(next_tick, now + 1)) continue;
-    ticks += std::to_string(now) + " ";
+    ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the last sample plays out
+  ASSERT_FALSE(AudioOut::Resting()) << "the device rested mid-recording: the file's timeline is off";
   SoundTyp::Audio.fill(nullptr);
   AudioOut::Shutdown();
   SetMillisecondClockForTest({});
@@ -76,51 +82,51 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   const std::vector<double>& x = rec->samples;
 
   std::vector<std::size_t> onsets = Onsets(x);
-  std::string found;
+  std::string found, ran;
   for (std::size_t at : onsets) found += std::to_string(at * 1000 / kRate) + " ms  ";
-  SCOPED_TRACE("onsets at " + found + "; scale queued at " + std::to_string(scale_at_ms) + " ms; ticks " +
-               ticks);
+  for (int32_t t : ticks) ran += std::to_string(t) + " ";
+  SCOPED_TRACE("onsets at " + found + "; ticks at " + ran);
   ASSERT_EQ(onsets.size(), 6u);
   const int midi[] = {60, 62, 64, 67, 69, 72};
   std::vector<std::vector<double>> refs;
   for (int k = 0; k < 6; ++k) {
     refs.push_back(Reference(midi[k] - 48));
-    onsets[k] = Align(x, refs[k], onsets[k]);
+    // Each note starts while the one before still sounds.
+    onsets[k] = k == 0 ? Align(x, refs[k], onsets[k])
+                       : AlignBeside(x, refs[k], onsets[k], refs[k - 1], onsets[k - 1]);
   }
-  const double first_ms = onsets[0] * 1000.0 / kRate;
-  // 100 ms after the button, carried out on the first tick past that.
-  EXPECT_GT(first_ms, scale_at_ms + 100 - 2);
-  EXPECT_LT(first_ms, scale_at_ms + 100 + kMsPerTick + 5);
 
   for (int k = 0; k < 6; ++k) {
-    SCOPED_TRACE(testing::Message() << "note " << k << " (MIDI " << midi[k] << ")");
-    if (k > 0) {
-      const double gap_ms = (double(onsets[k]) - double(onsets[k - 1])) * 1000.0 / kRate;
-      EXPECT_NEAR(gap_ms, 300, kMsPerTick);
-    }
+    SCOPED_TRACE(testing::Message() << "note " << k << " (MIDI " << midi[k] << "), due at " << due[k]
+                                    << " ms");
+    // On its due time, not on the tick after it.
+    EXPECT_NEAR(onsets[k] * 1000.0 / kRate, ExpectedOnsetMs(ticks, due[k]), kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
     EXPECT_NEAR(MidiOfFrequency(hz), midi[k], 0.1) << hz << " Hz";
   }
 
   // The fade of the first and of the last note; the notes between overlap their neighbours more. A
   // note starts at 80/127. Its fade starts at 3/4 of 250 ms, where step 0 sets the start volume again,
-  // so the level first falls with step 1, 206 ms after the note's due time; each step runs on a tick.
+  // so the level first falls with step 1, due 206 ms after the note, on the first tick past that.
   for (int k : {0, 5}) {
     SCOPED_TRACE(testing::Message() << "fade of note " << k);
     const std::vector<double>& ref = refs[k];
     const std::size_t at = onsets[k];
     EXPECT_NEAR(GainAt(x, ref, at, 10, 150), 80.0 / 127, 0.01);
     double drop_ms = -1;
-    for (double ms = 100; ms < 400; ms += 2) {
+    for (double ms = 100; ms < 600; ms += 2) {
       if (GainAt(x, ref, at, ms, 20) < 0.59) {
         drop_ms = ms + 10;
         break;
       }
     }
-    EXPECT_NEAR(drop_ms, 206, kMsPerTick + 10);
+    const double step_ms = FirstTickPast(ticks, ClockAdd(due[k], 206)) - at * 1000.0 / kRate;
+    // The 20 ms window finds the drop within about half its width.
+    EXPECT_NEAR(drop_ms, step_ms, 12);
   }
-  // After the 21st step the last note plays on at 0.9^20 of its start volume.
-  EXPECT_NEAR(GainAt(x, refs[5], onsets[5], 700, 300), 0.0766, 0.008);
+  // After the 21st step (due 586 ms after the note) the last note plays on at 0.9^20 of its start volume.
+  const double last_step_ms = FirstTickPast(ticks, ClockAdd(due[5], 586)) - onsets[5] * 1000.0 / kRate;
+  EXPECT_NEAR(GainAt(x, refs[5], onsets[5], last_step_ms + 10, 300), 0.0766, 0.008);
 }
 
 TEST(SoundAudioTest, DriverNamesListTheActiveBackends) {

@@ -372,6 +372,29 @@ TEST_F(SampledQueueTest, AStepForAChannelThatHasGoneDoesNothing) {
   EXPECT_EQ(SoundTyp::IsBussy(), 0);
 }
 
+TEST_F(SampledQueueTest, TheDeviceRestsWhenQuietAndWakesForTheNextNote) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!AudioOut::Resting() && std::chrono::steady_clock::now() < deadline) {
+    Tick(now + 50);  // the tick lets the device rest once nothing has sounded for a while
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(AudioOut::Resting());
+  EXPECT_EQ(AudioOut::ActiveChannels(), 0);
+  // Its clock keeps pace while the mixer stands.
+  const double rested_at = AudioOut::DeviceClockMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const double woken_at = AudioOut::DeviceClockMs();
+  EXPECT_GE(woken_at - rested_at, 90);
+  // A note coming due wakes it on the tick that hands the note over, before the note sounds.
+  Note(now + 100, 40, 80, 500);
+  Tick(now);
+  EXPECT_FALSE(AudioOut::Resting());
+  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
+  ASSERT_TRUE(channel);
+  EXPECT_TRUE(AudioOut::IsPlaying(channel));
+  EXPECT_GE(AudioOut::DeviceClockMs(), woken_at);
+}
+
 TEST(SoundInstrumentTest, ReloadLoadsTheNamedSetOrThePiano) {
   setenv("ALSOFT_DRIVERS", "null", 1);
   FreshHome home;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr double kMsPerTick = 50.0;
-
 TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   const std::string wav = WaveWriter();
   FreshHome home;
@@ -56,11 +54,15 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   const double clicked_ms = MillisecondClock();
   Noten::ChangeOneAtMaus();
   ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
+  std::vector<int32_t> due;
+  for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
   int32_t next_tick = ClockAdd(MillisecondClock(), 50);
+  std::vector<int32_t> ticks;
   while (SoundTyp::IsBussy()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const int32_t now = MillisecondClock();
     if (!ClockPassed(next_tick, now + 1)) continue;
+    ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
     Noten::ChangeOneAtMaus();  // held still: no second replay
@@ -75,16 +77,17 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   const std::vector<double>& x = rec->samples;
   std::vector<std::size_t> onsets = Onsets(x);
   ASSERT_EQ(onsets.size(), 3u);
+  std::vector<std::vector<double>> refs;
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(testing::Message() << "note " << k);
-    const std::vector<double> ref = Reference(pitches[k]);
-    onsets[k] = Align(x, ref, onsets[k]);
-    // Due 500 ms apart from the click, each carried out by the first tick past its time; a busy
-    // machine may hold a tick back a little, never bring it forward.
-    const double at_ms = onsets[k] * 1000.0 / kRate;
-    EXPECT_GT(at_ms, clicked_ms + 500 * k - 2);
-    EXPECT_LT(at_ms, clicked_ms + 500 * k + 2 * kMsPerTick);
-    if (k > 0) EXPECT_NEAR((double(onsets[k]) - double(onsets[k - 1])) * 1000.0 / kRate, 500, kMsPerTick);
+    refs.push_back(Reference(pitches[k]));
+    const std::vector<double>& ref = refs.back();
+    onsets[k] =
+        k == 0 ? Align(x, ref, onsets[k]) : AlignBeside(x, ref, onsets[k], refs[k - 1], onsets[k - 1]);
+    // Due 500 ms apart from the click: the first at once, so it sounds on the next tick; the others on
+    // their due times, which the ticks before them handed to the device ahead.
+    EXPECT_NEAR(ClockDifference(due[k], static_cast<int32_t>(clicked_ms)), 500 * k, 2);
+    EXPECT_NEAR(onsets[k] * 1000.0 / kRate, ExpectedOnsetMs(ticks, due[k]), 3.0);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
     EXPECT_NEAR(MidiOfFrequency(hz), pitches[k] + 48, 0.1) << hz << " Hz";
     // The later notes start while their predecessor fades, which the fit cannot take apart.

@@ -1,5 +1,9 @@
 #include "wave_analysis.h"
 
+#include "platform/audio.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +188,59 @@ std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref
   return best_at;
 }
 
+// Fits the recording around the onset as this note (zero before it starts) plus the earlier note,
+// still sounding, each at a gain of its own: the note's start is where the fit leaves least over. A
+// plain correlation (Align) is pulled by the earlier note's sound by several milliseconds.
+std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset,
+                        const std::vector<double>& earlier_ref, std::size_t earlier_onset) {
+  const long span = kRate / 100;
+  const long from = static_cast<long>(onset) - span - kRate / 200;
+  const long to = static_cast<long>(onset) + span + kRate / 50;
+  if (from < 0 || to >= static_cast<long>(rec.size())) return Align(rec, ref, onset);
+  auto earlier = [&](long t) {
+    const long i = t - static_cast<long>(earlier_onset);
+    return i >= 0 && i < static_cast<long>(earlier_ref.size()) ? earlier_ref[static_cast<std::size_t>(i)]
+                                                               : 0.0;
+  };
+  double xx = 0, xe = 0, ee = 0;
+  for (long t = from; t < to; ++t) {
+    xx += rec[t] * rec[t];
+    xe += rec[t] * earlier(t);
+    ee += earlier(t) * earlier(t);
+  }
+  double best = 1e300;
+  std::size_t best_at = onset;
+  for (long shift = -span; shift <= span; ++shift) {
+    const long at = static_cast<long>(onset) + shift;
+    double rr = 0, re = 0, xr = 0;
+    for (long t = at; t < to; ++t) {
+      const long i = t - at;
+      if (i >= static_cast<long>(ref.size())) break;
+      rr += ref[i] * ref[i];
+      re += ref[i] * earlier(t);
+      xr += rec[t] * ref[i];
+    }
+    const double det = rr * ee - re * re;
+    if (det <= 0) continue;
+    const double a = (xr * ee - xe * re) / det, b = (xe * rr - xr * re) / det;
+    const double left = xx - (a * xr + b * xe);
+    if (left < best) best = left, best_at = static_cast<std::size_t>(at);
+  }
+  return best_at;
+}
+
+int32_t FirstTickPast(const std::vector<int32_t>& ticks, int32_t due) {
+  for (int32_t t : ticks)
+    if (ClockPassed(due, t)) return t;
+  return ticks.empty() ? due : ticks.back();
+}
+
+double ExpectedOnsetMs(const std::vector<int32_t>& ticks, int32_t due) {
+  for (int32_t t : ticks)
+    if (ClockDifference(due, t) <= SoundTyp::kAheadMs) return std::max<double>(due, t);
+  return ticks.empty() ? due : ticks.back();
+}
+
 // OpenAL Soft reads its configuration once per process: every test here records through the same
 // wave writer. Returns the recording's path.
 const std::string& WaveWriter() {
@@ -198,6 +255,7 @@ const std::string& WaveWriter() {
                      path + "\n");
     setenv("ALSOFT_CONF", (folder.path() + "/alsoft.conf").c_str(), 1);
     unsetenv("ALSOFT_DRIVERS");
+    AudioOut::KeepAwake(true);
     return path;
   }();
   return wav;

@@ -2,6 +2,7 @@
 // Recordings of OpenAL Soft's wave-file backend and what the audio tests find in them: where piano
 // notes start and at which pitch. Samples are mono, 44100 Hz, -1 to 1; positions count samples.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ double GainAt(const std::vector<double>& rec, const std::vector<double>& ref, st
               double window_ms = 10);
 // The onset moved (within 10 ms) to where the reference's attack fits the recording best.
 std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset);
+// The same for a note that starts while an earlier one (its reference, its aligned onset) still sounds.
+std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset,
+                        const std::vector<double>& earlier_ref, std::size_t earlier_onset);
+// The tick times (on the queue's clock, in the order they ran) of a recording: the first tick past a
+// due time, which carries an entry out (the last tick when none is); and when a sampled note due then
+// sounds: on its due time when a tick handed it to the device ahead, else on the tick that found it due.
+int32_t FirstTickPast(const std::vector<int32_t>& ticks, int32_t due);
+double ExpectedOnsetMs(const std::vector<int32_t>& ticks, int32_t due);
 // Points OpenAL Soft at a wave writer (once per process: it reads its configuration once) and
 // returns the recording's path.
 const std::string& WaveWriter();
