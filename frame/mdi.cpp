@@ -1,5 +1,6 @@
 #include "frame/mdi.h"
 
+#include "core/first_run.h"
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/first_run.h"
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/first_run.h"
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
