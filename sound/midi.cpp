@@ -8,7 +8,6 @@
 
 #include "core/ini.h"
 #include "core/problem.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -252,14 +251,4 @@ void MIDI::Close() {
     MidiIn.reset();
     InStarted = 0;
   }
-}
-
-void SoundTyp::StartUp() {
-  AudioViaMidi = xxxIni::Value(u"MIDI", u"SignalOut");
-  if (AudioViaMidi != 1) return;
-  MIDI::StartUp();
-  // A hand-edited program number outside MIDI's range counts as the default, like a missing one.
-  int32_t program = xxxIni::Value(u"MIDI", u"MidiInstrument");
-  if (program < 0 || program > 127) program = 0;
-  for (int32_t channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, program);
 }

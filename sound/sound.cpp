@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
 #include "sound/clock.h"
@@ -188,4 +189,14 @@ void PlayTonleiter() {
     SoundTyp::AddSound(ClockAdd(MillisecondClock(), offset), ton, 1, 80, 250, 0, AudioChannel{}, 1.0f);
     offset += 300;
   }
+}
+
+void SoundTyp::StartUp() {
+  AudioViaMidi = xxxIni::Value(u"MIDI", u"SignalOut");
+  if (AudioViaMidi != 1) return;
+  MIDI::StartUp();
+  // A hand-edited program number outside MIDI's range counts as the default, like a missing one.
+  int32_t program = xxxIni::Value(u"MIDI", u"MidiInstrument");
+  if (program < 0 || program > 127) program = 0;
+  for (int32_t channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, program);
 }
