@@ -1,6 +1,5 @@
 // Recording side of the drawing layer: state per canvas and the frame being built.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "platform/gl_frame.h"
@@ -62,11 +61,6 @@ Canvas::Canvas() {
 Canvas::~Canvas() {
   std::erase(AllCanvases(), this);
   if (current == this) current = nullptr;
-}
-
-uint64_t NextBitmapSerial() {
-  static std::atomic<uint64_t> next{1};
-  return next++;
 }
 
 void SetGraphics(Canvas* canvas) {
@@ -328,6 +322,13 @@ int TextWidth(std::u16string_view text) {
 int TextHeight(std::u16string_view) {
   if (!current || !current->state.font) return 0;
   return current->state.font->line_height;
+}
+
+void FreeImageFont(ImageFont* font) {
+  // No canvas may keep a dangling pointer to it; glyphs already recorded live on in their frames.
+  for (Canvas* canvas : AllCanvases())
+    if (canvas->state.font == font) canvas->state.font = nullptr;
+  delete font;
 }
 
 void SetCanvasZoom(Canvas* canvas, double zoom) {

@@ -43,10 +43,3 @@ ImageFont* LoadImageFont(const std::u16string& name, int pixel_height, bool smoo
   if (!ReadDataFile(name, bytes)) return nullptr;
   return LoadImageFontFromBytes(std::move(bytes), pixel_height, smooth);
 }
-
-void FreeImageFont(ImageFont* font) {
-  // No canvas may keep a dangling pointer to it; glyphs already recorded live on in their frames.
-  for (Canvas* canvas : AllCanvases())
-    if (canvas->state.font == font) canvas->state.font = nullptr;
-  delete font;
-}

@@ -2,6 +2,7 @@
 // turns into textures the first time it shows them.
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -50,6 +51,11 @@ Image* CutFrames(int width, int height, std::vector<uint8_t> rgba, int frame_w, 
 }
 
 }  // namespace
+
+uint64_t NextBitmapSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
 
 void SetDataReader(DataReader reader) {
   Reader() = std::move(reader);
