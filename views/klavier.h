@@ -33,6 +33,8 @@ class KlavierTyp {
   int CheckOne();
 
   static constexpr int kSlots = 19;
+  // Keys below A under middle C are never marked: the staff and the answers start there.
+  static constexpr int32_t kLowestMarked = 9;
 
   static inline int32_t Erfolg = 0;
   // Per octave the black keys, then the white ones, the top C last: a scan in list order tests a

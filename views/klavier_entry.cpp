@@ -1,0 +1,107 @@
+// What the piano enters: the mouse test of its keys, and the pitches entered on any instrument
+// carried onto the staff. Above both the piano and the staff: the staff reads the marks, the entry
+// writes the staff.
+#include <algorithm>
+
+#include "platform/event.h"
+#include "sound/clock.h"
+#include "sound/sound.h"
+#include "views/exercise_link.h"
+#include "views/klavier.h"
+#include "views/noten.h"
+
+int KlavierTyp::CheckOne() {
+  const bool hit = Typ == 2 ? 21 * X + Xadd < locMausX && locMausX < 21 * X + Xadd + 14 && locMausY < 76
+                            : 21 * X < locMausX && locMausX < 21 * X + 21 && locMausY < 126;
+  if (!hit) return 0;
+  Erfolg = 1;
+  if (On == 1) return 0;
+  On = 1;
+  EnterMark(Midi);
+  Letzt = static_cast<int32_t>(this - Liste.data());
+  LastMidi = Midi;
+  SoundAndClearErrors(Midi);
+  return 0;
+}
+
+void KlavierTyp::Check() {
+  if (Liste.empty()) return;
+  KlavierTyp& last = Liste[Letzt];
+  Erfolg = last.On;
+  last.On = 0;
+  if (MausLinks + MausRechts == 0 || MausX < TastaturX || MausX > TastaturX + 616 || MausY < TastaturY ||
+      MausY > TastaturY + 198)
+    return;
+  last.On = Erfolg;
+  Erfolg = 0;
+  locMausX = MausX - TastaturX - 3;
+  locMausY = MausY - TastaturY - 66;
+  LastMidi = -1;
+  if (MausY - TastaturY >= 67) {
+    for (KlavierTyp& k : Liste) {
+      k.CheckOne();
+      if (Erfolg == 1) break;
+    }
+    if (Erfolg == 1) {
+      for (std::size_t i = 0; i < Liste.size(); ++i)
+        if (static_cast<int32_t>(i) != Letzt) Liste[i].On = 0;
+      if (LastMidi >= kLowestMarked) EnteredToNoten();
+    }
+  }
+  if (Erfolg == 0) {
+    // Off the keys: the melody entry starts again at the first note.
+    if (Liste[Letzt].On == 1) {
+      Liste[Letzt].On = 0;
+    } else {
+      Noten::WoCheck = 0;
+    }
+  }
+}
+
+void KlavierTyp::MarkedPianoMidiToNoten() {
+  const int32_t first = LinkedValue(ExerciseLink::ErsterTon);
+  MidiListe[0] = 0;
+  for (int32_t k = 1; k < kSlots; ++k) MidiListe[k] = 1000 + k;
+  int32_t n = 0;
+  for (const KlavierTyp& k : Liste)
+    if (k.Marked == 1 && k.Midi != first && n < kSlots - 1) MidiListe[++n] = k.Midi;
+  std::sort(MidiListe.begin(), MidiListe.end());
+  MidiListe[0] = first;
+  // The reference's pitch class follows the answer keys, so a chord entered without its top note
+  // still reads root, third, fifth, root.
+  const int32_t pc = ((first % 12) + 12) % 12;
+  for (const KlavierTyp& k : Liste)
+    if (k.Marked == 1 && k.Midi % 12 == pc && n < kSlots - 1) MidiListe[++n] = k.Midi;
+  for (int32_t j = 0; j <= n && j < static_cast<int32_t>(Noten::Liste.size()); ++j)
+    Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+}
+
+void KlavierTyp::ThisPianoToNoten() {
+  const int32_t count = std::min(LinkedValue(ExerciseLink::AnzahlNoten), kSlots);
+  if (Noten::WoCheck < 0 || Noten::WoCheck >= kSlots) Noten::WoCheck = 0;
+  MidiListe[Noten::WoCheck] = LastMidi;
+  // A melody of no notes has no next position: stay at the first.
+  Noten::WoCheck = count > 0 ? (Noten::WoCheck + 1) % count : 0;
+  for (int32_t j = 1; j < count && MidiListe[j] < 1000; ++j) {
+    if (MidiListe[j] != 0 && j < static_cast<int32_t>(Noten::Liste.size()))
+      Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+  }
+}
+
+void KlavierTyp::PianoMidiToNoten() {
+  if (LastMidi >= kLowestMarked) EnteredToNoten();
+}
+
+void KlavierTyp::EnteredToNoten() {
+  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+  if (spiel == 1 || spiel == 2) {
+    MarkedPianoMidiToNoten();
+  } else if (spiel == 3) {
+    ThisPianoToNoten();
+  }
+}
+
+void KlavierTyp::SoundAndClearErrors(int32_t r) {
+  SoundTyp::AddSound(MillisecondClock(), r + 36, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  Noten::AllErrorChecksOff();
+}
