@@ -1,5 +1,9 @@
 #include "frame/mdi.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "core/first_run.h"
 #include "core/ini.h"
 #include "core/language.h"
@@ -8,7 +12,6 @@
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "frame/print.h"
-#include "frame/program.h"
 #include "lessons/browser.h"
 #include "lessons/info.h"
 #include "lessons/std_sets.h"
@@ -182,4 +185,24 @@ void MDI::MenuAction(int id) {
 
 void ChangeWindowTitle() {
   gui::SetGadgetText(MDI::Window, Localize(u"KELVO {{Ear training}}") + u" 1.11");
+}
+
+void ProgrammBeenden() {
+  gui::FreeGadget(MDI::Canvas);
+  MDI::Canvas = nullptr;
+  std::fflush(stdout);
+  // At once: no destructors of the toolkit's objects run behind the freed canvas. The MIDI ports are
+  // not closed either; the process's end releases them (tearing down a JACK client by hand now and
+  // then crashes inside libjack).
+  _exit(0);
+}
+
+gui::Gadget* AktivesFenster() {
+  for (gui::Gadget* g = gui::ActiveGadget(); g; g = gui::GadgetParent(g))
+    if (g->kind() == gui::GadgetKind::Window) return g;
+  return nullptr;
+}
+
+bool IstAktivesFenster(gui::Gadget* window) {
+  return window && AktivesFenster() == window;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: title, menu bar (File, Theme, Options), an empty status bar and the canvas of the
-// playing field.
+// playing field; which of the program's windows is active, and the end of the program.
 #include <array>
 #include <initializer_list>
 
@@ -42,6 +42,12 @@ struct MDI {
 };
 
 void ChangeWindowTitle();
+// Frees the main canvas and ends the process at once with status 0.
+[[noreturn]] void ProgrammBeenden();
+// The window that holds the focused control; nullptr while no window of the program has the focus.
+gui::Gadget* AktivesFenster();
+// True only for a window that exists and is the active one: a window never built matches nothing.
+bool IstAktivesFenster(gui::Gadget* window);
 
 // The maker's homepage (a build setting); empty: the menu item is disabled.
 extern const char* const kHomepage;

@@ -14,16 +14,6 @@ void EventLoop();
 // One event, routed by its kind (and for control actions by the window that holds the focus).
 void HandleEvent(const Event& event);
 
-// A release that arrives before any tick has seen its press (a touchpad tap, a quick click: press and
-// release within one 50 ms tick) is held back until the tick has run, so the paint routine and the
-// instrument still see the press once. TimerTickt calls this after its paint.
-void ApplyHeldBackRelease();
-// Frees the main canvas and ends the process at once with status 0.
-[[noreturn]] void ProgrammBeenden();
-// The window that holds the focused control; nullptr while no window of the program has the focus.
-gui::Gadget* AktivesFenster();
-// True only for a window that exists and is the active one: a window never built matches nothing.
-bool IstAktivesFenster(gui::Gadget* window);
 // Seconds since 1970-01-01 00:00 UTC, cut to 32 bits.
 int TimeStamp();
 // Keeps the main window at its minimum size, fits the canvas and places the light bar and the

@@ -4,7 +4,7 @@
 #include "exercises/answers.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
-#include "frame/program.h"
+#include "frame/press.h"
 #include "lessons/wizard.h"
 #include "platform/draw.h"
 #include "settings/parameter.h"

@@ -22,6 +22,7 @@
 #include "event_loop.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/press.h"
 #include "frame/program.h"
 #include "frame/tick.h"
 #include "in_process_program.h"

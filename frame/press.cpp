@@ -1,0 +1,63 @@
+#include "frame/press.h"
+
+#include "frame/mdi.h"
+#include "lessons/wizard.h"
+#include "platform/event.h"
+
+namespace {
+
+// A press no tick has seen yet, and the buttons whose release waits for that tick.
+bool press_unseen = false;
+bool held_back_left = false;
+bool held_back_right = false;
+
+}  // namespace
+
+void ApplyHeldBackRelease() {
+  press_unseen = false;
+  if (!held_back_left && !held_back_right) return;
+  if (held_back_left) MausLinks = 0;
+  if (held_back_right) MausRechts = 0;
+  held_back_left = held_back_right = false;
+  MausHit = 0;
+}
+
+// A press belongs to the canvas it happened on. The wizard's goes to the wizard with its own position;
+// the mouse state in platform/event.h is the main canvas's alone, which the playing field's checks
+// read on every tick, so a press elsewhere must never reach it (a pick in the wizard would edit the
+// running question).
+void MouseDown(const Event& event) {
+  if (event.source && event.source == LektionenAssistent::Canvas) {
+    LektionenAssistent::MausEvent(event.x, event.y);
+    return;
+  }
+  if (!event.source || event.source != MDI::Canvas) return;
+  if (event.data == 1) MausLinks = 1;
+  if (event.data == 2) MausRechts = 1;
+  // The press's own position: the last move may lie elsewhere (a click without a move before it, a
+  // touch screen), and a click must land where the student clicked.
+  MausX = event.x;
+  MausY = event.y;
+  press_unseen = true;
+  if (MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
+}
+
+// Moves of other canvases are theirs (the wizard takes presses only).
+void MouseMove(const Event& event) {
+  if (!event.source || event.source != MDI::Canvas) return;
+  MausX = event.x;
+  MausY = event.y;
+}
+
+// A release anywhere ends the main canvas's press as well: should the window system hand it to another
+// gadget (the focus moved away mid-press), no button stays held for ever.
+void MouseUp(const Event& event) {
+  if (press_unseen && MausHit == 1) {
+    held_back_left = held_back_left || event.data == 1;
+    held_back_right = held_back_right || event.data == 2;
+    return;
+  }
+  if (event.data == 1) MausLinks = 0;
+  if (event.data == 2) MausRechts = 0;
+  MausHit = 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The mouse on the main canvas: the event loop hands each press, move and release here, and the mouse
+// state of platform/event.h (MausX, MausY, MausLinks, MausRechts, MausHit) follows them. GUI thread
+// only.
+#include "platform/event.h"
+
+// A press (data 1 left, 2 right): the wizard's canvas takes its own, the main canvas's sets the state.
+void MouseDown(const Event& event);
+void MouseMove(const Event& event);
+void MouseUp(const Event& event);
+// A release that arrives before any tick has seen its press (a touchpad tap, a quick click: press and
+// release within one 50 ms tick) is held back until the tick has run, so the paint routine and the
+// instrument still see the press once. TimerTickt calls this after its paint.
+void ApplyHeldBackRelease();
