@@ -50,9 +50,11 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.ReadUntil("1024"));
   // The lesson copy runs inside the language switch and again after "HIER"; each drops the cached
-  // lesson file, naming every cached file as it goes.
+  // lesson file, naming every cached file as it goes. So does the installation before them, which
+  // has read the stored language from the settings file.
   const std::string cached = "INI=" + UserFolder() + "Kelvo.Ini";
-  const std::vector<std::string> expected = {"ZIP::Incbin::DATEN.ZIP//arial.ttf",
+  const std::vector<std::string> expected = {cached,
+                                             "ZIP::Incbin::DATEN.ZIP//arial.ttf",
                                              "SWITCH SPRACHE TO 0",
                                              "KOPIERE STD!",
                                              "source LektionenVoll.ini",
