@@ -84,14 +84,12 @@ std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
     case Stream::Loaded::Missing:
       entry->Absent = true;
       break;
-    case Stream::Loaded::Unreadable: {
-      // Said when the file is loaded, which is once a run unless the file is replaced; the refused
-      // saves that follow add nothing to it.
+    case Stream::Loaded::Unreadable:
+      // Said once a run, however often the file is loaded again; the refused saves that follow add
+      // nothing to it.
       entry->Unreadable = true;
-      ReportProblem("Kelvo: cannot read " + ToUtf8(entry->Path) + " (" + error +
-                    "); it is left as it is, and changes to it are not saved");
+      Stream::ReportUnreadable(entry->Path, error);
       break;
-    }
   }
   return entry;
 }
@@ -107,25 +105,24 @@ IniClass* IniClass::FindOrLoad(const ::Text& file) {
   return Liste.back().get();
 }
 
-void IniClass::Save() {
+bool IniClass::Save(const char* then) {
   // The file holds what could not be read; the cached text alone would replace it.
-  if (Unreadable) return;
+  if (Unreadable) return false;
   std::string error;
   bool created = Absent;
   // One line per file and reason: the settings dialog saves at every change, and a folder that
   // cannot be written would otherwise repeat the same line at each of them.
   static std::map<::Text, std::string> last_failure;
   if (!Stream::SaveText(Path, Text, &error)) {
-    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error +
-                       "); the change is kept until the program ends";
+    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error + "); " + then;
     std::string& last = last_failure[Path];
     if (last != line) ReportProblem(line);
     last = line;
-    return;
+    return false;
   }
   last_failure.erase(Path);
   Absent = false;
-  if (!created) return;
+  if (!created) return true;
   // Entries that found no file under another spelling may now resolve to this one; those holding
   // nothing are dropped, so their next use loads this file instead of writing over it.
   for (auto it = Liste.begin(); it != Liste.end();) {
@@ -135,6 +132,7 @@ void IniClass::Save() {
     else
       ++it;
   }
+  return true;
 }
 
 IniClass* IniClass::Lade(const ::Text& file) {
@@ -206,11 +204,22 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
   entry->SchreibeSektion(section, key, value);
-  entry->Save();
+  entry->Save("the change is kept until the program ends");
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
   _Schreiben(file.empty() ? SettingsPath() : file, section, key, value);
+}
+
+bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
+                                   const std::vector<std::pair<::Text, ::Text>>& keys) {
+  IniClass* entry = FindOrLoad(file);
+  if (entry->Unreadable) return false;
+  const ::Text before = entry->Text;
+  for (const auto& [key, value] : keys) entry->SchreibeSektion(section, key, value);
+  if (entry->Save("nothing of the change is kept")) return true;
+  entry->Text = before;
+  return false;
 }
 
 void IniClass::_UpdateIniFile(const ::Text& file) {
