@@ -119,8 +119,8 @@ void MDI::MenuAction(int id) {
       LektionenBrowser::Show();
       break;
     case MENU_CREATE:
+      // The round goes on behind the wizard: its clock is the student's, not the wizard's.
       SoundTyp::ResetListe();
-      SpielerZeit = 0;
       LektionenAssistent::ShowAs(SpielMode, u"");
       break;
     case MENU_EXIT:

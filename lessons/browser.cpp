@@ -9,6 +9,7 @@
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"
+#include "lessons/wizard.h"
 #include "platform/background.h"
 #include "platform/list_box.h"
 #include "platform/panel.h"
@@ -63,7 +64,7 @@ void LektionenBrowser::Show() {
     Text section = Sektion + IntToText(i);
     Text name = IniClass::Lesen(file, section, u"Name");
     if (name.empty()) continue;
-    int level = TextToInt(IniClass::Lesen(file, section, u"Level"));
+    int level = LessonLevel(file, section);
     if (SuchLevel != 0 && std::abs(level - SuchLevel) > 1) continue;
     gui::AddListItem(ListBox, u"\u2022 " + name, IntToText(i));
     if (i == LastLektionNr) selected = gui::ListItemCount(ListBox) - 1;
