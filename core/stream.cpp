@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -423,9 +424,13 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
   if (latin1) {
     bytes.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
-  } else {
-    bytes = ToUtf8(text);
   }
+  // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter) would read back as
+  // other letters: such a text goes out as UTF-8 as well.
+  if (!latin1 || (Stream::IsValidUtf8(bytes) && !std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                    return static_cast<unsigned char>(c) < 0x80;
+                  })))
+    bytes = ToUtf8(text);
   return SaveBytes(path, bytes, error);
 }
 

@@ -208,6 +208,15 @@ TEST_F(IniFiles, Utf8FileWithMarkIsRewrittenAsLatin1AndReadsTheSame) {
   EXPECT_EQ(IniClass::Lesen(file, u"Intervall 1", u"Name"), u"Große Terz üben");
 }
 
+TEST_F(IniFiles, NameTypedIntoAnAsciiFileReadsBackUnchanged) {
+  home.Write("l.ini", "[Intervall 1]\r\nName=Eins\r\n");
+  Text file = home.Path("l.ini");
+  IniClass::Schreiben(file, u"Intervall 2", u"Name", u"Spa\u00DF\u00BB");
+  IniClass::UpdateIniFile(file);
+  EXPECT_EQ(IniClass::Lesen(file, u"Intervall 2", u"Name"), u"Spa\u00DF\u00BB");
+  EXPECT_EQ(IniClass::Lesen(file, u"Intervall 1", u"Name"), u"Eins");
+}
+
 TEST_F(IniFiles, SettingsFileLivesInTheUserFolderAndAllDoorsShareIt) {
   ASSERT_TRUE(Stream::CreateFolder(AppPfad));
   xxxIni::Schreiben(u"MIDI", u"MidiKanal", u"3");

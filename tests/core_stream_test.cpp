@@ -103,6 +103,25 @@ TEST(Streams, SaveWritesLatin1WithoutMarkAndReadsBack) {
   EXPECT_EQ(Stream::LoadText(file), u"Name=Řada ü");
 }
 
+// What the student typed is what the file reads back, whatever encoding it is saved in.
+TEST(Streams, TypedTextReadsBackUnchanged) {
+  const struct {
+    const char* what;
+    const char16_t* text;
+  } cases[] = {
+      {"ISO-8859-1 bytes that form UTF-8", u"[Intervall 1]\r\nName=Spa\u00DF\u00BB\r\n"},
+      {"a UTF-8 pair spelled in ISO-8859-1", u"Name=\u00C3\u00A9"},
+      {"umlauts", u"Name=Gr\u00FC\u00DFe"},
+      {"beyond ISO-8859-1", u"Name=\u010Cesky \u00FC"},
+      {"ASCII", u"Name=plain"},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Stream::SaveText(dir.Path("a.ini"), c.text)) << c.what;
+    EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")), c.text) << c.what;
+  }
+}
+
 TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {
   TempFolder dir;
   std::string error;
