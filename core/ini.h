@@ -20,6 +20,10 @@ class IniClass {
   bool Unreadable = false;
   // The file did not exist when loaded and nothing has been saved to it since.
   bool Absent = false;
+  // A file whose lines do not all end with CR LF: each line's own end as the file last held it, and
+  // the text as last loaded or saved, so a save gives every line the change left its own bytes.
+  std::vector<::Text> LineEnds;
+  ::Text SavedText;
 
   // Type-wide cache in order of first use.
   static inline std::vector<std::unique_ptr<IniClass>> Liste;
