@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -173,9 +174,45 @@ void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Incoming messages are taken over on the service's own thread as they arrive, so that what the
+// program never uses is dropped there and cannot crowd out a note; the rest waits here, in order,
+// until the GUI thread takes it. The library's own queue stays unused: it writes a line to standard
+// error for every message it has to drop.
 struct MidiInClient::Impl {
-  std::unique_ptr<RtMidiIn> rt;
+  std::size_t limit = 0;  // messages that may wait
+  std::atomic<unsigned> ignored{kIgnoreAll};
+  std::mutex mutex;
+  std::deque<std::vector<std::uint8_t>> waiting;
+  std::atomic<bool> overflowed{false};
   ErrorSink sink;
+  // Last, so that it goes first: its thread calls Arrived until the client is closed.
+  std::unique_ptr<RtMidiIn> rt;
+
+  static constexpr unsigned kSysex = 1, kTiming = 2, kSensing = 4, kAftertouch = 8;
+  static constexpr unsigned kIgnoreAll = kSysex | kTiming | kSensing | kAftertouch;
+
+  static bool Ignored(const std::vector<unsigned char>& m, unsigned kinds) {
+    if (m.empty()) return true;
+    const unsigned status = m[0];
+    // A message that does not start with a status byte is the rest of a system-exclusive one.
+    if (status < 0x80 || status == 0xF0 || status == 0xF7) return kinds & kSysex;
+    if (status == 0xF1 || status == 0xF8) return kinds & kTiming;  // time code, clock
+    if (status == 0xFE) return kinds & kSensing;
+    const unsigned kind = status & 0xF0;
+    if (kind == 0xA0 || kind == 0xD0) return kinds & kAftertouch;  // key and channel pressure
+    return false;
+  }
+
+  static void Arrived(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    if (!message || Ignored(*message, self->ignored.load(std::memory_order_relaxed))) return;
+    std::lock_guard lock(self->mutex);
+    if (self->waiting.size() >= self->limit) {
+      self->overflowed = true;
+      return;
+    }
+    self->waiting.emplace_back(message->begin(), message->end());
+  }
 };
 
 MidiInClient::MidiInClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -186,6 +223,7 @@ std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_nam
   const RtMidi::Api api = ChooseApi(service);
   if (api == RtMidi::UNSPECIFIED) return nullptr;
   auto impl = std::make_unique<Impl>();
+  impl->limit = queue_limit > 0 ? queue_limit - 1 : 0;
   try {
     impl->rt = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
   } catch (const RtMidiError& e) {
@@ -193,6 +231,8 @@ std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_nam
     return nullptr;
   }
   impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  impl->rt->ignoreTypes(true, true, true);
+  impl->rt->setCallback(&Impl::Arrived, impl.get());
   return std::unique_ptr<MidiInClient>(new MidiInClient(std::move(impl)));
 }
 
@@ -220,17 +260,21 @@ bool MidiInClient::IsPortOpen() const {
   return impl_->rt->isPortOpen();
 }
 
-void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing) {
+void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch) {
+  // The library drops the first three itself where its backend can (a system-exclusive message
+  // split over several reads among them); the check on arrival covers the backends that do not.
   impl_->rt->ignoreTypes(sysex, timing, active_sensing);
+  impl_->ignored = (sysex ? Impl::kSysex : 0) | (timing ? Impl::kTiming : 0) |
+                   (active_sensing ? Impl::kSensing : 0) | (aftertouch ? Impl::kAftertouch : 0);
 }
 
 bool MidiInClient::NextMessage(std::vector<std::uint8_t>& message) {
+  if (impl_->overflowed.exchange(false))
+    SayOnce("MIDI input: messages come faster than they can be taken; the surplus is dropped");
   message.clear();
-  try {
-    impl_->rt->getMessage(&message);
-  } catch (const RtMidiError& e) {
-    SayOnce("MIDI: " + e.getMessage());
-    message.clear();
-  }
-  return !message.empty();
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->waiting.empty()) return false;
+  message = std::move(impl_->waiting.front());
+  impl_->waiting.pop_front();
+  return true;
 }

@@ -49,7 +49,8 @@ class MidiOutClient {
 
 class MidiInClient {
  public:
-  // queue_limit: the size of the library's input queue (one slot stays free).
+  // queue_limit: the size of the input queue (one slot stays free); a message that arrives while it is
+  // full is dropped, and the first such drop of the run is said on standard error.
   static std::unique_ptr<MidiInClient> Create(const std::string& client_name, unsigned queue_limit,
                                               MidiService service = MidiService::Default);
   ~MidiInClient();
@@ -62,9 +63,11 @@ class MidiInClient {
   bool OpenVirtualPort(const std::string& port_name);
   void ClosePort();
   bool IsPortOpen() const;
-  // Which incoming kinds are dropped. A new client drops all three.
-  void IgnoreTypes(bool sysex, bool timing, bool active_sensing);
+  // Which incoming kinds are dropped as they arrive, before they take a place in the queue: timing is
+  // clock and time code, aftertouch key and channel pressure. A new client drops all four.
+  void IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch);
   // The oldest waiting message; false (and message empty) when none waits. Delta times are dropped.
+  // Messages arrive on the service's thread; this is called from one thread at a time.
   bool NextMessage(std::vector<std::uint8_t>& message);
 
   struct Impl;
