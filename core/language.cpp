@@ -206,11 +206,13 @@ bool Append(Text& out, std::u16string_view part) {
 Text LocalizeNested(const Text& input) {
   if (!g_mode_on) return input;
   for (const Text* t : g_in_progress) {
-    if (*t == input) {
+    if (*t != input) continue;
+    // Once per run and text: a label drawn in every frame would otherwise repeat it 20 times a second.
+    static std::set<Text> warned;
+    if (warned.insert(input).second)
       std::cerr << "WARNING: Encountered cyclic localization string: \"" << ToUtf8(input) << "\"."
                 << std::endl;
-      return u"!ERROR!";
-    }
+    return u"!ERROR!";
   }
   if (g_in_progress.size() >= kMaxDepth) return input;
   g_in_progress.push_back(&input);

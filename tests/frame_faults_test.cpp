@@ -11,9 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ini.h"
@@ -136,6 +140,50 @@ TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoO
   EXPECT_LE(LinesHolding(said, "Kelvo: "), 1u) << said;
   // Its client belongs to a server that is gone; closing it would ask that server.
   (void)synth.release();
+}
+
+// A device gone wild: 10 000 messages a second for 10 s into the program's MIDI input, of kinds it
+// takes (a controller) and drops (channel pressure, clock). The program keeps answering its menus and
+// dialogs, and standard error gets a line or two, not one per dropped message.
+TEST(Faults, AFloodOfMidiMessagesSaysALineOrTwoAndTheProgramAnswers) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  std::unique_ptr<MidiOutClient> device = MidiOutClient::Create("wild", MidiService::Jack);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->OpenVirtualPort("out"));
+  xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"wild:out");
+  // The dialog makes the clients; the next tick's poll opens the input port.
+  OpenAndCloseTheSettingsDialog();
+  ASSERT_EQ(MIDI::InStarted, 3);
+
+  ::testing::internal::CaptureStderr();
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int ms = 0; ms < 10000; ++ms) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+      for (uint8_t i = 0; i < 10; ++i) {
+        const uint8_t message[][3] = {{0xB0, 1, i}, {0xD0, i, 0}, {0xF8, 0, 0}};
+        const std::size_t sizes[] = {3, 2, 1};
+        device->Send(message[i % 3], sizes[i % 3]);
+      }
+    }
+    flooding = false;
+  });
+  int rounds = 0;
+  while (flooding) {
+    OpenAndCloseTheSettingsDialog();
+    MDI::MenuAction(rounds % 2 ? MDI::MENU_INTERVALL : MDI::MENU_AKKORD);
+    HandleEventsFor(500);
+    EXPECT_EQ(SpielMode, rounds % 2 ? 1 : 2);
+    ++rounds;
+  }
+  flood.join();
+  HandleEventsFor(200);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(LinesHolding(said, ""), 2u) << said.substr(0, 2000);
+  (void)device.release();  // left to the process's end, as libjack prefers
 }
 
 }  // namespace
