@@ -9,14 +9,23 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 namespace {
+
+void SayOnce(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  std::lock_guard lock(mutex);
+  if (said.insert(line).second) std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
+}
 
 bool AlsaSequencerOpens() {
   snd_seq_t* seq = nullptr;
@@ -28,7 +37,7 @@ bool AlsaSequencerOpens() {
 // One JACK cycle in microseconds, as the running server reported it.
 std::atomic<long> jack_cycle_us{0};
 
-bool JackServerRuns() {
+bool AskJackServer() {
   jack_status_t status{};
   jack_client_t* client = jack_client_open("kelvo-probe", JackNoStartServer, &status);
   if (!client) return false;
@@ -36,6 +45,43 @@ bool JackServerRuns() {
   if (rate > 0) jack_cycle_us = static_cast<long>(jack_get_buffer_size(client)) * 1000000L / rate;
   jack_client_close(client);
   return true;
+}
+
+// A server that was stopped (SIGSTOP) or hangs still takes the connection, and libjack then waits
+// for its answer for half a minute. The question is asked on a thread of its own and the caller, the
+// GUI thread, waits for a second at most; without an answer MIDI stays off for now. While that
+// question is still unanswered, later ones get no for an answer at once, so the window never waits
+// twice for the same silent server; once it has answered (or libjack has given up), the next client
+// asks again.
+enum class JackAnswer { Runs, Absent, Silent };
+
+JackAnswer AskJackServerWithin1s() {
+  struct Question {
+    std::mutex mutex;
+    std::condition_variable answered_cv;
+    bool answered = false;
+    bool runs = false;
+  };
+  static std::shared_ptr<Question> unanswered;
+  if (unanswered) {
+    std::lock_guard lock(unanswered->mutex);
+    if (!unanswered->answered) return JackAnswer::Silent;
+    unanswered.reset();
+  }
+  auto question = std::make_shared<Question>();
+  std::thread([question] {
+    const bool runs = AskJackServer();
+    std::lock_guard lock(question->mutex);
+    question->runs = runs;
+    question->answered = true;
+    question->answered_cv.notify_all();
+  }).detach();
+  std::unique_lock lock(question->mutex);
+  if (question->answered_cv.wait_for(lock, std::chrono::seconds(1), [&] { return question->answered; }))
+    return question->runs ? JackAnswer::Runs : JackAnswer::Absent;
+  unanswered = question;
+  SayOnce("the JACK server does not answer; MIDI stays off until it does");
+  return JackAnswer::Silent;
 }
 
 // A JACK connection made by opening a port takes effect with a later cycle; a message sent before
@@ -62,21 +108,16 @@ void WatchJackServer() {
   });
 }
 
-void SayOnce(const std::string& line) {
-  static std::mutex mutex;
-  static std::set<std::string> said;
-  std::lock_guard lock(mutex);
-  if (said.insert(line).second) std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
-}
-
 // Which RtMidi API reaches a MIDI service here; UNSPECIFIED when none does.
 RtMidi::Api ChooseApi(MidiService service) {
   SilenceServiceLibraries();
   if (service == MidiService::Default && AlsaSequencerOpens()) return RtMidi::LINUX_ALSA;
-  if (JackServerRuns()) {
+  const JackAnswer jack = AskJackServerWithin1s();
+  if (jack == JackAnswer::Runs) {
     WatchJackServer();
     return RtMidi::UNIX_JACK;
   }
+  if (jack == JackAnswer::Silent) return RtMidi::UNSPECIFIED;
   SayOnce(service == MidiService::Default
               ? "no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"
               : "no JACK server; MIDI stays off");

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,6 +96,9 @@ class JackServer {
     if (lock_ >= 0) ::close(lock_);
   }
   bool ready() const { return ready_; }
+  // SIGSTOP: the server still takes connections but answers nothing, as a hung one does.
+  void Pause() { ::kill(pid_, SIGSTOP); }
+  void Resume() { ::kill(pid_, SIGCONT); }
   void Kill() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
@@ -141,6 +145,64 @@ TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoO
   // Its client belongs to a server that is gone; closing it would ask that server.
   (void)synth.release();
 }
+
+// A JACK server that has stopped answering when MIDI is first wanted: the window waits for it a second
+// at most, says so once, and finds MIDI again once the server answers.
+struct SilentServerCase {
+  const char* what;
+  void (*first_wants_midi)();  // the user's action that makes the MIDI clients
+};
+
+void PrintTo(const SilentServerCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SilentServer : public ::testing::TestWithParam<SilentServerCase> {};
+
+TEST_P(SilentServer, TheWindowAnswersWithinTwoSecondsAndSaysSoOnce) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  jack.Pause();
+  ::testing::internal::CaptureStderr();
+  for (int time = 0; time < 2; ++time) {
+    const auto start = std::chrono::steady_clock::now();
+    GetParam().first_wants_midi();
+    // A liveness bound on a hang, not a speed check: libjack alone would wait over half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "time " << time;
+    EXPECT_EQ(MIDI::OutStarted, 0);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesHolding(said, "the JACK server does not answer"), 1u) << said;
+  EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
+
+  jack.Resume();
+  // The question still out is answered now; the next action asks again and finds the server.
+  bool found = false;
+  for (int attempt = 0; attempt < 20 && !found; ++attempt) {
+    HandleEventsFor(250);
+    GetParam().first_wants_midi();
+    found = MIDI::OutStarted > 0;
+  }
+  EXPECT_TRUE(found);
+}
+
+void OpenTheSettingsDialog() {
+  OpenAndCloseTheSettingsDialog();
+}
+void PlayAThemeWithMidiOutputStored() {
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  MDI::MenuAction(MDI::MENU_INTERVALL);
+  HandleEventsFor(100);
+  EXPECT_EQ(SpielMode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SilentServer,
+                         ::testing::Values(SilentServerCase{"the settings dialog opens",
+                                                            OpenTheSettingsDialog},
+                                           SilentServerCase{"a theme starts with MIDI output stored",
+                                                            PlayAThemeWithMidiOutputStored}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Dialog" : "Theme"); });
 
 // A device gone wild: 10 000 messages a second for 10 s into the program's MIDI input, of kinds it
 // takes (a controller) and drops (channel pressure, clock). The program keeps answering its menus and
