@@ -77,7 +77,7 @@ void Malen() {
 
   switch (SpielMode) {
     case 0:
-      PapierText = Localize(u"{{Phrase4}}");
+      PapierText = LocalizeOnce(u"{{Phrase4}}");
       break;
     case 1:
       Spiel_FindeIntervall();
