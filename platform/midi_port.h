@@ -3,7 +3,8 @@
 //
 // On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
 // goes to a running JACK server instead. Where neither is there, Create returns null and one line on
-// standard error says so (once per run). RtMidi's own warnings are kept off standard error; errors
+// standard error says so (once per run). A JACK server that does not answer within a second (a
+// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. RtMidi's own warnings are kept off standard error; errors
 // of port operations are returned as false and said once each on standard error.
 #include <cstddef>
 #include <cstdint>
