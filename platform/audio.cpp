@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,7 @@ constexpr int kChannelCapacity = 256;
 // Decoders running side by side while an instrument loads. Each holds a working set of about 1 MB
 // (the Vorbis decoder's tables and buffers, in a heap of its own thread) until the load ends, so
 // every one more shortens the load a little and raises the peak of memory by that much.
-constexpr unsigned kDecoders = 1;
+constexpr unsigned kDecoders = 2;
 
 // A scheduled note first plays this much silence, so that it can be started up to this long before it is
 // due and still begin to sound on the very frame it is due (see StartAt).
@@ -109,7 +110,10 @@ bool Open() {
   SilenceServiceLibraries();
   d.device = alcOpenDevice(nullptr);
   if (d.device) {
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kChannelCapacity, ALC_STEREO_SOURCES, 8, 0};
+    // No effect sends: nothing here uses effects, and each send costs every voice of the mixer its
+    // filter state (OpenAL Soft sets up 256 voices with the context whatever the sources asked for).
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, kChannelCapacity, ALC_STEREO_SOURCES, 8, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     d.context = alcCreateContext(d.device, attributes);
     if (d.context && !alcMakeContextCurrent(d.context)) {
       alcDestroyContext(d.context);
