@@ -91,7 +91,7 @@ struct Device {
   // Resting: the mixer is stopped while nothing sounds. The device's clock stands still meanwhile;
   // the time rested is added to it so that it keeps pace with the host's clock.
   bool resting = false;
-  bool keep_awake = false;
+  bool file_output = false;            // OpenAL Soft's wave-file writer: never rests (see RestWhenQuiet)
   SteadyClock::time_point quiet_from;  // when the last note started so far has played out
   SteadyClock::time_point rest_began;
   SteadyClock::duration rested{};
@@ -132,6 +132,8 @@ bool Open() {
   }
   ++d.generation;
   d.source_limit = kChannelCapacity;
+  const ALCchar* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
+  d.file_output = name && std::string(name) == "Wave File Writer";
   d.resting = false;
   d.quiet_from = SteadyClock::now();
   d.rested = {};
@@ -410,7 +412,7 @@ bool StopBeforeOnset(AudioChannel channel) {
 
 void RestWhenQuiet() {
   Device& d = State();
-  if (!d.context || d.resting || d.keep_awake || SteadyClock::now() < d.quiet_from + kRestAfter) return;
+  if (!d.context || d.resting || d.file_output || SteadyClock::now() < d.quiet_from + kRestAfter) return;
   // A note that outlasts the reckoning (one left paused, say) keeps the device awake.
   if (ActiveChannels() > 0) {
     d.quiet_from = SteadyClock::now();
@@ -426,11 +428,6 @@ void RestWhenQuiet() {
 
 bool Resting() {
   return State().resting;
-}
-
-void KeepAwake(bool awake) {
-  State().keep_awake = awake;
-  if (awake) Wake();
 }
 
 void SetVolume(AudioChannel channel, float volume) {
