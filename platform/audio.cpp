@@ -132,7 +132,9 @@ bool Open() {
   }
   ++d.generation;
   d.source_limit = kChannelCapacity;
-  const ALCchar* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
+  // The plain specifier of a device opened by default reads "OpenAL Soft" whatever backend it runs
+  // on; the full name tells the wave-file writer apart.
+  const ALCchar* name = alcGetString(d.device, ALC_ALL_DEVICES_SPECIFIER);
   d.file_output = name && std::string(name) == "Wave File Writer";
   d.resting = false;
   d.quiet_from = SteadyClock::now();
