@@ -1,8 +1,9 @@
 // Starts a program on an X server of its own (of the given screen size) in an empty home, and
 // measures how long it takes until its window shows the playing field's background colour, then the
 // CPU time it uses per second while idle and its peak resident memory, then ends it through the close
-// box. Sampled sound gets no output device, so no samples are loaded. Prints one line of figures;
-// bench/startup_idle.sh runs it.
+// box. Sampled sound gets no output device, so no samples are loaded, unless SOUND is "sound": then
+// OpenAL Soft's silent real-time output opens as a sound card would, the instrument loads and the
+// mixer runs (until the device rests). Prints one line of figures; bench/startup_idle.sh runs it.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -59,7 +60,7 @@ long PeakRssKb(pid_t pid) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s LABEL PROGRAM [IDLE_SECONDS [SCREEN]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LABEL PROGRAM [IDLE_SECONDS [SCREEN [SOUND]]]\n", argv[0]);
     return 2;
   }
   const std::string label = argv[1];
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   }
 
   // A driver list that names no backend: no device opens, so the instrument's samples stay unloaded.
-  PrivateHome home({"ALSOFT_"}, {"ALSOFT_DRIVERS=kelvo-bench-no-device"});
+  const bool sound = argc > 5 && std::string(argv[5]) == "sound";
+  PrivateHome home({"ALSOFT_"}, {sound ? "ALSOFT_DRIVERS=null" : "ALSOFT_DRIVERS=kelvo-bench-no-device"});
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

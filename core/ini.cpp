@@ -11,8 +11,10 @@
 namespace {
 
 // Hand-edited files may end lines with a lone LF or a lone CR; the searches below expect CR LF, so
-// such line ends are made CR LF on loading. CR LF files come through unchanged.
-Text NormaliseLineEnds(Text t) {
+// such line ends are made CR LF on loading, and `ends` receives each line's own end ("" for a last
+// line without one), for the save to put back. CR LF files come through unchanged, `ends` empty.
+Text NormaliseLineEnds(Text t, std::vector<Text>& ends) {
+  ends.clear();
   bool clean = true;
   for (std::size_t i = 0; i < t.size() && clean; ++i) {
     if (t[i] == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n')) clean = false;
@@ -23,15 +25,74 @@ Text NormaliseLineEnds(Text t) {
   out.reserve(t.size() + t.size() / 16);
   for (std::size_t i = 0; i < t.size(); ++i) {
     char16_t c = t[i];
-    if (c == u'\r') {
+    if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') {
       out += u"\r\n";
-      if (i + 1 < t.size() && t[i + 1] == u'\n') ++i;
-    } else if (c == u'\n') {
+      ends.push_back(u"\r\n");
+      ++i;
+    } else if (c == u'\r' || c == u'\n') {
       out += u"\r\n";
+      ends.push_back(Text(1, c));
     } else {
       out.push_back(c);
     }
   }
+  if (!out.empty() && out.back() != u'\n') ends.push_back(u"");
+  return out;
+}
+
+// A CR LF text's lines without their ends; a last line without an end counts, an empty rest not.
+std::vector<std::u16string_view> Lines(const Text& t) {
+  std::vector<std::u16string_view> lines;
+  std::size_t pos = 0;
+  while (pos < t.size()) {
+    std::size_t end = t.find(u"\r\n", pos);
+    if (end == Text::npos) end = t.size();
+    lines.push_back(std::u16string_view(t).substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+// The text to write for `now`, a change of `saved` whose lines ended with `ends`: lines the change
+// left keep their own ends, a changed line keeps the end of the line it replaced, new lines take the
+// file's commonest end. `ends` becomes the ends of `now`.
+Text RestoreLineEnds(const Text& saved, const Text& now, std::vector<Text>& ends) {
+  const auto before = Lines(saved);
+  const auto after = Lines(now);
+  std::map<Text, int> count;
+  for (const Text& end : ends) ++count[end];
+  Text common = u"\r\n";
+  int most = 0;
+  for (const auto& [end, n] : count)
+    if (!end.empty() && n > most) common = end, most = n;
+  std::size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  const bool same_count = before.size() == after.size();
+  const bool ends_with_break = now.size() >= 2 && now.compare(now.size() - 2, 2, u"\r\n") == 0;
+  std::vector<Text> new_ends;
+  Text out;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    Text end;
+    if (i < head)
+      end = ends[i];
+    else if (i >= after.size() - tail)
+      end = ends[before.size() - (after.size() - i)];
+    else
+      end = same_count ? ends[i] : common;
+    // Only the text's last line may go without an end: a line that had none and now has a line
+    // after it gets one, and the last line has one exactly where the text ends with one.
+    const bool last = i + 1 == after.size();
+    if (last && !ends_with_break) end.clear();
+    if (end.empty() && (!last || ends_with_break)) end = common;
+    out += after[i];
+    out += end;
+    new_ends.push_back(end);
+  }
+  ends = std::move(new_ends);
   return out;
 }
 
@@ -79,19 +140,18 @@ std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
       if (KeepsBinaryFile(entry->Path, text))
         entry->Unreadable = true;
       else
-        entry->Text = NormaliseLineEnds(std::move(text));
+        entry->Text = NormaliseLineEnds(std::move(text), entry->LineEnds);
+      if (!entry->LineEnds.empty()) entry->SavedText = entry->Text;
       break;
     case Stream::Loaded::Missing:
       entry->Absent = true;
       break;
-    case Stream::Loaded::Unreadable: {
-      // Said when the file is loaded, which is once a run unless the file is replaced; the refused
-      // saves that follow add nothing to it.
+    case Stream::Loaded::Unreadable:
+      // Said once a run, however often the file is loaded again; the refused saves that follow add
+      // nothing to it.
       entry->Unreadable = true;
-      ReportProblem("Kelvo: cannot read " + ToUtf8(entry->Path) + " (" + error +
-                    "); it is left as it is, and changes to it are not saved");
+      Stream::ReportUnreadable(entry->Path, error);
       break;
-    }
   }
   return entry;
 }
@@ -107,25 +167,30 @@ IniClass* IniClass::FindOrLoad(const ::Text& file) {
   return Liste.back().get();
 }
 
-void IniClass::Save() {
+bool IniClass::Save(const char* then) {
   // The file holds what could not be read; the cached text alone would replace it.
-  if (Unreadable) return;
+  if (Unreadable) return false;
   std::string error;
   bool created = Absent;
   // One line per file and reason: the settings dialog saves at every change, and a folder that
   // cannot be written would otherwise repeat the same line at each of them.
   static std::map<::Text, std::string> last_failure;
-  if (!Stream::SaveText(Path, Text, &error)) {
-    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error +
-                       "); the change is kept until the program ends";
+  std::vector<::Text> ends = LineEnds;
+  const ::Text bytes_text = ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends);
+  if (!Stream::SaveText(Path, bytes_text, &error)) {
+    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error + "); " + then;
     std::string& last = last_failure[Path];
     if (last != line) ReportProblem(line);
     last = line;
-    return;
+    return false;
   }
   last_failure.erase(Path);
   Absent = false;
-  if (!created) return;
+  if (!LineEnds.empty()) {
+    LineEnds = std::move(ends);
+    SavedText = Text;
+  }
+  if (!created) return true;
   // Entries that found no file under another spelling may now resolve to this one; those holding
   // nothing are dropped, so their next use loads this file instead of writing over it.
   for (auto it = Liste.begin(); it != Liste.end();) {
@@ -135,6 +200,7 @@ void IniClass::Save() {
     else
       ++it;
   }
+  return true;
 }
 
 IniClass* IniClass::Lade(const ::Text& file) {
@@ -206,11 +272,22 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
   entry->SchreibeSektion(section, key, value);
-  entry->Save();
+  entry->Save("the change is kept until the program ends");
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
   _Schreiben(file.empty() ? SettingsPath() : file, section, key, value);
+}
+
+bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
+                                   const std::vector<std::pair<::Text, ::Text>>& keys) {
+  IniClass* entry = FindOrLoad(file);
+  if (entry->Unreadable) return false;
+  const ::Text before = entry->Text;
+  for (const auto& [key, value] : keys) entry->SchreibeSektion(section, key, value);
+  if (entry->Save("nothing of the change is kept")) return true;
+  entry->Text = before;
+  return false;
 }
 
 void IniClass::_UpdateIniFile(const ::Text& file) {

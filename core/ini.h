@@ -3,6 +3,7 @@
 // cached text by plain text search: a section runs from its "[name]" header to the next "[", a key
 // line starts with the key directly followed by "=", lines end with CR LF.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -19,6 +20,10 @@ class IniClass {
   bool Unreadable = false;
   // The file did not exist when loaded and nothing has been saved to it since.
   bool Absent = false;
+  // A file whose lines do not all end with CR LF: each line's own end as the file last held it, and
+  // the text as last loaded or saved, so a save gives every line the change left its own bytes.
+  std::vector<::Text> LineEnds;
+  ::Text SavedText;
 
   // Type-wide cache in order of first use.
   static inline std::vector<std::unique_ptr<IniClass>> Liste;
@@ -28,6 +33,12 @@ class IniClass {
   static int Value(const ::Text& file, const ::Text& section, const ::Text& key);
   static void Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value);
   static void _Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value);
+  // Writes the keys in their order into one section and saves the file once, so the file holds either
+  // none of them or all (a lesson is never left half-written). Where the file is not saved (it could
+  // not be read, holds binary data, or the save failed) the cached text stays as it was too, so no
+  // reader sees what is not on disk. True when saved.
+  static bool SchreibeSektionGanz(const ::Text& file, const ::Text& section,
+                                  const std::vector<std::pair<::Text, ::Text>>& keys);
   static void UpdateIniFile(const ::Text& file);
   static void _UpdateIniFile(const ::Text& file);
   static IniClass* Lade(const ::Text& file);
@@ -45,7 +56,9 @@ class IniClass {
  private:
   static IniClass* FindOrLoad(const ::Text& file);
   static std::unique_ptr<IniClass> Load(const ::Text& file);
-  void Save();
+  // True when the text reached the file; a failure is said once per file and reason, ending with
+  // `then`, what becomes of the change.
+  bool Save(const char* then);
 };
 
 struct xxxIni {

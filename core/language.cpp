@@ -20,6 +20,13 @@ std::shared_ptr<LanguageTable> g_active;
 std::vector<const Text*> g_in_progress;
 std::map<int, std::function<void()>> g_listeners;
 int g_next_listener = 1;
+// LocalizeOnce's results for the active language and tokens; emptied by every change of either.
+std::unordered_map<Text, Text> g_once;
+long g_localizations = 0;
+
+void ForgetLocalizedTexts() {
+  if (!g_once.empty()) g_once.clear();
+}
 
 // A user's language file is outside input: nesting, the work of one localisation and the length of
 // its result are bounded, so that a file whose texts grow without end (tokens that double each other)
@@ -206,11 +213,13 @@ bool Append(Text& out, std::u16string_view part) {
 Text LocalizeNested(const Text& input) {
   if (!g_mode_on) return input;
   for (const Text* t : g_in_progress) {
-    if (*t == input) {
+    if (*t != input) continue;
+    // Once per run and text: a label drawn in every frame would otherwise repeat it 20 times a second.
+    static std::set<Text> warned;
+    if (warned.insert(input).second)
       std::cerr << "WARNING: Encountered cyclic localization string: \"" << ToUtf8(input) << "\"."
                 << std::endl;
-      return u"!ERROR!";
-    }
+    return u"!ERROR!";
   }
   if (g_in_progress.size() >= kMaxDepth) return input;
   g_in_progress.push_back(&input);
@@ -334,6 +343,7 @@ void SprachLoader(int slot, const Text& name) {
 
 void SetLocalizationMode(bool on) {
   g_mode_on = on;
+  ForgetLocalizedTexts();
 }
 bool LocalizationOn() {
   return g_mode_on;
@@ -341,6 +351,7 @@ bool LocalizationOn() {
 
 void SetActiveLanguage(std::shared_ptr<LanguageTable> table) {
   g_active = std::move(table);
+  ForgetLocalizedTexts();
   // Copy first: a listener may add or remove listeners while it runs.
   auto listeners = g_listeners;
   for (auto& [id, listener] : listeners) listener();
@@ -362,6 +373,7 @@ void RemoveLanguageListener(int id) {
 
 Text Localize(const Text& token_text) {
   if (!g_in_progress.empty()) return LocalizeNested(token_text);
+  ++g_localizations;
   g_expansions = 0;
   g_scanned = 0;
   g_cut = false;
@@ -372,8 +384,19 @@ Text Localize(const Text& token_text) {
   return result;
 }
 
+const Text& LocalizeOnce(const Text& token_text) {
+  auto found = g_once.find(token_text);
+  if (found == g_once.end()) found = g_once.emplace(token_text, Localize(token_text)).first;
+  return found->second;
+}
+
+long LocalizationCount() {
+  return g_localizations;
+}
+
 void DefineToken(LanguageTable* table, const Text& name, const Text& text) {
   if (!table) return;
+  ForgetLocalizedTexts();
   table->Tokens[Lower(name)] = text;
   if (name == u"LanguageId") table->Name = text;
 }

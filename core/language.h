@@ -37,5 +37,13 @@ int AddLanguageListener(std::function<void()> listener);
 void RemoveLanguageListener(int id);
 
 Text Localize(const Text& token_text);
+// The same for a fixed text drawn in every frame (a label, a prompt): localised once, then kept until
+// the active language, the localisation mode or a token changes. A language file may make one
+// localisation cost up to its bounds (tokens that double each other); paid per frame, that would
+// keep a core busy. The reference stays valid until the next change.
+const Text& LocalizeOnce(const Text& token_text);
+// How many texts Localize has localised so far in this run (nested tokens not counted): what the
+// tests and benchmarks count to see that a frame localises nothing anew.
+long LocalizationCount();
 // Stores a text under a token name as a language-file line does; on no table it does nothing.
 void DefineToken(LanguageTable* table, const Text& name, const Text& text);

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-// Writes `line` and a line end to standard error, then passes it to the handler, if one is set.
+// Writes `line` and a line end to standard error, then passes it to the handler, if one is set; in
+// both, control characters are quoted as \xNN (C1 ones as \u00NN), never written raw.
 void ReportProblem(const std::string& line);
 
 // Replaces the handler; an empty function removes it. Lines reported before a handler exists are

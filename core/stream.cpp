@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,7 +13,11 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include "core/problem.h"
 
 #include "platform/incbin.h"
 #include "platform/zip_archive.h"
@@ -43,11 +48,39 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The file a path finally names, following symbolic links (a relative link counts from its own
+// folder). A dangling link gives its missing target, so the first save creates the file there.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target[0] != '/') {
+      auto slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;  // a loop of links: the rename below fails on it and says so
+}
+
+// Files of this run that exist but could not be read, by the file they finally name, with the
+// reason: a later save must not replace what was never seen. A read that succeeds again (the
+// student gave the permission back) lifts it.
+std::map<std::string, std::string>& UnreadFiles() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
 // A FIFO or device named like a user file must not block the start: O_NONBLOCK, then only regular
 // files are read.
 Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
   auto unreadable = [&](const std::string& why) {
     if (error) *error = why;
+    UnreadFiles()[FollowLinks(path)] = why;
     return Loaded::Unreadable;
   };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -77,6 +110,7 @@ Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  UnreadFiles().erase(FollowLinks(path));
   return Loaded::Yes;
 }
 
@@ -125,25 +159,6 @@ bool ZipEntryExists(const Text& rest) {
 // lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
 enum class Durability { Synced, Unsynced };
 
-// The file a path finally names, following symbolic links (a relative link counts from its own
-// folder). A dangling link gives its missing target, so the first save creates the file there.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0) return path;
-    target.resize(static_cast<std::size_t>(n));
-    if (target[0] != '/') {
-      auto slash = path.rfind('/');
-      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
-    }
-    path = target;
-  }
-  return path;  // a loop of links: the rename below fails on it and says so
-}
-
 bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes, std::string* error,
                          Durability durability) {
   auto fail = [&](const char* what) {
@@ -163,6 +178,21 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
     if (S_ISREG(st.st_mode) && (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
       errno = EACCES;
       return fail("the file is read-only");
+    }
+    if (S_ISREG(st.st_mode)) {
+      auto unread = UnreadFiles().find(path);
+      std::string why = unread != UnreadFiles().end() ? unread->second : "";
+      if (why.empty()) {
+        int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0)
+          why = std::strerror(errno);
+        else
+          ::close(probe);
+      }
+      if (!why.empty()) {
+        if (error) *error = "it cannot be read (" + why + "), so what it holds would be lost";
+        return false;
+      }
     }
     mode = st.st_mode & 07777;
   } else {
@@ -369,6 +399,20 @@ Loaded TryLoadText(const Text& name, Text& text, std::string* error) {
   return Loaded::Yes;
 }
 
+Loaded TryReadBytes(const Text& name, std::string& bytes, std::string* error) {
+  bytes.clear();
+  Parsed p = Parse(name);
+  if (p.kind == Kind::File) return ReadFile(ResolvePath(p.rest), bytes, error);
+  return ReadBytes(name, bytes) ? Loaded::Yes : Loaded::Missing;
+}
+
+void ReportUnreadable(const Text& path, const std::string& why) {
+  static std::set<std::pair<Text, std::string>> said;
+  if (said.insert({path, why}).second)
+    ReportProblem("Kelvo: cannot read " + ToUtf8(path) + " (" + why +
+                  "); it is left as it is, and changes to it are not saved");
+}
+
 bool SaveText(const Text& path, const Text& text, std::string* error) {
   bool latin1 = true;
   for (char16_t c : text)
@@ -380,9 +424,13 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
   if (latin1) {
     bytes.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
-  } else {
-    bytes = ToUtf8(text);
   }
+  // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter) would read back as
+  // other letters: such a text goes out as UTF-8 as well.
+  if (!latin1 || (Stream::IsValidUtf8(bytes) && !std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                    return static_cast<unsigned char>(c) < 0x80;
+                  })))
+    bytes = ToUtf8(text);
   return SaveBytes(path, bytes, error);
 }
 

@@ -137,9 +137,8 @@ void MDI::MenuAction(int id) {
       LektionenBrowser::Show();
       break;
     case MENU_CREATE:
+      // The round goes on behind the wizard: its clock is the student's, not the wizard's.
       SoundTyp::ResetListe();
-      // The countdown ends now (a plain 0 would lie ahead in half of the clock's range).
-      SpielerZeit = MillisecondClock();
       LektionenAssistent::ShowAs(SpielMode, u"");
       break;
     case MENU_EXIT:

@@ -34,10 +34,6 @@ void MouseDown(const Event& event) {
   if (!event.source || event.source != MDI::Canvas) return;
   if (event.data == 1) MausLinks = 1;
   if (event.data == 2) MausRechts = 1;
-  // The press's own position: the last move may lie elsewhere (a click without a move before it, a
-  // touch screen), and a click must land where the student clicked.
-  MausX = event.x;
-  MausY = event.y;
   press_unseen = true;
   if (MausLinks + MausRechts > 0 && MausHit == 0) MausHit = 1;
 }

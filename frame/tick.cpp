@@ -26,22 +26,25 @@ namespace {
 // difference, an initial 0 would hold it back for weeks while the clock sits in its upper half.
 bool midi_polled = false;
 
-// Takes what RtMidi's thread has received, at most one message per poll and one poll per 10 ms, so
-// the notes of a chord played at once reach the consumer on consecutive ticks.
+// Takes what the MIDI service has received, at most one poll per 10 ms, and hands every message the
+// poll brought to one consumer, in order: the notes of a chord played at once reach it in the same
+// tick, and a stream of other messages never holds a note back.
 void PollMidiInput() {
   const int32_t now = MillisecondClock();
   if (midi_polled && !ClockPassed(MidiInTimer, now)) return;
   midi_polled = true;
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
-  // One consumer takes the message: the settings dialog's MIDI-input indicator while that dialog is
-  // the active window, else the on-screen instrument's MIDI check, which marks and sounds a played
-  // note and enters it.
-  if (IstAktivesFenster(Parameter::Window)) {
-    Parameter::MeldeMidiMessage();
-    return;
-  }
-  MonoChord::CheckFromExternesMidi();
+  // The settings dialog's MIDI-input indicator while that dialog is the active window, else the
+  // on-screen instrument's MIDI check, which marks and sounds a played note and enters it. Each call
+  // takes one message.
+  const bool to_dialog = IstAktivesFenster(Parameter::Window);
+  do {
+    if (to_dialog)
+      Parameter::MeldeMidiMessage();
+    else
+      MonoChord::CheckFromExternesMidi();
+  } while (MIDI::IsAnyMessage() > 0);
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ void Malen() {
 
   switch (SpielMode) {
     case 0:
-      PapierText = Localize(u"{{Phrase4}}");
+      PapierText = LocalizeOnce(u"{{Phrase4}}");
       break;
     case 1:
       Spiel_FindeIntervall();

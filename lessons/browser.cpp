@@ -8,6 +8,7 @@
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"
+#include "lessons/wizard.h"
 #include "platform/background.h"
 #include "platform/list_box.h"
 #include "platform/panel.h"
@@ -80,7 +81,7 @@ void LektionenBrowser::Show() {
     Text section = Sektion + IntToText(i);
     Text name = IniClass::Lesen(file, section, u"Name");
     if (name.empty()) continue;
-    if (!ListedAtLevel(TextToInt(IniClass::Lesen(file, section, u"Level")), SuchLevel)) continue;
+    if (!ListedAtLevel(LessonLevel(file, section), SuchLevel)) continue;
     gui::AddListItem(ListBox, u"\u2022 " + ShownName(name), IntToText(i));
     if (i == LastLektionNr) selected = gui::ListItemCount(ListBox) - 1;
   }

@@ -12,37 +12,72 @@
 
 namespace {
 
+// A section of a lesson file as bytes, so a carried lesson keeps the bytes the student's file had.
 struct Section {
-  Text name;                // between the brackets of its header
-  std::vector<Text> lines;  // the lines after the header, trailing empty lines dropped
+  Text name;                       // between the brackets of its header
+  std::string header;              // the header line as it stands, text after its "]" included
+  std::vector<std::string> lines;  // the lines after the header, trailing empty lines dropped
 };
 
-std::vector<Section> ParseSections(const Text& text) {
+struct LessonFile {
+  std::vector<std::string> preamble;  // free text before the first section
   std::vector<Section> sections;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t lf = text.find(u'\n', pos);
-    Text line = text.substr(pos, lf == Text::npos ? Text::npos : lf - pos);
-    pos = lf == Text::npos ? text.size() : lf + 1;
-    if (!line.empty() && line.back() == u'\r') line.pop_back();
-    std::size_t close = line.find(u']');
-    if (!line.empty() && line[0] == u'[' && close != Text::npos) {
-      sections.push_back({line.substr(1, close - 1), {}});
-    } else if (!sections.empty()) {
-      sections.back().lines.push_back(line);
+};
+
+// A line as the student's editor wrote it: UTF-8 where its bytes are UTF-8, otherwise one byte per
+// character. Decided line by line, so one UTF-8 name among ISO-8859-1 ones keeps its letters.
+Text LineText(std::string_view line) {
+  return Stream::IsValidUtf8(line) ? FromUtf8(line) : FromLatin1(line);
+}
+
+// The lines of a lesson file, ended as the ini reader ends them: CR LF, a lone LF or a lone CR.
+// A UTF-16 file is taken as its UTF-8 bytes, and a UTF-8 mark is not part of the first line.
+std::vector<std::string> SplitLines(const std::string& file_bytes) {
+  std::string bytes = file_bytes;
+  if (bytes.compare(0, 2, "\xFE\xFF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0)
+    bytes = ToUtf8(Stream::DecodeText(bytes));
+  else if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    bytes.erase(0, 3);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(c);
     }
   }
-  for (Section& s : sections)
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+LessonFile ParseSections(const std::string& bytes) {
+  LessonFile file;
+  for (std::string& line : SplitLines(bytes)) {
+    const std::size_t close = line.find(']');
+    if (!line.empty() && line[0] == '[' && close != std::string::npos) {
+      file.sections.push_back({LineText(line.substr(1, close - 1)), line, {}});
+    } else if (!file.sections.empty()) {
+      file.sections.back().lines.push_back(std::move(line));
+    } else {
+      file.preamble.push_back(std::move(line));
+    }
+  }
+  for (Section& s : file.sections)
     while (!s.lines.empty() && s.lines.back().empty()) s.lines.pop_back();
-  return sections;
+  while (!file.preamble.empty() && file.preamble.back().empty()) file.preamble.pop_back();
+  return file;
 }
 
 // What a lesson says, whatever number it is filed under and however its lines end.
 Text LessonText(const Section& s) {
   Text key;
-  for (const Text& line : s.lines) {
+  for (const std::string& line : s.lines) {
     if (line.empty()) continue;
-    key += line;
+    key += LineText(line);
     key += u'\n';
   }
   return key;
@@ -58,22 +93,29 @@ int SplitNumber(const Text& name, Text& prefix) {
   return TextToInt(name.substr(blank + 1));
 }
 
-bool StartsWithUtf8Mark(const std::string& bytes) {
-  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}  // namespace
+
+std::set<Text> LessonTexts(const std::string& set_bytes) {
+  std::set<Text> texts;
+  for (const Section& s : ParseSections(set_bytes).sections) texts.insert(LessonText(s));
+  return texts;
 }
 
-// Every lesson set the archive holds, full and first, in every language suffix.
-const std::vector<Text>& ArchiveSets() {
-  static const std::vector<Text> sets = [] {
-    std::vector<Text> found;
+namespace {
+
+// Every lesson set the archive holds, full and first, in every language suffix: their lessons' texts.
+const std::set<Text>& ArchiveLessonTexts() {
+  static const std::set<Text> texts = [] {
+    std::set<Text> found;
     for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
       for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
         std::string bytes;
-        if (Stream::ReadBytes(DatenPfad + base + suffix, bytes)) found.push_back(Stream::DecodeText(bytes));
+        if (!Stream::ReadBytes(DatenPfad + base + suffix, bytes)) continue;
+        found.merge(LessonTexts(bytes));
       }
     return found;
   }();
-  return sets;
+  return texts;
 }
 
 }  // namespace
@@ -92,16 +134,13 @@ Text FullSetEntry(int sprache) {
 }
 
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::vector<Text>& archive_sets) {
+                                const std::set<Text>& archive_texts) {
   if (old_bytes == fresh_bytes) return fresh_bytes;
-  std::vector<Section> fresh = ParseSections(Stream::DecodeText(fresh_bytes));
-  std::vector<Section> old = ParseSections(Stream::DecodeText(old_bytes));
+  const LessonFile fresh = ParseSections(fresh_bytes);
+  const LessonFile old = ParseSections(old_bytes);
 
   std::set<Text> fresh_names;
-  for (const Section& s : fresh) fresh_names.insert(s.name);
-  std::set<Text> archive_texts;
-  for (const Text& set : archive_sets)
-    for (const Section& s : ParseSections(set)) archive_texts.insert(LessonText(s));
+  for (const Section& s : fresh.sections) fresh_names.insert(s.name);
 
   // Numbers taken per theme: the fresh set's and those of the student's sections that keep theirs.
   std::map<Text, std::set<int>> taken;
@@ -110,12 +149,12 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     int n = SplitNumber(name, prefix);
     if (n >= 0) taken[prefix].insert(n);
   };
-  for (const Section& s : fresh) take(s.name);
-  for (const Section& s : old)
+  for (const Section& s : fresh.sections) take(s.name);
+  for (const Section& s : old.sections)
     if (!fresh_names.count(s.name)) take(s.name);
 
   std::vector<Section> carried;
-  for (const Section& s : old) {
+  for (const Section& s : old.sections) {
     if (!fresh_names.count(s.name)) {
       carried.push_back(s);
       continue;
@@ -130,32 +169,52 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     if (n > 99)
       ReportProblem("Kelvo: the lesson \"" + ToUtf8(s.name) + "\" is kept as \"" + ToUtf8(prefix) +
                     std::to_string(n) + "\", which the lesson browser does not list (only numbers 0 to 99)");
-    carried.push_back({prefix + IntToText(n), s.lines});
+    Section moved = s;
+    moved.name = prefix + IntToText(n);
+    // Whatever followed the header's "]" stays with it.
+    moved.header = "[" + ToUtf8(moved.name) + s.header.substr(s.header.find(']'));
+    carried.push_back(std::move(moved));
   }
-  if (carried.empty()) return fresh_bytes;
+  if (carried.empty() && old.preamble.empty()) return fresh_bytes;
 
-  Text added;
+  // The student's lines in the order they go in: the free text before the sections, then the
+  // carried sections, each closed by an empty line.
+  std::vector<const std::string*> own;
+  for (const std::string& line : old.preamble) own.push_back(&line);
+  static const std::string kEmpty;
   for (const Section& s : carried) {
-    added += u"[" + s.name + u"]\r\n";
-    for (const Text& line : s.lines) added += line + u"\r\n";
-    added += u"\r\n";
+    own.push_back(&s.header);
+    for (const std::string& line : s.lines) own.push_back(&line);
+    own.push_back(&kEmpty);
   }
-  std::string result = fresh_bytes;
-  bool utf8 = StartsWithUtf8Mark(fresh_bytes) || Stream::IsValidUtf8(fresh_bytes);
+  const std::size_t preamble_lines = old.preamble.size();
+
+  bool mark = fresh_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  bool utf8 = mark || Stream::IsValidUtf8(fresh_bytes);
+  std::string set = mark ? fresh_bytes.substr(3) : fresh_bytes;
   bool fits_latin1 = true;
-  for (char16_t c : added) fits_latin1 = fits_latin1 && c <= 0xFF;
+  for (const std::string* line : own)
+    for (char16_t c : LineText(*line)) fits_latin1 = fits_latin1 && c <= 0xFF;
   if (!utf8 && !fits_latin1) {
     // An ISO-8859-1 set and a lesson text it cannot hold: the whole file goes over to UTF-8.
-    result = "\xEF\xBB\xBF" + ToUtf8(Stream::DecodeText(fresh_bytes));
-    utf8 = true;
+    set = ToUtf8(Stream::DecodeText(fresh_bytes));
+    utf8 = mark = true;
   }
-  if (!result.empty() && result.back() != '\n') result += "\r\n";
-  if (utf8) {
-    result += ToUtf8(added);
-  } else {
-    for (char16_t c : added) result.push_back(static_cast<char>(c));
-  }
-  return result;
+  // A UTF-8 line keeps its bytes; an ISO-8859-1 line in a UTF-8 file, or the other way round, keeps
+  // its text.
+  auto encode = [utf8](const std::string& line) {
+    if (utf8) return Stream::IsValidUtf8(line) ? line : ToUtf8(FromLatin1(line));
+    if (!Stream::IsValidUtf8(line)) return line;
+    std::string latin1;
+    for (char16_t c : FromUtf8(line)) latin1.push_back(static_cast<char>(c));
+    return latin1;
+  };
+  std::string preamble, appended;
+  for (std::size_t i = 0; i < own.size(); ++i)
+    (i < preamble_lines ? preamble : appended) += encode(*own[i]) + "\r\n";
+  std::string result = (mark ? "\xEF\xBB\xBF" : "") + preamble + set;
+  if (!appended.empty() && !result.empty() && result.back() != '\n') result += "\r\n";
+  return result + appended;
 }
 
 void KopiereStdDateien() {
@@ -164,14 +223,21 @@ void KopiereStdDateien() {
   Text target = AppPfad + u"Lektionen.ini";
   std::string fresh;
   if (Stream::ReadBytes(DatenPfad + FullSetEntry(AktSprache), fresh)) {
-    std::string old;
-    bool had_old = Stream::ReadBytes(target, old);
+    std::string old, why;
+    const Stream::Loaded loaded = Stream::TryReadBytes(target, old, &why);
+    // A file that exists but cannot be read holds the student's lessons all the same.
+    if (loaded == Stream::Loaded::Unreadable) {
+      Stream::ReportUnreadable(Stream::OpenedName(target), why);
+      IniClass::UpdateIniFile(target);
+      return;
+    }
+    const bool had_old = loaded == Stream::Loaded::Yes;
     // Merging would keep nothing of a file that is no text and write the fresh set over it.
     if (had_old && IniClass::KeepsBinaryFile(Stream::OpenedName(target), Stream::DecodeText(old))) {
       IniClass::UpdateIniFile(target);
       return;
     }
-    std::string merged = had_old ? MergeStudentLessons(fresh, old, ArchiveSets()) : fresh;
+    std::string merged = had_old ? MergeStudentLessons(fresh, old, ArchiveLessonTexts()) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
     if ((!had_old || merged != old) && !Stream::SaveBytes(target, merged, &error)) {

@@ -12,6 +12,7 @@
 // for byte.
 //
 // Called at start-up and by every language switch (the frame), on the GUI thread.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ void KopiereStdDateien();
 Text FullSetEntry(int sprache);
 
 // The new lesson file: the fresh set's bytes with the student's own sections of `old_bytes` carried
-// over. `archive_sets` are the texts of every lesson set in the archive (the fresh one included).
+// over, and the free text before the student's first section put before the set. `archive_texts`
+// are the lesson texts of every lesson set in the archive (the fresh one included), as LessonTexts
+// gives them. A carried line keeps its bytes where the set's encoding holds them, else its text.
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::vector<Text>& archive_sets);
+                                const std::set<Text>& archive_texts);
+// What a lesson set's sections say, one text per section, whatever the number and the line ends.
+std::set<Text> LessonTexts(const std::string& set_bytes);

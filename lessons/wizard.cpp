@@ -1,6 +1,8 @@
 #include "lessons/wizard.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/ini.h"
 #include "core/language.h"
@@ -93,6 +95,35 @@ void ShowFields(bool on) {
   }
 }
 
+// What the student picked on each step of this opening of the wizard: Back and Continue show a step
+// with its picks as they were left, so going back to look never changes the lesson.
+struct Picks {
+  int selected, x, y;
+  std::array<int, 22> multi, multi_x, multi_y;
+};
+std::map<int, Picks>& PicksByStep() {
+  static std::map<int, Picks> picks;
+  return picks;
+}
+
+void RememberPicks() {
+  PicksByStep()[AssiStep] = {AssiSelected,      AssiSelectedX,      AssiSelectedY,
+                             AssiMultiSelected, AssiMultiSelectedX, AssiMultiSelectedY};
+}
+
+bool RestorePicks() {
+  auto it = PicksByStep().find(AssiStep);
+  if (it == PicksByStep().end()) return false;
+  const Picks& p = it->second;
+  AssiSelected = p.selected;
+  AssiSelectedX = p.x;
+  AssiSelectedY = p.y;
+  AssiMultiSelected = p.multi;
+  AssiMultiSelectedX = p.multi_x;
+  AssiMultiSelectedY = p.multi_y;
+  return true;
+}
+
 void StepText(const std::map<int, Text>& own) {
   ResetMultiSelected();
   auto it = own.find(AssiStep);
@@ -104,8 +135,10 @@ void StepText(const std::map<int, Text>& own) {
     LektionenAssistent::Hinweis.clear();
   }
   AssiText.PText = Localize(text);
-  if (AssiStep == 1 || AssiStep == 10 || AssiStep == 20 || AssiStep == 30) AssiSelected = 4;
-  if (AssiStep == 50 || AssiStep == 51) AssiSelected = 6;
+  if (!RestorePicks()) {
+    if (AssiStep == 1 || AssiStep == 10 || AssiStep == 20 || AssiStep == 30) AssiSelected = 4;
+    if (AssiStep == 50 || AssiStep == 51) AssiSelected = 6;
+  }
   if (AssiStep == 40) ShowFields(true);
 }
 
@@ -138,19 +171,24 @@ void Stay(const Text& hint) {
   LektionenAssistent::Hinweis = hint;
 }
 
-void WriteLesson(const Text& section, bool melody) {
-  const Text file = LektionenDatei();
-  IniClass::Schreiben(file, section, u"Name", AssiName);
-  IniClass::Schreiben(file, section, u"Taster", LektionenAssistent::Taster);
-  IniClass::Schreiben(file, section, u"Scala1", LektionenAssistent::Scala1);
-  IniClass::Schreiben(file, section, u"Scala2", LektionenAssistent::Scala2);
-  IniClass::Schreiben(file, section, u"Scala3", LektionenAssistent::Scala3);
-  IniClass::Schreiben(file, section, u"Schwer", IntToText(AssiSchwer));
+// One write for the whole section: a kill or a failed save leaves the file with the lessons it had,
+// never with a lesson cut short that would block its number for good.
+bool WriteLesson(const Text& section, bool melody) {
+  std::vector<std::pair<Text, Text>> keys = {
+      {u"Name", AssiName},
+      {u"Taster", LektionenAssistent::Taster},
+      {u"Scala1", LektionenAssistent::Scala1},
+      {u"Scala2", LektionenAssistent::Scala2},
+      {u"Scala3", LektionenAssistent::Scala3},
+      {u"Schwer", IntToText(AssiSchwer)},
+      {u"Level", IntToText(LevelOfSchwer(AssiSchwer))},
+  };
   if (melody)
-    IniClass::Schreiben(file, section, u"Anzahl", IntToText(AssiRicht + 3));
+    keys.emplace_back(u"Anzahl", IntToText(AssiRicht + 3));
   else
-    IniClass::Schreiben(file, section, u"Richtung", IntToText(AssiRicht));
-  IniClass::Schreiben(file, section, u"Beschreibung", AssiBeschreibung);
+    keys.emplace_back(u"Richtung", IntToText(AssiRicht));
+  keys.emplace_back(u"Beschreibung", AssiBeschreibung);
+  return IniClass::SchreibeSektionGanz(LektionenDatei(), section, keys);
 }
 
 // Returns false (and leaves a note) when nothing could be saved.
@@ -168,9 +206,11 @@ bool Save(int was) {
     return false;
   }
   if (AssiName.empty()) AssiName = u"Lektion + " + IntToText(n);
-  if (was == 1) SaveIntervallLektion(n);
-  if (was == 2) SaveAkkordLektion(n);
-  if (was == 3) SaveMelodieLektion(n);
+  const Text section = prefix + u" " + IntToText(n);
+  if (!WriteLesson(section, was == 3)) {
+    Stay(u"{{WizardNotSaved}}");
+    return false;
+  }
   return true;
 }
 
@@ -217,14 +257,25 @@ int FindeFreiINILektion(const Text& prefix) {
   return 0;
 }
 
-void SaveIntervallLektion(int n) {
-  WriteLesson(u"Intervall " + IntToText(n), false);
+bool SaveIntervallLektion(int n) {
+  return WriteLesson(u"Intervall " + IntToText(n), false);
 }
-void SaveAkkordLektion(int n) {
-  WriteLesson(u"Akkord " + IntToText(n), false);
+bool SaveAkkordLektion(int n) {
+  return WriteLesson(u"Akkord " + IntToText(n), false);
 }
-void SaveMelodieLektion(int n) {
-  WriteLesson(u"Melodie " + IntToText(n), true);
+bool SaveMelodieLektion(int n) {
+  return WriteLesson(u"Melodie " + IntToText(n), true);
+}
+
+int LevelOfSchwer(int schwer) {
+  return schwer + 1;
+}
+
+int LessonLevel(const Text& file, const Text& section) {
+  const Text level = IniClass::Lesen(file, section, u"Level");
+  if (!level.empty()) return TextToInt(level);
+  const Text schwer = IniClass::Lesen(file, section, u"Schwer");
+  return schwer.empty() ? 0 : LevelOfSchwer(TextToInt(schwer));
 }
 
 void LektionWeiterschalten(int was) {
@@ -352,6 +403,7 @@ void LektionenAssistent::ShowAs(int was, const Text&) {
   AssiText = TextTyp::CreateOne(20, 20, 500, ArialAssi);
   AssiText.PText = u"";
   Hinweis.clear();
+  PicksByStep().clear();
   // Closed with the close box at step 40 they would still be showing; their texts stay.
   ShowFields(false);
   AssiStep = 0;
@@ -374,9 +426,11 @@ void LektionenAssistent::Event(gui::Gadget* source) {
       AssiStep = 0;
       return;
     }
+    RememberPicks();
     LektionWeiterschalten(WasIstZuSehen);
     ShowAssiForWas();
   } else if (source == Button[BUT_BACK]) {
+    RememberPicks();
     static const std::map<int, int> back = {{0, 0},   {1, 0},   {2, 1},   {3, 1},   {10, 1},
                                             {11, 10}, {20, 10}, {21, 20}, {30, 20}, {31, 30},
                                             {40, 30}, {50, 40}, {51, 50}, {60, 50}, {70, 70}};

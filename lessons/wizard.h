@@ -100,10 +100,16 @@ void ResetMultiSelected();
 // The first lesson number 1 to 99 whose section "<prefix> n" has no Name in the user's lesson file;
 // 0 when all 99 are taken.
 int FindeFreiINILektion(const Text& prefix);
-// Append the lesson being made as section "Intervall n", "Akkord n" or "Melodie n".
-void SaveIntervallLektion(int n);
-void SaveAkkordLektion(int n);
-void SaveMelodieLektion(int n);
+// Append the lesson being made as section "Intervall n", "Akkord n" or "Melodie n", with one save;
+// false when it did not reach the file (which then holds the lessons it had).
+bool SaveIntervallLektion(int n);
+bool SaveAkkordLektion(int n);
+bool SaveMelodieLektion(int n);
+// The browser's level (1 beginners to 5 experts) of the wizard's difficulty 0 to 4.
+int LevelOfSchwer(int schwer);
+// The level a lesson is listed under: its Level; a lesson with only the wizard's Schwer (saved
+// before the wizard wrote Level) by that difficulty; 0 for neither.
+int LessonLevel(const Text& file, const Text& section);
 // Key filter of the description: refuses Return and "=", so the description stays one line of the
 // lesson file that reads back whole.
 bool TextFilter(const TypedKey& key);

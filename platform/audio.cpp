@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,7 @@ constexpr int kChannelCapacity = 256;
 // Decoders running side by side while an instrument loads. Each holds a working set of about 1 MB
 // (the Vorbis decoder's tables and buffers, in a heap of its own thread) until the load ends, so
 // every one more shortens the load a little and raises the peak of memory by that much.
-constexpr unsigned kDecoders = 1;
+constexpr unsigned kDecoders = 2;
 
 // A scheduled note first plays this much silence, so that it can be started up to this long before it is
 // due and still begin to sound on the very frame it is due (see StartAt).
@@ -90,7 +91,7 @@ struct Device {
   // Resting: the mixer is stopped while nothing sounds. The device's clock stands still meanwhile;
   // the time rested is added to it so that it keeps pace with the host's clock.
   bool resting = false;
-  bool keep_awake = false;
+  bool file_output = false;            // OpenAL Soft's wave-file writer: never rests (see RestWhenQuiet)
   SteadyClock::time_point quiet_from;  // when the last note started so far has played out
   SteadyClock::time_point rest_began;
   SteadyClock::duration rested{};
@@ -109,7 +110,10 @@ bool Open() {
   SilenceServiceLibraries();
   d.device = alcOpenDevice(nullptr);
   if (d.device) {
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kChannelCapacity, ALC_STEREO_SOURCES, 8, 0};
+    // No effect sends: nothing here uses effects, and each send costs every voice of the mixer its
+    // filter state (OpenAL Soft sets up 256 voices with the context whatever the sources asked for).
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, kChannelCapacity, ALC_STEREO_SOURCES, 8, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     d.context = alcCreateContext(d.device, attributes);
     if (d.context && !alcMakeContextCurrent(d.context)) {
       alcDestroyContext(d.context);
@@ -128,6 +132,10 @@ bool Open() {
   }
   ++d.generation;
   d.source_limit = kChannelCapacity;
+  // The plain specifier of a device opened by default reads "OpenAL Soft" whatever backend it runs
+  // on; the full name tells the wave-file writer apart.
+  const ALCchar* name = alcGetString(d.device, ALC_ALL_DEVICES_SPECIFIER);
+  d.file_output = name && std::string(name) == "Wave File Writer";
   d.resting = false;
   d.quiet_from = SteadyClock::now();
   d.rested = {};
@@ -406,7 +414,7 @@ bool StopBeforeOnset(AudioChannel channel) {
 
 void RestWhenQuiet() {
   Device& d = State();
-  if (!d.context || d.resting || d.keep_awake || SteadyClock::now() < d.quiet_from + kRestAfter) return;
+  if (!d.context || d.resting || d.file_output || SteadyClock::now() < d.quiet_from + kRestAfter) return;
   // A note that outlasts the reckoning (one left paused, say) keeps the device awake.
   if (ActiveChannels() > 0) {
     d.quiet_from = SteadyClock::now();
@@ -422,11 +430,6 @@ void RestWhenQuiet() {
 
 bool Resting() {
   return State().resting;
-}
-
-void KeepAwake(bool awake) {
-  State().keep_awake = awake;
-  if (awake) Wake();
 }
 
 void SetVolume(AudioChannel channel, float volume) {

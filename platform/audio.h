@@ -51,13 +51,12 @@ bool StopBeforeOnset(AudioChannel channel);
 
 // Lets the device rest once nothing has sounded for two seconds: its mixer stops, and the host pays
 // nothing for it. Call it now and then (the tick does); the next start wakes the device again. Only
-// silence is ever stopped, so resting makes no click.
+// silence is ever stopped, so resting makes no click. OpenAL Soft's wave-file writer never rests: it
+// has no sound card to spare, it rewrites its file's header on every stop, and its file holds only
+// what was mixed, so a rest would cut the recording's timeline short against DeviceClockMs.
 void RestWhenQuiet();
 // Whether the device rests right now.
 bool Resting();
-// A wave-file recording holds only what was mixed, so a rest would cut its timeline short against
-// DeviceClockMs: recordings that are set against that clock keep the device awake.
-void KeepAwake(bool awake);
 
 // Read-back for tests and the settings dialog's indicator: the channel's volume, or -1 when the
 // handle is stale; whether it is still sounding.
@@ -70,8 +69,7 @@ int ChannelCapacity();
 
 // The device's own clock: how much audio it has mixed since it opened, in ms, plus the time it has
 // rested (see RestWhenQuiet); -1 without a device. Mixing runs in real time, so it keeps pace with
-// the millisecond clock while the host keeps up. A wave-file recording holds what was mixed only: its
-// timeline matches this clock as long as the device has not rested.
+// the millisecond clock while the host keeps up. A wave-file recording's timeline is this clock.
 double DeviceClockMs();
 
 // The names of the output drivers (one per active backend), for the settings dialog.

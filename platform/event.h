@@ -56,7 +56,7 @@ void DropEventsFrom(const gui::Gadget* source);
 
 // The main canvas's mouse as the event loop has seen it; presses and moves on any other canvas are
 // handed to that canvas's owner with their own position and never change these.
-// Last position of a mouse move or press on the main canvas, in its pixels.
+// Last position reported by a mouse move on the main canvas, in its pixels.
 inline int MausX = 0;
 inline int MausY = 0;
 // 1 while that button is held.

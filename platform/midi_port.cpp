@@ -9,14 +9,36 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 namespace {
+
+// Said through the frame's problem path once it has installed its handler; always on the GUI thread.
+std::function<void(const std::string&)>& NoticeHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+void SayOnce(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  {
+    std::lock_guard lock(mutex);
+    if (!said.insert(line).second) return;
+  }
+  if (NoticeHandler())
+    NoticeHandler()("Kelvo: " + line);
+  else
+    std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
+}
 
 bool AlsaSequencerOpens() {
   snd_seq_t* seq = nullptr;
@@ -28,7 +50,7 @@ bool AlsaSequencerOpens() {
 // One JACK cycle in microseconds, as the running server reported it.
 std::atomic<long> jack_cycle_us{0};
 
-bool JackServerRuns() {
+bool AskJackServer() {
   jack_status_t status{};
   jack_client_t* client = jack_client_open("kelvo-probe", JackNoStartServer, &status);
   if (!client) return false;
@@ -36,6 +58,43 @@ bool JackServerRuns() {
   if (rate > 0) jack_cycle_us = static_cast<long>(jack_get_buffer_size(client)) * 1000000L / rate;
   jack_client_close(client);
   return true;
+}
+
+// A server that was stopped (SIGSTOP) or hangs still takes the connection, and libjack then waits
+// for its answer for half a minute. The question is asked on a thread of its own and the caller, the
+// GUI thread, waits for a second at most; without an answer MIDI stays off for now. While that
+// question is still unanswered, later ones get no for an answer at once, so the window never waits
+// twice for the same silent server; once it has answered (or libjack has given up), the next client
+// asks again.
+enum class JackAnswer { Runs, Absent, Silent };
+
+JackAnswer AskJackServerWithin1s() {
+  struct Question {
+    std::mutex mutex;
+    std::condition_variable answered_cv;
+    bool answered = false;
+    bool runs = false;
+  };
+  static std::shared_ptr<Question> unanswered;
+  if (unanswered) {
+    std::lock_guard lock(unanswered->mutex);
+    if (!unanswered->answered) return JackAnswer::Silent;
+    unanswered.reset();
+  }
+  auto question = std::make_shared<Question>();
+  std::thread([question] {
+    const bool runs = AskJackServer();
+    std::lock_guard lock(question->mutex);
+    question->runs = runs;
+    question->answered = true;
+    question->answered_cv.notify_all();
+  }).detach();
+  std::unique_lock lock(question->mutex);
+  if (question->answered_cv.wait_for(lock, std::chrono::seconds(1), [&] { return question->answered; }))
+    return question->runs ? JackAnswer::Runs : JackAnswer::Absent;
+  unanswered = question;
+  SayOnce("the JACK server does not answer; MIDI stays off until it does");
+  return JackAnswer::Silent;
 }
 
 // A JACK connection made by opening a port takes effect with a later cycle; a message sent before
@@ -62,32 +121,16 @@ void WatchJackServer() {
   });
 }
 
-std::function<void(const std::string&)>& NoticeHandler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
-}
-
-void SayOnce(const std::string& line) {
-  static std::mutex mutex;
-  static std::set<std::string> said;
-  {
-    std::lock_guard lock(mutex);
-    if (!said.insert(line).second) return;
-  }
-  if (NoticeHandler())
-    NoticeHandler()("Kelvo: " + line);
-  else
-    std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
-}
-
 // Which RtMidi API reaches a MIDI service here; UNSPECIFIED when none does.
 RtMidi::Api ChooseApi(MidiService service) {
   SilenceServiceLibraries();
   if (service == MidiService::Default && AlsaSequencerOpens()) return RtMidi::LINUX_ALSA;
-  if (JackServerRuns()) {
+  const JackAnswer jack = AskJackServerWithin1s();
+  if (jack == JackAnswer::Runs) {
     WatchJackServer();
     return RtMidi::UNIX_JACK;
   }
+  if (jack == JackAnswer::Silent) return RtMidi::UNSPECIFIED;
   SayOnce(service == MidiService::Default
               ? "no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"
               : "no JACK server; MIDI stays off");
@@ -189,9 +232,45 @@ void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Incoming messages are taken over on the service's own thread as they arrive, so that what the
+// program never uses is dropped there and cannot crowd out a note; the rest waits here, in order,
+// until the GUI thread takes it. The library's own queue stays unused: it writes a line to standard
+// error for every message it has to drop.
 struct MidiInClient::Impl {
-  std::unique_ptr<RtMidiIn> rt;
+  std::size_t limit = 0;  // messages that may wait
+  std::atomic<unsigned> ignored{kIgnoreAll};
+  std::mutex mutex;
+  std::deque<std::vector<std::uint8_t>> waiting;
+  std::atomic<bool> overflowed{false};
   ErrorSink sink;
+  // Last, so that it goes first: its thread calls Arrived until the client is closed.
+  std::unique_ptr<RtMidiIn> rt;
+
+  static constexpr unsigned kSysex = 1, kTiming = 2, kSensing = 4, kAftertouch = 8;
+  static constexpr unsigned kIgnoreAll = kSysex | kTiming | kSensing | kAftertouch;
+
+  static bool Ignored(const std::vector<unsigned char>& m, unsigned kinds) {
+    if (m.empty()) return true;
+    const unsigned status = m[0];
+    // A message that does not start with a status byte is the rest of a system-exclusive one.
+    if (status < 0x80 || status == 0xF0 || status == 0xF7) return kinds & kSysex;
+    if (status == 0xF1 || status == 0xF8) return kinds & kTiming;  // time code, clock
+    if (status == 0xFE) return kinds & kSensing;
+    const unsigned kind = status & 0xF0;
+    if (kind == 0xA0 || kind == 0xD0) return kinds & kAftertouch;  // key and channel pressure
+    return false;
+  }
+
+  static void Arrived(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    if (!message || Ignored(*message, self->ignored.load(std::memory_order_relaxed))) return;
+    std::lock_guard lock(self->mutex);
+    if (self->waiting.size() >= self->limit) {
+      self->overflowed = true;
+      return;
+    }
+    self->waiting.emplace_back(message->begin(), message->end());
+  }
 };
 
 MidiInClient::MidiInClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -202,6 +281,7 @@ std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_nam
   const RtMidi::Api api = ChooseApi(service);
   if (api == RtMidi::UNSPECIFIED) return nullptr;
   auto impl = std::make_unique<Impl>();
+  impl->limit = queue_limit > 0 ? queue_limit - 1 : 0;
   try {
     impl->rt = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
   } catch (const RtMidiError& e) {
@@ -209,6 +289,8 @@ std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_nam
     return nullptr;
   }
   impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  impl->rt->ignoreTypes(true, true, true);
+  impl->rt->setCallback(&Impl::Arrived, impl.get());
   return std::unique_ptr<MidiInClient>(new MidiInClient(std::move(impl)));
 }
 
@@ -236,17 +318,21 @@ bool MidiInClient::IsPortOpen() const {
   return impl_->rt->isPortOpen();
 }
 
-void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing) {
+void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch) {
+  // The library drops the first three itself where its backend can (a system-exclusive message
+  // split over several reads among them); the check on arrival covers the backends that do not.
   impl_->rt->ignoreTypes(sysex, timing, active_sensing);
+  impl_->ignored = (sysex ? Impl::kSysex : 0) | (timing ? Impl::kTiming : 0) |
+                   (active_sensing ? Impl::kSensing : 0) | (aftertouch ? Impl::kAftertouch : 0);
 }
 
 bool MidiInClient::NextMessage(std::vector<std::uint8_t>& message) {
+  if (impl_->overflowed.exchange(false))
+    SayOnce("MIDI input: messages come faster than they can be taken; the surplus is dropped");
   message.clear();
-  try {
-    impl_->rt->getMessage(&message);
-  } catch (const RtMidiError& e) {
-    SayOnce("MIDI: " + e.getMessage());
-    message.clear();
-  }
-  return !message.empty();
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->waiting.empty()) return false;
+  message = std::move(impl_->waiting.front());
+  impl_->waiting.pop_front();
+  return true;
 }

@@ -3,7 +3,8 @@
 //
 // On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
 // goes to a running JACK server instead. Where neither is there, Create returns null and one line on
-// standard error says so (once per run). RtMidi's own warnings are kept off standard error; errors
+// standard error says so (once per run). A JACK server that does not answer within a second (a
+// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. RtMidi's own warnings are kept off standard error; errors
 // of port operations are returned as false and said once each on standard error.
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,8 @@ class MidiOutClient {
 
 class MidiInClient {
  public:
-  // queue_limit: the size of the library's input queue (one slot stays free).
+  // queue_limit: the size of the input queue (one slot stays free); a message that arrives while it is
+  // full is dropped, and the first such drop of the run is said on standard error.
   static std::unique_ptr<MidiInClient> Create(const std::string& client_name, unsigned queue_limit,
                                               MidiService service = MidiService::Default);
   ~MidiInClient();
@@ -68,9 +70,11 @@ class MidiInClient {
   bool OpenVirtualPort(const std::string& port_name);
   void ClosePort();
   bool IsPortOpen() const;
-  // Which incoming kinds are dropped. A new client drops all three.
-  void IgnoreTypes(bool sysex, bool timing, bool active_sensing);
+  // Which incoming kinds are dropped as they arrive, before they take a place in the queue: timing is
+  // clock and time code, aftertouch key and channel pressure. A new client drops all four.
+  void IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch);
   // The oldest waiting message; false (and message empty) when none waits. Delta times are dropped.
+  // Messages arrive on the service's thread; this is called from one thread at a time.
   bool NextMessage(std::vector<std::uint8_t>& message);
 
   struct Impl;

@@ -23,9 +23,7 @@ uint8_t ChannelBits(int32_t channel) {
 // Opens the port whose name equals the stored one exactly (case and all), else port 0. A failed open
 // leaves the side at state 1: nothing more is tried this run and sends are dropped quietly.
 template <class Client>
-void OpenByName(Client& client, int32_t& state, const Text& name, const char* own_port_name,
-                bool& opened_by_name) {
-  opened_by_name = false;
+void OpenByName(Client& client, int32_t& state, const Text& name, const char* own_port_name) {
   if (state <= 1) return;
   if (state == 3) {
     client.ClosePort();
@@ -34,12 +32,7 @@ void OpenByName(Client& client, int32_t& state, const Text& name, const char* ow
   const unsigned n = client.PortCount();
   for (unsigned i = 0; i < n; ++i) {
     if (FromUtf8(client.PortName(i)) != name) continue;
-    if (client.OpenPort(i, own_port_name)) {
-      state = 3;
-      opened_by_name = true;
-    } else {
-      state = 1;
-    }
+    state = client.OpenPort(i, own_port_name) ? 3 : 1;
     return;
   }
   state = client.OpenPort(0, own_port_name) ? 3 : 1;
@@ -159,18 +152,16 @@ Text MIDI::ListInDevices(int index) {
 void MIDI::OutAuf(const Text& name) {
   StartUp();
   if (!MidiOut) return;
-  bool by_name = false;
-  OpenByName(*MidiOut, OutStarted, name, kOutPortName, by_name);
+  OpenByName(*MidiOut, OutStarted, name, kOutPortName);
 }
 
 void MIDI::InAuf(const Text& name) {
   StartUp();
   if (!MidiIn) return;
-  bool by_name = false;
-  OpenByName(*MidiIn, InStarted, name, kInPortName, by_name);
-  // A keyboard chosen by name may also send clock and active sensing; the fallback port keeps the
-  // library's default, which drops them.
-  if (by_name) MidiIn->IgnoreTypes(true, false, false);
+  // Whichever port opens, clock, active sensing, pressure and system-exclusive messages stay dropped
+  // as they arrive: nothing here uses them, and a keyboard or a sequencer sends them by the hundred a
+  // second, which would crowd the played notes out of the input queue.
+  OpenByName(*MidiIn, InStarted, name, kInPortName);
 }
 
 void MIDI::SendNote(int32_t channel, int32_t note, int32_t velocity) {
@@ -195,14 +186,18 @@ int MIDI::Receive() {
   if (ServiceGone()) return 0;
   if (InStarted == 2) InAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiInDevice")));
   if (InStarted != 3) return 0;
+  // Everything that waits, oldest first: a played note reaches the consumers at the next tick however
+  // many messages came with it. The queue holds fewer than kInputQueueLimit, so the loop ends even
+  // while messages keep arriving.
   std::vector<uint8_t> bytes;
-  if (!MidiIn->NextMessage(bytes)) return 0;
-  MidiMessageTyp m;
-  m.Typ = bytes[0] >> 4;
-  m.Kanal = bytes[0] & 15;
-  if (bytes.size() > 1) m.Note = bytes[1];
-  if (bytes.size() > 2) m.Volume = bytes[2];
-  InMessages.push_back(m);
+  for (int32_t taken = 0; taken < kInputQueueLimit && MidiIn->NextMessage(bytes); ++taken) {
+    MidiMessageTyp m;
+    m.Typ = bytes[0] >> 4;
+    m.Kanal = bytes[0] & 15;
+    if (bytes.size() > 1) m.Note = bytes[1];
+    if (bytes.size() > 2) m.Volume = bytes[2];
+    InMessages.push_back(m);
+  }
   return 0;
 }
 

@@ -61,7 +61,9 @@ struct MIDI {
   // One complete message to the output port, opening the configured port first if none is open.
   // Data bytes keep to 7 bits whatever the caller passes.
   static void Send(std::vector<uint8_t> message);
-  // Takes at most one waiting message into InMessages; always 0.
+  // Takes every waiting message into InMessages, oldest first; always 0. Only what the program uses
+  // gets that far: clock, time code, active sensing, key and channel pressure and system-exclusive
+  // messages are dropped as they arrive.
   static int Receive();
   static int IsAnyMessage();
   // The oldest message, removed; an empty one (Typ 0) when none waits.

@@ -1,7 +1,5 @@
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,47 +132,19 @@ TEST_F(FirstRun, EveryStartInstallsWhatIsMissingAndOverwritesNothing) {
   EXPECT_FALSE(UserHas("logo.png"));
 }
 
-// A read error on the settings file alone: every other file reads as ever.
-ssize_t FailReadingTheSettings(int fd, void* buffer, std::size_t size) {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-  if (!ec && path.filename() == "Kelvo.Ini") {
-    errno = EIO;
-    return -1;
-  }
-  return ::read(fd, buffer, size);
-}
-
-// What a start does with the user's files, in a process of its own: as the user nobody when the
-// tests run as root, who could read a mode-000 file all the same. Gives its standard error.
+// What a start does with the user's files, as the student; gives its standard error.
 std::string StartAsStudent(const std::string& home, bool read_error) {
-  if (geteuid() == 0) {
-    if (lchown(home.c_str(), 65534, 65534) != 0) return "chown failed";
-    for (auto& e : std::filesystem::recursive_directory_iterator(home))
-      if (lchown(e.path().c_str(), 65534, 65534) != 0) return "chown failed";
-  }
-  FILE* err = std::tmpfile();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fileno(err), STDERR_FILENO);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+  return RunAsStudent(home, [read_error] {
     IniClass::Liste.clear();
-    if (read_error) Stream::ReadCall = FailReadingTheSettings;
+    if (read_error) {
+      FailingReadName = "Kelvo.Ini";
+      Stream::ReadCall = ReadFailingOnName;
+    }
     Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
     KopiereAppDateien();
     xxxIni::Schreiben(u"Allgemein", u"LastStart", u"now");
     xxxIni::Schreiben(u"Allgemein", u"Sprache", u"0");
-    std::fflush(stderr);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::string said;
-  std::rewind(err);
-  for (int c; (c = std::fgetc(err)) != EOF;) said.push_back(static_cast<char>(c));
-  std::fclose(err);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "start failed: " + std::to_string(status);
-  return said;
+  });
 }
 
 TEST_F(FirstRun, SettingsFileThatCannotBeReadIsNeverTakenForAFirstStart) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,58 @@ TEST_F(IniFiles, Utf8FileWithMarkIsRewrittenAsLatin1AndReadsTheSame) {
   EXPECT_EQ(IniClass::Lesen(file, u"Intervall 1", u"Name"), u"Große Terz üben");
 }
 
+// A write changes the line it must; every other line of the student's file keeps its bytes, and where
+// the whole file must change its encoding, every value reads as before.
+TEST_F(IniFiles, WriteKeepsTheOtherLinesAsTheyWere) {
+  const struct {
+    const char* what;
+    std::string before;
+    const char16_t *section, *key, *value;
+    std::string after;  // "" where only the values are compared
+  } cases[] = {
+      {"LF line ends, a value changed", "[Allgemein]\nSprache=1\nLastStart=x\n[MIDI]\nMidiKanal=3\n",
+       u"Allgemein", u"LastStart", u"today",
+       "[Allgemein]\nSprache=1\nLastStart=today\n[MIDI]\nMidiKanal=3\n"},
+      {"LF line ends, a key added", "[Allgemein]\nSprache=1\n[MIDI]\nMidiKanal=3", u"Allgemein",
+       u"Instrument", u"2", "[Allgemein]\nSprache=1\nInstrument=2\n[MIDI]\nMidiKanal=3"},
+      {"a lone CR inside a value", "[Allgemein]\r\nName=a\rb\r\nSprache=1\r\n", u"Allgemein", u"Sprache",
+       u"2", "[Allgemein]\r\nName=a\rb\r\nSprache=2\r\n"},
+      {"a lone CR inside the value written", "[Allgemein]\r\nName=a\rb\r\nSprache=1\r\n", u"Allgemein",
+       u"Name", u"c", "[Allgemein]\r\nName=c\rb\r\nSprache=1\r\n"},
+      {"ISO-8859-1 text, a port name beyond it stored",
+       "[Allgemein]\r\nName=Gr\xFC\xDF"
+       "e\r\n[MIDI]\r\nPort=x\r\n",
+       u"MIDI", u"Port", u"\u041F\u043E\u0440\u0442", ""},
+  };
+  for (const auto& c : cases) {
+    home.Write("s.ini", c.before);
+    const Text file = home.Path("s.ini");
+    IniClass::Liste.clear();
+    std::map<Text, Text> values;
+    for (const char16_t* key : {u"Sprache", u"Name", u"LastStart", u"Instrument"})
+      values[key] = IniClass::Lesen(file, u"Allgemein", key);
+    values[c.key] = c.value;
+    IniClass::Schreiben(file, c.section, c.key, c.value);
+    if (!c.after.empty()) EXPECT_EQ(home.Read("s.ini"), c.after) << c.what;
+    IniClass::UpdateIniFile(file);
+    for (const auto& [key, value] : values)
+      EXPECT_EQ(IniClass::Lesen(file, key == c.key ? c.section : u"Allgemein", key), value)
+          << c.what << ": " << ToUtf8(key);
+    EXPECT_EQ(IniClass::Lesen(file, u"MIDI", u"MidiKanal"),
+              c.before.find("MidiKanal") != std::string::npos ? u"3" : u"")
+        << c.what;
+  }
+}
+
+TEST_F(IniFiles, NameTypedIntoAnAsciiFileReadsBackUnchanged) {
+  home.Write("l.ini", "[Intervall 1]\r\nName=Eins\r\n");
+  Text file = home.Path("l.ini");
+  IniClass::Schreiben(file, u"Intervall 2", u"Name", u"Spa\u00DF\u00BB");
+  IniClass::UpdateIniFile(file);
+  EXPECT_EQ(IniClass::Lesen(file, u"Intervall 2", u"Name"), u"Spa\u00DF\u00BB");
+  EXPECT_EQ(IniClass::Lesen(file, u"Intervall 1", u"Name"), u"Eins");
+}
+
 TEST_F(IniFiles, SettingsFileLivesInTheUserFolderAndAllDoorsShareIt) {
   ASSERT_TRUE(Stream::CreateFolder(AppPfad));
   xxxIni::Schreiben(u"MIDI", u"MidiKanal", u"3");
@@ -254,6 +307,43 @@ class ProblemLines {
   std::string Stderr() { return testing::internal::GetCapturedStderr(); }
   std::vector<std::string> lines;
 };
+
+TEST(Problems, ControlCharactersAreQuotedNotWritten) {
+  const struct {
+    const char* what;
+    std::string raw, said;
+  } cases[] = {
+      {"an escape sequence", "Name=\x1B[31mrot", "Name=\\x1B[31mrot"},
+      {"line breaks and a tab", "a\r\nb\tc", "a\\x0D\\x0Ab\\x09c"},
+      {"DEL and NUL", "x\x7F\0y"s, "x\\x7F\\x00y"},
+      {"a C1 control in UTF-8",
+       "\xC2\x9B"
+       "2J",
+       "\\u009B2J"},
+      {"letters beyond ASCII stay",
+       "Gr\xC3\xBC\xC3\x9F\xC2\xA0"
+       "e \xC4\x8C",
+       "Gr\xC3\xBC\xC3\x9F\xC2\xA0"
+       "e \xC4\x8C"},
+  };
+  for (const auto& c : cases) {
+    ProblemLines problems;
+    ReportProblem(c.raw);
+    EXPECT_EQ(problems.Stderr(), c.said + "\n") << c.what;
+    EXPECT_EQ(problems.lines, std::vector<std::string>{c.said}) << c.what;
+  }
+}
+
+TEST_F(IniFiles, ControlCharacterInAFileNameReachesTheLineQuoted) {
+  std::filesystem::create_directories(home.path() + "/l\x1B[2J.ini");
+  ProblemLines problems;
+  IniClass::Lesen(home.Path("l\x1B[2J.ini"), u"A", u"k");
+  const std::string err = problems.Stderr();
+  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  EXPECT_NE(err.find("l\\x1B[2J.ini"), std::string::npos) << err;
+  ASSERT_EQ(problems.lines.size(), 1u);
+  EXPECT_EQ(problems.lines[0].find('\x1B'), std::string::npos);
+}
 
 TEST_F(IniFiles, FailedSaveKeepsTheChangeAndSaysSoOnce) {
   // No user folder yet: the save fails, the program goes on with the cached value.

@@ -155,7 +155,8 @@ TEST_F(Localisation, CycleWarnsOnceAndMarksTheSpot) {
   auto t = Parse("A=x{{A}}y\r\nB={{C}}\r\nC={{B}}\r\n");
   SetActiveLanguage(t);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Localize(u"{{A}}"), u"x!ERROR!y");
+  // As often as a label drawn in every frame is localised: the warning is said once all the same.
+  for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(Localize(u"{{A}}"), u"x!ERROR!y");
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "WARNING: Encountered cyclic localization string: \"x{{A}}y\".\n");
   testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,25 @@ TEST(Streams, SaveWritesLatin1WithoutMarkAndReadsBack) {
   // Characters beyond ISO-8859-1 would be lost: such a text is kept whole as UTF-8.
   ASSERT_TRUE(Stream::SaveText(file, u"Name=Řada ü"));
   EXPECT_EQ(Stream::LoadText(file), u"Name=Řada ü");
+}
+
+// What the student typed is what the file reads back, whatever encoding it is saved in.
+TEST(Streams, TypedTextReadsBackUnchanged) {
+  const struct {
+    const char* what;
+    const char16_t* text;
+  } cases[] = {
+      {"ISO-8859-1 bytes that form UTF-8", u"[Intervall 1]\r\nName=Spa\u00DF\u00BB\r\n"},
+      {"a UTF-8 pair spelled in ISO-8859-1", u"Name=\u00C3\u00A9"},
+      {"umlauts", u"Name=Gr\u00FC\u00DFe"},
+      {"beyond ISO-8859-1", u"Name=\u010Cesky \u00FC"},
+      {"ASCII", u"Name=plain"},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Stream::SaveText(dir.Path("a.ini"), c.text)) << c.what;
+    EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")), c.text) << c.what;
+  }
 }
 
 TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {
@@ -204,6 +224,60 @@ TEST(Streams, ReadOnlyFileIsNotReplaced) {
   ::chmod((dir.path() + "/t.ini").c_str(), 0644);
   EXPECT_TRUE(Stream::SaveText(dir.Path("t.ini"), u"new"));
   EXPECT_EQ(dir.Read("t.ini"), "new");
+}
+
+// Whatever writes the file (the ini layer, the lesson-set copy, a page, a sample copy): a file that
+// exists but could not be read is never replaced, and what it held stays whole.
+TEST(Streams, FileThatCouldNotBeReadIsNotReplacedByAnyWriter) {
+  const struct {
+    const char* what;
+    std::function<bool(const Text&, std::string&)> write;
+  } writers[] = {
+      {"SaveText",
+       [](const Text& path, std::string& error) { return Stream::SaveText(path, u"new", &error); }},
+      {"SaveBytes",
+       [](const Text& path, std::string& error) { return Stream::SaveBytes(path, "new", &error); }},
+      {"Copy",  // gives no reason
+       [](const Text& path, std::string& error) {
+         const bool copied = Stream::Copy(
+             FromUtf8((std::filesystem::path(ToUtf8(path)).parent_path() / "src").string()), path);
+         if (!copied) error = "cannot be read";
+         return copied;
+       }},
+  };
+  for (const auto& w : writers) {
+    TempFolder dir;
+    dir.Write("src", "new");
+    dir.Write("a.ini", "student's own");
+    std::string error;
+    // A read that failed half-way earlier in the run.
+    Stream::ReadCall = [](int, void*, std::size_t) -> ssize_t {
+      errno = EIO;
+      return -1;
+    };
+    Text text;
+    EXPECT_EQ(Stream::TryLoadText(dir.Path("a.ini"), text), Stream::Loaded::Unreadable);
+    Stream::ReadCall = ::read;
+    EXPECT_FALSE(w.write(dir.Path("a.ini"), error)) << w.what;
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << w.what << ": " << error;
+    EXPECT_EQ(dir.Read("a.ini"), "student's own") << w.what;
+    // Read whole at last, it may be replaced.
+    EXPECT_EQ(Stream::TryLoadText(dir.Path("a.ini"), text), Stream::Loaded::Yes);
+    EXPECT_TRUE(w.write(dir.Path("a.ini"), error)) << w.what << ": " << error;
+    EXPECT_EQ(dir.Read("a.ini"), "new") << w.what;
+
+    // No read permission for the student, never read in this run.
+    dir.Write("b.ini", "student's own");
+    ::chmod((dir.path() + "/b.ini").c_str(), 0200);
+    const std::string said = RunAsStudent(dir.path(), [&] {
+      std::string why;
+      if (w.write(dir.Path("b.ini"), why) || why.find("cannot be read") == std::string::npos)
+        std::fprintf(stderr, "replaced: %s\n", why.c_str());
+    });
+    EXPECT_EQ(said, "") << w.what;
+    ::chmod((dir.path() + "/b.ini").c_str(), 0644);
+    EXPECT_EQ(dir.Read("b.ini"), "student's own") << w.what;
+  }
 }
 
 TEST(Streams, StaleTemporaryFilesOfKilledSavesAreRemoved) {

@@ -286,6 +286,17 @@ struct Note {
   int pitch;    // relative
 };
 
+// When the program actually started each note, by due time and pitch: the device clock right after
+// the event (the tick) in which the note's entry left the queue. On a busy machine a tick runs late,
+// and the note sounds by that tick, not by its due time.
+std::map<std::pair<int32_t, int>, int32_t> started;
+
+std::optional<int32_t> StartedAt(const Note& n) {
+  const auto found = started.find({n.due, n.pitch});
+  if (found == started.end()) return std::nullopt;
+  return found->second;
+}
+
 // Notes that start within a tick of each other sound as one onset; its pitch is the lowest's (a
 // chord's bass under its root an octave up).
 std::vector<std::vector<Note>> Groups(std::vector<Note> notes) {
@@ -306,15 +317,16 @@ double Energy(const std::vector<double>& x, std::size_t from, std::size_t length
   return e;
 }
 
-// Where a note due at `due` starts: the strongest rise of the sound from its due time to two ticks
-// later (the tick that plays it may come a tick late), none where the sound does not grow by half.
-// Notes that still ring keep a fixed onset detector from seeing a chord's later tones, so the rise is
-// looked for where the note is due.
-std::optional<std::size_t> OnsetOf(const std::vector<double>& x, int32_t due) {
+// Where notes due from `first` start when the program started the last of them by `last` (ms on the
+// device clock): the strongest rise of the sound between the two, none where the sound does not grow
+// by half. The mixer takes a note up within its next update, 1.5 ms, and the rise shows within a
+// 10-ms window of the attack. Notes that still ring keep a fixed onset detector from seeing a chord's
+// later tones, so the rise is looked for where the note is due.
+std::optional<std::size_t> OnsetOf(const std::vector<double>& x, int32_t first, int32_t last) {
   const std::size_t window = kRate / 100;
   std::optional<std::size_t> best;
   double best_rise = 0;
-  for (int32_t t = due - 10; t <= due + 2 * kMsPerTick + 10; ++t) {
+  for (int32_t t = first - 10; t <= last + 20; ++t) {
     if (t < 20) continue;
     const std::size_t at = static_cast<std::size_t>(t) * kRate / 1000;
     if (at + window > x.size()) break;
@@ -377,7 +389,14 @@ std::vector<int> Heard(const std::string& wav, const std::vector<Note>& notes, b
   std::vector<int> heard;
   if (!rec) return heard;
   for (const std::vector<Note>& g : Groups(notes)) {
-    const std::optional<std::size_t> at = OnsetOf(rec->samples, g.front().due);
+    // A note not seen to start (none should be) is looked for up to two ticks after its due time.
+    int32_t first = g.front().due, last = g.front().due;
+    for (const Note& n : g) {
+      const int32_t start = StartedAt(n).value_or(n.due + 2 * kMsPerTick);
+      first = std::min({first, n.due, start});
+      last = std::max({last, n.due, start});
+    }
+    const std::optional<std::size_t> at = OnsetOf(rec->samples, first, last);
     heard.push_back(!at ? -1 : overlapping ? NewPitch(rec->samples, *at) : HeardPitch(*rec, *at));
   }
   return heard;
@@ -395,7 +414,10 @@ std::vector<int> Lowest(const std::vector<Note>& notes) {
 
 std::string Describe(const std::vector<Note>& notes) {
   std::ostringstream out;
-  for (const Note& n : notes) out << n.pitch << "@" << n.due << " ";
+  for (const Note& n : notes) {
+    const std::optional<int32_t> start = StartedAt(n);
+    out << n.pitch << "@" << n.due << (start ? " started " + std::to_string(*start) : " not started") << ", ";
+  }
   return out.str();
 }
 std::string RecordedLength(const std::string& wav) {
@@ -438,14 +460,20 @@ class Tour : public ProgramWithKeyboard {
       for (const SoundTyp& e : SoundTyp::SoundListe)
         if (!before.count(&e) && e.Ton > 0) q.push_back({e.Zeit, e.Ton - 36});
     };
-    // Every note queued, whatever queued it.
+    // Every note queued, whatever queued it, and when it left the queue.
     AfterEvent = [] {
+      std::set<std::pair<int32_t, int>> waiting;
       for (const SoundTyp& q : SoundTyp::SoundListe) {
         // Entries without volume only end or fade a note that sounds.
         if (q.Ton <= 0 || q.Volume <= 0) continue;
+        waiting.insert({q.Zeit, q.Ton - 36});
         const auto key = std::make_tuple(q.Zeit, q.Ton, q.Lang, q.Volume);
         if (logged_.insert(key).second) played_.push_back({q.Zeit, q.Ton - 36});
       }
+      const int32_t now = MillisecondClock();
+      for (const auto& note : queued_)
+        if (!waiting.count(note)) started.emplace(note, now);
+      queued_ = std::move(waiting);
     };
     Handle(300);
   }
@@ -500,6 +528,7 @@ class Tour : public ProgramWithKeyboard {
   static inline std::vector<std::vector<Note>> questions_;
   static inline std::vector<Note> played_;
   static inline std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> logged_;
+  static inline std::set<std::pair<int32_t, int>> queued_;  // note starts in the queue after the last event
 };
 
 TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
@@ -538,8 +567,12 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
 
     // Plays out the question, then finds what it played; a listening question is answered from that.
     auto listen = [&](const std::vector<Note>& question, bool overlapping) -> std::vector<int> {
+      Await([&] {
+        return std::all_of(question.begin(), question.end(),
+                           [](const Note& n) { return StartedAt(n).has_value(); });
+      });
       int32_t last = 0;
-      for (const Note& n : question) last = std::max(last, n.due);
+      for (const Note& n : question) last = std::max({last, n.due, StartedAt(n).value_or(n.due)});
       Await([last] { return ClockPassed(ClockAdd(last, 450), MillisecondClock()); });
       return Heard(wav_, question, overlapping);
     };

@@ -50,9 +50,11 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   ASSERT_GT(run.pid(), 0);
   ASSERT_TRUE(run.ReadUntil("1024"));
   // The lesson copy runs inside the language switch and again after "HIER"; each drops the cached
-  // lesson file, naming every cached file as it goes.
+  // lesson file, naming every cached file as it goes. So does the installation before them, which
+  // has read the stored language from the settings file.
   const std::string cached = "INI=" + UserFolder() + "Kelvo.Ini";
-  const std::vector<std::string> expected = {"ZIP::Incbin::DATEN.ZIP//arial.ttf",
+  const std::vector<std::string> expected = {cached,
+                                             "ZIP::Incbin::DATEN.ZIP//arial.ttf",
                                              "SWITCH SPRACHE TO 0",
                                              "KOPIERE STD!",
                                              "source LektionenVoll.ini",
@@ -280,9 +282,12 @@ TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
   TempFolder home, runtime;
   ::chmod(runtime.path().c_str(), 0700);
   {
+    // Limits against a hang, not times the start must meet: with every core busy the start alone
+    // has taken over ten seconds.
+    const int hang_ms = 120000;
     ProgramRun run(home.path(), runtime.path());
-    ASSERT_TRUE(run.ReadUntil("768"));
-    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+    ASSERT_TRUE(run.ReadUntil("768", hang_ms));
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), hang_ms);
     ASSERT_NE(window, 0u);
     // Wait a second: the output keeps arriving while the program runs.
     run.ReadUntil("nothing prints this", 1000);
@@ -300,9 +305,11 @@ TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
     ASSERT_GE(lines.end() - first, 3);
     EXPECT_EQ(first[1], "700");
     EXPECT_EQ(first[2], "768");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "alles bei Resize"), 1);
+    std::string said;
+    for (const std::string& line : lines) said += line + " | ";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "alles bei Resize"), 1) << said;
     x11::RequestClose(window);
-    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(run.Wait(hang_ms), 0);
   }
   x11::Disconnect();
   ::setenv("DISPLAY", saved.c_str(), 1);

@@ -11,9 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ini.h"
@@ -91,6 +96,9 @@ class JackServer {
     if (lock_ >= 0) ::close(lock_);
   }
   bool ready() const { return ready_; }
+  // SIGSTOP: the server still takes connections but answers nothing, as a hung one does.
+  void Pause() { ::kill(pid_, SIGSTOP); }
+  void Resume() { ::kill(pid_, SIGCONT); }
   void Kill() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
@@ -136,6 +144,108 @@ TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoO
   EXPECT_LE(LinesHolding(said, "Kelvo: "), 1u) << said;
   // Its client belongs to a server that is gone; closing it would ask that server.
   (void)synth.release();
+}
+
+// A JACK server that has stopped answering when MIDI is first wanted: the window waits for it a second
+// at most, says so once, and finds MIDI again once the server answers.
+struct SilentServerCase {
+  const char* what;
+  void (*first_wants_midi)();  // the user's action that makes the MIDI clients
+};
+
+void PrintTo(const SilentServerCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SilentServer : public ::testing::TestWithParam<SilentServerCase> {};
+
+TEST_P(SilentServer, TheWindowAnswersWithinTwoSecondsAndSaysSoOnce) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  jack.Pause();
+  ::testing::internal::CaptureStderr();
+  for (int time = 0; time < 2; ++time) {
+    const auto start = std::chrono::steady_clock::now();
+    GetParam().first_wants_midi();
+    // A liveness bound on a hang, not a speed check: libjack alone would wait over half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "time " << time;
+    EXPECT_EQ(MIDI::OutStarted, 0);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesHolding(said, "the JACK server does not answer"), 1u) << said;
+  EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
+
+  jack.Resume();
+  // The question still out is answered now; the next action asks again and finds the server.
+  bool found = false;
+  for (int attempt = 0; attempt < 20 && !found; ++attempt) {
+    HandleEventsFor(250);
+    GetParam().first_wants_midi();
+    found = MIDI::OutStarted > 0;
+  }
+  EXPECT_TRUE(found);
+}
+
+void OpenTheSettingsDialog() {
+  OpenAndCloseTheSettingsDialog();
+}
+void PlayAThemeWithMidiOutputStored() {
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
+  MDI::MenuAction(MDI::MENU_INTERVALL);
+  HandleEventsFor(100);
+  EXPECT_EQ(SpielMode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SilentServer,
+                         ::testing::Values(SilentServerCase{"the settings dialog opens",
+                                                            OpenTheSettingsDialog},
+                                           SilentServerCase{"a theme starts with MIDI output stored",
+                                                            PlayAThemeWithMidiOutputStored}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Dialog" : "Theme"); });
+
+// A device gone wild: 10 000 messages a second for 10 s into the program's MIDI input, of kinds it
+// takes (a controller) and drops (channel pressure, clock). The program keeps answering its menus and
+// dialogs, and standard error gets a line or two, not one per dropped message.
+TEST(Faults, AFloodOfMidiMessagesSaysALineOrTwoAndTheProgramAnswers) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  std::unique_ptr<MidiOutClient> device = MidiOutClient::Create("wild", MidiService::Jack);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->OpenVirtualPort("out"));
+  xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"wild:out");
+  // The dialog makes the clients; the next tick's poll opens the input port.
+  OpenAndCloseTheSettingsDialog();
+  ASSERT_EQ(MIDI::InStarted, 3);
+
+  ::testing::internal::CaptureStderr();
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int ms = 0; ms < 10000; ++ms) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+      for (uint8_t i = 0; i < 10; ++i) {
+        const uint8_t message[][3] = {{0xB0, 1, i}, {0xD0, i, 0}, {0xF8, 0, 0}};
+        const std::size_t sizes[] = {3, 2, 1};
+        device->Send(message[i % 3], sizes[i % 3]);
+      }
+    }
+    flooding = false;
+  });
+  int rounds = 0;
+  while (flooding) {
+    OpenAndCloseTheSettingsDialog();
+    MDI::MenuAction(rounds % 2 ? MDI::MENU_INTERVALL : MDI::MENU_AKKORD);
+    HandleEventsFor(500);
+    EXPECT_EQ(SpielMode, rounds % 2 ? 1 : 2);
+    ++rounds;
+  }
+  flood.join();
+  HandleEventsFor(200);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(LinesHolding(said, ""), 2u) << said.substr(0, 2000);
+  (void)device.release();  // left to the process's end, as libjack prefers
 }
 
 }  // namespace

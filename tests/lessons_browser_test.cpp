@@ -162,6 +162,8 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   OpenBrowser(MDI::MENU_INTERVALL, 1);
   std::filesystem::remove(UserFile("Lektion.html"));
   TasterZeile.clear();
+  // The theme's own first question is in; whatever is asked from here on, the pick asked.
+  ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked; }));
   QuestionAsked = false;
   FragePunkte = 0;
   Pick(4);

@@ -2,12 +2,17 @@
 // archive has a set, untouched where it has none, and the lessons the student made with the wizard
 // (or changed) carried over instead of lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem.h"
 #include "core/stream.h"
 #include "lessons/std_sets.h"
 #include "platform/daten.h"
@@ -111,7 +116,7 @@ TEST_F(StdSets, WizardLessonsAndAChangedStandardLessonSurviveASwitchToGermanAndA
   EXPECT_EQ(Read(u"Intervall 25", u"Name"), u"");
 }
 
-TEST_F(StdSets, CarriedLessonsTakeTheEncodingOfTheSet) {
+TEST_F(StdSets, CarriedLessonsKeepTheStudentsBytesOrText) {
   const struct {
     const char* what;
     std::string fresh, old, expected;
@@ -129,10 +134,94 @@ TEST_F(StdSets, CarriedLessonsTakeTheEncodingOfTheSet) {
        "esky\r\n\r\n"},
       {"nothing of the student's own", "[Intervall 1]\r\nName=A\r\n", "[Intervall 1]\r\nName=A\r\n\r\n",
        "[Intervall 1]\r\nName=A\r\n"},
+      {"lone CR line ends, as the ini reader reads them", "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n",
+       "[Intervall 1]\rName=A\r[Intervall 30]\rName=Meine Lektion\rTaster=1|2|\r\r",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n[Intervall 30]\r\nName=Meine Lektion\r\nTaster=1|2|\r\n\r\n"},
+      {"lone LF and mixed line ends", "[Intervall 1]\r\nName=A\r\n",
+       "[Akkord 3]\nName=B\r\nTaster=1|\rScala1=0\n",
+       "[Intervall 1]\r\nName=A\r\n[Akkord 3]\r\nName=B\r\nTaster=1|\r\nScala1=0\r\n\r\n"},
+      {"one UTF-8 name among ISO-8859-1 ones: each keeps its letters",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n",
+       "[Intervall 30]\r\nName=\xC3\x9C"
+       "bung\r\n[Intervall 31]\r\nName=T\xF6ne\r\n",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n[Intervall 30]\r\nName=\xC3\x9C"
+       "bung\r\n\r\n"
+       "[Intervall 31]\r\nName=T\xC3\xB6ne\r\n\r\n"},
+      {"free text before the sections and after a header's bracket",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n",
+       "; meine Notizen\r\n\r\n# f\xFCr Klavier\r\n[Intervall 30] mein Liebling\r\nName=X\r\n",
+       "\xEF\xBB\xBF; meine Notizen\r\n\r\n# f\xC3\xBCr Klavier\r\n[Intervall 1]\r\nName=A\r\n"
+       "[Intervall 30] mein Liebling\r\nName=X\r\n\r\n"},
+      {"a changed standard lesson moves, its header's free text with it", "[Intervall 1]\r\nName=A\r\n",
+       "[Intervall 1] ; meine\r\nName=Meine\r\n",
+       "[Intervall 1]\r\nName=A\r\n[Intervall 2] ; meine\r\nName=Meine\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    std::vector<Text> sets{Stream::DecodeText(c.fresh)};
-    EXPECT_EQ(MergeStudentLessons(c.fresh, c.old, sets), c.expected) << c.what;
+    EXPECT_EQ(MergeStudentLessons(c.fresh, c.old, LessonTexts(c.fresh)), c.expected) << c.what;
+  }
+}
+
+// What the ini reader reads in the student's file is what the merge carries, over two German starts.
+TEST_F(StdSets, HandEditedLessonFileKeepsItsLessonsOverAGermanStart) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char16_t *name30, *name31;
+  } cases[] = {
+      {"lone CR line ends", "[Intervall 30]\rName=Meine Lektion\rTaster=1|2|\r[Akkord 31]\rName=Dur\r",
+       u"Meine Lektion", u"Dur"},
+      {"a UTF-8 name among ISO-8859-1 ones, comments first",
+       "; mine\r\n[Intervall 30]\r\nName=\xC3\x9C"
+       "bung\r\n[Akkord 31] x\r\nName=T\xF6ne\r\n",
+       u"\u00DCbung", u"T\u00F6ne"},
+  };
+  for (const auto& c : cases) {
+    SetLessons(c.bytes);
+    IniClass::Liste.clear();
+    CopyIn(1);
+    const std::string once = Lessons();
+    CopyIn(1);
+    EXPECT_EQ(Lessons(), once) << c.what << ": a second start changes nothing";
+    EXPECT_EQ(Read(u"Intervall 30", u"Name"), c.name30) << c.what;
+    EXPECT_EQ(Read(u"Akkord 31", u"Name"), c.name31) << c.what;
+    EXPECT_NE(Read(u"Intervall 22", u"Level"), u"") << c.what << ": the set is in";
+  }
+}
+
+TEST_F(StdSets, LessonFileThatCannotBeReadIsNeverReplacedByTheSet) {
+  const std::string lessons = "[Intervall 30]\r\nName=Meine Lektion\r\nTaster=1|2|\r\n";
+  const struct {
+    const char* what;
+    bool mode_000;  // no read permission for the student
+    bool read_error;
+  } cases[] = {
+      {"a lesson file the student may not read", true, false},
+      {"a read error in the lesson file", false, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home.UserFolder());
+    home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", "[Allgemein]\r\nSprache=1\r\n");
+    SetLessons(lessons);
+    const std::string file = home.UserFolder() + "Lektionen.ini";
+    if (c.mode_000) ::chmod(file.c_str(), 0);
+    // A German start: the first-run check, the set copied twice, the browser's read; then the
+    // wizard's save and a language switch back to German.
+    const std::string said = RunAsStudent(home.path(), [&] {
+      IniClass::Liste.clear();
+      AktSprache = 1;
+      FailingReadName = "Lektionen.ini";
+      if (c.read_error) Stream::ReadCall = ReadFailingOnName;
+      KopiereAppDateien();
+      KopiereStdDateien();
+      KopiereStdDateien();
+      IniClass::Lesen(File(), u"Intervall 1", u"Name");
+      IniClass::Schreiben(File(), u"Intervall 31", u"Name", u"Neu");
+      KopiereStdDateien();
+    });
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    EXPECT_NE(said.find("cannot read " + file), std::string::npos) << c.what << ": " << said;
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(ReadWholeFile(file), lessons) << c.what;
   }
 }
 

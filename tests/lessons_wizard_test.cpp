@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +26,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/list_box.h"
+#include "platform/radio_button.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
@@ -143,13 +144,14 @@ class Wizard : public ::testing::Test {
     Ticks(2);
   }
 
-  // File > Open for theme `was` with every level shown: the list's texts; the browser closed again.
-  static std::vector<Text> BrowserList(int was) {
+  // File > Open for theme `was` with the level filter `level` clicked (every level by default): the
+  // list's texts; the browser closed again.
+  static std::vector<Text> BrowserList(int was, int level = LektionenBrowser::BUT_ALL) {
     SpielMode = was;
     gui::ChooseMenu(MDI::Menus[MDI::MENU_OPEN]);
     EXPECT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenBrowser::Window; }))
         << "File > Open";
-    gui::PressButton(LektionenBrowser::Button[LektionenBrowser::BUT_ALL]);
+    gui::UserClickRadio(LektionenBrowser::Button[level]);
     Handle(100);
     std::vector<Text> items;
     for (int i = 0; i < gui::ListItemCount(LektionenBrowser::ListBox); ++i)
@@ -158,8 +160,8 @@ class Wizard : public ::testing::Test {
     HandleUntilTrue([] { return gui::GadgetHidden(LektionenBrowser::Window); });
     return items;
   }
-  static ::testing::AssertionResult Listed(int was, const Text& name) {
-    const std::vector<Text> items = BrowserList(was);
+  static ::testing::AssertionResult Listed(int was, const Text& name, int level = LektionenBrowser::BUT_ALL) {
+    const std::vector<Text> items = BrowserList(was, level);
     if (std::find(items.begin(), items.end(), u"\u2022 " + name) != items.end())
       return ::testing::AssertionSuccess();
     std::string listed;
@@ -185,7 +187,7 @@ TEST_F(Wizard, IntervalLessonWithEveryDefaultIsAppendedByteExact) {
   const std::string section =
       "[Intervall 23]\r\nName=Lektion + 23\r\nTaster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
       "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\n"
-      "Richtung=1\r\nBeschreibung=\r\n";
+      "Level=2\r\nRichtung=1\r\nBeschreibung=\r\n";
   ExpectAppended(LessonFile(), before, section);
 
   // Continue at the last step closes the wizard and gives the main window back.
@@ -260,7 +262,7 @@ TEST_F(Wizard, ChordLessonPickedByClicksAndTypedText) {
   ASSERT_EQ(AssiStep, 70);
   const std::string section =
       "[Akkord 15]\r\nName=Dur in E\r\nTaster=|1|6|\r\nScala1=4\r\nScala2= 0|4|7|\r\nScala3= 0|4|7|\r\n"
-      "Schwer=4\r\nRichtung=2\r\nBeschreibung=Grundton E, DurMollnie\r\n";
+      "Schwer=4\r\nLevel=5\r\nRichtung=2\r\nBeschreibung=Grundton E, DurMollnie\r\n";
   ExpectAppended(LessonFile(), before, section);
 
   SpielMode = 2;
@@ -283,7 +285,7 @@ TEST_F(Wizard, MelodyLessonIsSavedForTheMelodyLoader) {
   const std::string section =
       "[Melodie 25]\r\nName=Lektion + 25\r\nTaster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
       "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\n"
-      "Anzahl=5\r\nBeschreibung=\r\n";
+      "Level=2\r\nAnzahl=5\r\nBeschreibung=\r\n";
   ExpectAppended(LessonFile(), before, section);
   SpielMode = 3;
   LadeMelodieLektion(25);
@@ -447,6 +449,230 @@ TEST_F(Wizard, RunningLessonKeepsItsOwnScaleWhileTheWizardBuildsOne) {
   ASSERT_EQ(AssiStep, 40);
   EXPECT_EQ(LektionenAssistent::Scala3, kAllKeys);
   EXPECT_EQ(Scala3, u"0|2|4");
+}
+
+// The lesson file holds the lessons it had or those plus the whole new section, whichever save of the
+// wizard fails; a failed save is said at the save step and lists nothing.
+TEST_F(Wizard, SaveThatFailsAtAnyPointLeavesNoHalfLesson) {
+  const std::string before = "[Intervall 1]\r\nName=Eins\r\n";
+  const std::string section =
+      "[Intervall 2]\r\nName=Ganz\r\nTaster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
+      "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\n"
+      "Level=2\r\nRichtung=1\r\nBeschreibung=\r\n";
+  // The disk fails from the k-th file sync of the save on, as a kill or a power loss between two
+  // writes would leave it.
+  static int syncs, fail_from;
+  for (fail_from = 1; fail_from <= 9; ++fail_from) {
+    PutLessonFile(before);
+    OpenWizard(1);
+    Continue(5);
+    ASSERT_EQ(AssiStep, 40);
+    LektionenAssistent::NameBox->SetText(u"Ganz");
+    Continue(3);
+    ASSERT_EQ(AssiStep, 60);
+    syncs = 0;
+    Stream::FsyncCall = [](int fd) {
+      if (++syncs >= fail_from) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(fd);
+    };
+    Continue();
+    Stream::FsyncCall = ::fsync;
+    const std::string file = LessonFile();
+    if (file == before) {
+      EXPECT_EQ(AssiStep, 60) << "failing from sync " << fail_from;
+      EXPECT_NE(Find(AssiText.PText, u"Nothing was saved: the lesson file"), -1) << ToUtf8(AssiText.PText);
+      gui::CloseWindowBox(LektionenAssistent::Window);
+      Handle(50);
+      EXPECT_FALSE(Listed(1, u"Ganz")) << "failing from sync " << fail_from;
+    } else {
+      EXPECT_EQ(file, before + section) << "failing from sync " << fail_from;
+      EXPECT_EQ(AssiStep, 70);
+      gui::CloseWindowBox(LektionenAssistent::Window);
+      Handle(50);
+    }
+  }
+}
+
+TEST_F(Wizard, LessonFileThatTakesNoSaveIsSaidAtTheSaveStepAndNothingIsListed) {
+  std::string binary = "[Intervall 1]\r\nName=Eins\r\n";
+  for (int i = 0; i < 64; ++i) binary += std::string("\0\x01\x02\x03", 4);
+  const std::string readable = "[Intervall 1]\r\nName=Eins\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read_fails;
+  } cases[] = {
+      {"binary data", binary, false},
+      {"a read error", readable, true},
+  };
+  for (const auto& c : cases) {
+    PutLessonFile(c.bytes);
+    FailingReadName = "Lektionen.ini";
+    if (c.read_fails) Stream::ReadCall = ReadFailingOnName;
+    OpenWizard(1);
+    Continue(5);
+    ASSERT_EQ(AssiStep, 40) << c.what;
+    LektionenAssistent::NameBox->SetText(u"Verloren");
+    Continue(4);
+    EXPECT_EQ(AssiStep, 60) << c.what;
+    EXPECT_NE(Find(AssiText.PText, u"Nothing was saved: the lesson file"), -1)
+        << c.what << ": " << ToUtf8(AssiText.PText);
+    gui::CloseWindowBox(LektionenAssistent::Window);
+    Handle(50);
+    EXPECT_FALSE(Listed(1, u"Verloren")) << c.what;
+    Stream::ReadCall = ::read;
+    EXPECT_EQ(LessonFile(), c.bytes) << c.what;
+  }
+}
+
+// The browser's level filters list a wizard lesson by the difficulty picked, and a lesson an
+// earlier wizard saved with its difficulty alone the same way.
+TEST_F(Wizard, LessonIsListedUnderTheLevelChosen) {
+  PutLessonFile(
+      "[Intervall 1]\r\nName=Alt leicht\r\nSchwer=0\r\n[Intervall 2]\r\nName=Alt schwer\r\nSchwer=4\r\n");
+  OpenWizard(1);
+  Continue(5);
+  LektionenAssistent::NameBox->SetText(u"Neu schwer");
+  Continue(2);
+  ASSERT_EQ(AssiStep, 51);
+  ClickLine(12);  // for experts
+  Continue(2);
+  ASSERT_EQ(AssiStep, 70);
+  Continue();
+  const struct {
+    const char* what;
+    const char16_t* name;
+    bool beginners, experts;
+  } cases[] = {
+      {"the wizard's, for experts", u"Neu schwer", false, true},
+      {"an older one with Schwer=4", u"Alt schwer", false, true},
+      {"an older one with Schwer=0", u"Alt leicht", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bool(Listed(1, c.name, LektionenBrowser::BUT_ANF)), c.beginners) << c.what;
+    EXPECT_EQ(bool(Listed(1, c.name, LektionenBrowser::BUT_EXP)), c.experts) << c.what;
+  }
+}
+
+// Back to the first step and on again without a click: every step shows the pick left there, and the
+// saved lesson holds them.
+TEST_F(Wizard, BackThenContinueKeepsEveryPick) {
+  struct Step {
+    int step;
+    int line;  // an option line to click, or -1
+    std::vector<std::pair<int, int>> clicks;
+  };
+  const struct {
+    const char* what;
+    int was;
+    std::vector<Step> path;
+    const char16_t* section;
+    std::vector<std::pair<const char16_t*, const char16_t*>> keys;
+  } cases[] = {
+      {"interval: a tritone or a fifth on C or G",
+       1,
+       {{1, 8, {}},
+        {3, -1, {{82, 314}, {250, 314}}},
+        {10, 7, {}},
+        {20, 6, {}},
+        {21, -1, {{240, 170}, {240, 215}}},
+        {30, 8, {}},
+        {31, -1, {{124, 314}}},
+        {40, -1, {}},
+        {50, 10, {}},
+        {51, 12, {}}},
+       u"Intervall 1",
+       {{u"Scala1", u" 0|7|"},
+        {u"Scala2", u"0|2|4|5|7|9|11"},
+        {u"Taster", u"|6|7|"},
+        {u"Scala3", u" 2|"},
+        {u"Richtung", u"2"},
+        {u"Schwer", u"4"}}},
+      {"chord: major on E",
+       2,
+       {{1, 6, {}},
+        {2, -1, {{166, 314}}},
+        {10, 13, {}},
+        {11, -1, {{82, 314}, {166, 314}, {250, 314}}},
+        {20, 6, {}},
+        {21, -1, {{100, 160}, {240, 170}}},
+        {30, 6, {}},
+        {40, -1, {}},
+        {50, 10, {}},
+        {51, 12, {}}},
+       u"Akkord 1",
+       {{u"Scala1", u"4"},
+        {u"Scala2", u" 0|4|7|"},
+        {u"Taster", u"|1|6|"},
+        {u"Scala3", u" 0|4|7|"},
+        {u"Richtung", u"2"},
+        {u"Schwer", u"4"}}},
+      {"melody: five pentatonic notes",
+       3,
+       {{1, 4, {}},
+        {10, 9, {}},
+        {20, 6, {}},
+        {21, -1, {{100, 160}, {100, 196}, {100, 241}}},
+        {30, 4, {}},
+        {40, -1, {}},
+        {50, 8, {}},
+        {51, 4, {}}},
+       u"Melodie 1",
+       {{u"Scala1", kAllKeys.c_str()},
+        {u"Scala2", u"0|2|4|7|9"},
+        {u"Taster", u"|1|2|3|"},
+        {u"Scala3", kAllKeys.c_str()},
+        {u"Anzahl", u"5"},
+        {u"Schwer", u"0"}}},
+  };
+  for (const auto& c : cases) {
+    PutLessonFile("");
+    OpenWizard(c.was);
+    Continue();
+    for (const Step& step : c.path) {
+      ASSERT_EQ(AssiStep, step.step) << c.what;
+      if (step.line >= 0) ClickLine(step.line);
+      for (auto [x, y] : step.clicks) Click(x, y);
+      Continue();
+    }
+    ASSERT_EQ(AssiStep, 60) << c.what;
+    for (int guard = 0; AssiStep != 1 && guard < 12; ++guard) Back();
+    ASSERT_EQ(AssiStep, 1) << c.what;
+    std::vector<int> visited;
+    for (int guard = 0; AssiStep != 70 && guard < 16; ++guard) {
+      visited.push_back(AssiStep);
+      Continue();
+    }
+    ASSERT_EQ(AssiStep, 70) << c.what;
+    std::vector<int> expected;
+    for (const Step& step : c.path) expected.push_back(step.step);
+    expected.push_back(60);
+    EXPECT_EQ(visited, expected) << c.what;
+    for (auto [key, value] : c.keys)
+      EXPECT_EQ(IniClass::Lesen(LektionenDatei(), c.section, key), value) << c.what << ": " << ToUtf8(key);
+    Continue();
+  }
+}
+
+// The round in play goes on behind the wizard: its clock is the same before, during and after.
+TEST_F(Wizard, OpeningAndClosingTheWizardLeavesTheRoundsClockAlone) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  Handle(50);
+  const int32_t clock = SpielerZeit;
+  ASSERT_NE(clock, 0);
+  SpielMode = 1;
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_CREATE]);
+  ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == LektionenAssistent::Window; }));
+  Continue(2);
+  EXPECT_EQ(SpielerZeit, clock);
+  gui::CloseWindowBox(LektionenAssistent::Window);
+  ASSERT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(LektionenAssistent::Window); }));
+  Handle(50);
+  EXPECT_EQ(SpielerZeit, clock);
+  EXPECT_EQ(SpielMode, 1);
 }
 
 // --- Canvas --------------------------------------------------------------------------------------

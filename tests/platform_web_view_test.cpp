@@ -164,14 +164,18 @@ TEST_F(WebView, NavigationStaysWithThePagesTheProgramShowed) {
   EXPECT_EQ(gui::HtmlViewPlainText(view_), u"next");
 
   // A page that names another file in a meta refresh and a frame: neither shows.
-  ASSERT_TRUE(
-      Show("hostile.html", "<html><head><meta http-equiv=refresh content='0; url=" + secret +
-                               "'></head><body style='margin:0'><p>own text</p><iframe src='" + secret +
-                               "' style='width:300px;height:150px;border:0'></iframe></body></html>"));
-  const std::string hostile = gui::HtmlViewAddress(view_);
+  // The refused refresh may end the load as failed; what counts is what shows.
+  home_->Write("hostile.html", "<html><head><meta http-equiv=refresh content='0; url=" + secret +
+                                   "'></head><body style='margin:0'><p>own text</p><iframe src='" + secret +
+                                   "' style='width:300px;height:150px;border:0'></iframe></body></html>");
+  before = gui::HtmlViewLoads(view_);
+  gui::HtmlViewLoadFile(view_, home_->path() + "/hostile.html");
+  ASSERT_TRUE(RunUntil([before] { return gui::HtmlViewLoads(view_) > before; }));
   RunFor(1500);
-  EXPECT_EQ(gui::HtmlViewAddress(view_), hostile);
-  EXPECT_EQ(gui::HtmlViewPlainText(view_).find(u"SECRET"), Text::npos);
+  EXPECT_EQ(gui::HtmlViewAddress(view_), "file://" + home_->path() + "/hostile.html");
+  const Text shown = gui::HtmlViewPlainText(view_);
+  EXPECT_NE(shown.find(u"own text"), Text::npos) << ToUtf8(shown);
+  EXPECT_EQ(shown.find(u"SECRET"), Text::npos);
   int w = 0, h = 0;
   const auto pixels = gui::GrabHtmlView(view_, w, h);
   ASSERT_FALSE(pixels.empty());

@@ -338,7 +338,7 @@ TEST_F(Dialog, ToolbarShowsOnePageAndCellsWithoutAPageAreIgnored) {
   }
 }
 
-TEST_F(Dialog, IndicatorTakesOneMessagePerTickAndOnlyAPlayedNoteTurnsItGreen) {
+TEST_F(Dialog, IndicatorTakesEveryMessageOfATickAndOnlyAPlayedNoteTurnsItGreen) {
   Open();
   Act([] { gui::UserClickToolbarItem(P::ToolBar, 2); });
   struct Step {
@@ -348,7 +348,7 @@ TEST_F(Dialog, IndicatorTakesOneMessagePerTickAndOnlyAPlayedNoteTurnsItGreen) {
     const char16_t* label;
   };
   const Step steps[] = {
-      {"active sensing", {15, 14, 0, 0}, 1, u"C=?   N=?   V=?"},
+      {"a controller", {11, 0, 64, 127}, 1, u"C=?   N=?   V=?"},
       {"note-on velocity 1", {9, 0, 60, 1}, 1, u"C=?   N=?   V=?"},
       {"note-on 0x92 64 2", {9, 2, 64, 2}, 2, u" C= 3   N= 64   V= 2"},
       {"note-off", {8, 0, 64, 0}, 2, u" C= 3   N= 64   V= 2"},
@@ -360,8 +360,7 @@ TEST_F(Dialog, IndicatorTakesOneMessagePerTickAndOnlyAPlayedNoteTurnsItGreen) {
     MIDI::InMessages.push_back(s.message);
     MIDI::InMessages.push_back(s.message);
     ASSERT_TRUE(HandleUntil(EventKind::Timer));
-    EXPECT_EQ(MIDI::InMessages.size(), 1u) << "one message per tick";
-    MIDI::InMessages.clear();
+    EXPECT_TRUE(MIDI::InMessages.empty()) << "every message the tick found";
     EXPECT_EQ(P::AmpelZustand, s.state);
     EXPECT_EQ(gui::PanelPicture(P::Panel[P::PAN_AMPEL]), P::Ampelbild[s.state]);
     EXPECT_EQ(gui::GadgetText(P::Label[P::LABEL_MIDIERGEBNIS]), s.label);

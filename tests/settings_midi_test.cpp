@@ -4,6 +4,8 @@
 // tests share one program and one set of peers and run in the order written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -32,7 +34,7 @@ class Synth {
   explicit Synth(const std::string& client_name) : name_(client_name + ":in") {
     client_ = MidiInClient::Create(client_name, 1000, MidiService::Jack);
     if (!client_) return;
-    client_->IgnoreTypes(false, false, false);
+    client_->IgnoreTypes(false, false, false, false);
     client_->OpenVirtualPort("in");
   }
   bool ok() const { return client_ != nullptr; }
@@ -49,6 +51,12 @@ class Synth {
       else
         Handle(5);  // the program's ticks go on meanwhile
     }
+    return got;
+  }
+  // What has arrived so far, without waiting.
+  std::vector<Bytes> Arrived() {
+    std::vector<Bytes> got;
+    for (Bytes m; client_->NextMessage(m);) got.push_back(m);
     return got;
   }
 
@@ -90,6 +98,17 @@ class DialogWithPeers : public SettingsDialogTest {
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     MIDI::Service = MidiService::Jack;
     StartProgram();
+  }
+
+  // The keyboard chosen in an earlier run: the input port opens by its name. The clients are made
+  // anew so that the first poll opens it.
+  static void OpenTheInputPageOnTheKeyboard() {
+    xxxIni::Schreiben(u"MIDI", u"MidiInDevice", keys->name());
+    MIDI::Close();
+    Open();
+    Act([] { gui::UserClickToolbarItem(P::ToolBar, 2); });
+    ASSERT_TRUE(HandleUntilTrue([] { return MIDI::InStarted == 3; }));
+    Handle(100);  // the connection settles
   }
 
   static int IndexOf(gui::Gadget* combo, const Text& item) {
@@ -147,14 +166,7 @@ TEST_F(DialogWithPeers, MidiOutAndAnInstrumentReachTheChosenDevice) {
 }
 
 TEST_F(DialogWithPeers, IndicatorTurnsYellowOnAnyMessageAndGreenOnAPlayedNote) {
-  // The keyboard chosen in an earlier run: the input port opens by its name, so that active sensing
-  // comes through as well. The clients are made anew so that the first poll opens it.
-  xxxIni::Schreiben(u"MIDI", u"MidiInDevice", keys->name());
-  MIDI::Close();
-  Open();
-  Act([] { gui::UserClickToolbarItem(P::ToolBar, 2); });
-  ASSERT_TRUE(HandleUntilTrue([] { return MIDI::InStarted == 3; }));
-  Handle(100);  // the connection settles
+  OpenTheInputPageOnTheKeyboard();
   EXPECT_EQ(P::AmpelZustand, 0);
   EXPECT_EQ(gui::PanelPicture(P::Panel[P::PAN_AMPEL]), P::Ampelbild[0]);
 
@@ -165,7 +177,7 @@ TEST_F(DialogWithPeers, IndicatorTurnsYellowOnAnyMessageAndGreenOnAPlayedNote) {
     const char16_t* label;
   };
   const Step steps[] = {
-      {"active sensing", {0xFE}, 1, u"C=?   N=?   V=?"},
+      {"a controller", {0xB0, 64, 127}, 1, u"C=?   N=?   V=?"},
       {"note-on velocity 1", {0x90, 60, 1}, 1, u"C=?   N=?   V=?"},
       {"note-on 0x92 64 2", {0x92, 64, 2}, 2, u" C= 3   N= 64   V= 2"},
       {"note-on velocity 1 after a note", {0x90, 61, 1}, 2, u" C= 3   N= 64   V= 2"},
@@ -179,6 +191,93 @@ TEST_F(DialogWithPeers, IndicatorTurnsYellowOnAnyMessageAndGreenOnAPlayedNote) {
     EXPECT_EQ(gui::PanelPicture(P::Panel[P::PAN_AMPEL]), P::Ampelbild[s.state]);
     EXPECT_EQ(gui::GadgetText(P::Label[P::LABEL_MIDIERGEBNIS]), s.label);
   }
+}
+
+// A keyboard that sends channel pressure while a key is held and its modulation wheel as it moves
+// (100 a second each), and a sequencer's clock (48 a second) through the same port, with a played note
+// every 500 ms. Sent on a thread of its own at the times planned, while the test runs the program's
+// event loop. The wheel is a kind the program takes (it lights the indicator), so the notes have to
+// pass it in the queue; pressure and clock it drops.
+class PressureAndClock {
+ public:
+  explicit PressureAndClock(const std::vector<uint8_t>& notes) {
+    for (int ms = 0; ms < 500 * static_cast<int>(notes.size()); ms += 10) {
+      plan_.push_back({ms, {0xD0, static_cast<uint8_t>(ms / 10 % 128)}});
+      plan_.push_back({ms + 5, {0xB0, 1, static_cast<uint8_t>(ms / 10 % 128)}});
+    }
+    for (int k = 0; k * 1000 / 48 < 500 * static_cast<int>(notes.size()); ++k)
+      plan_.push_back({k * 1000 / 48, {0xF8}});
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      const int at = 250 + 500 * static_cast<int>(i);
+      plan_.push_back({at, {0x90, notes[i], 100}});
+      plan_.push_back({at + 200, {0x90, notes[i], 0}});
+    }
+    std::stable_sort(plan_.begin(), plan_.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
+    thread_ = std::thread([this] {
+      const auto start = std::chrono::steady_clock::now();
+      for (const Timed& t : plan_) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(t.ms));
+        keys->Send(t.message);
+      }
+      done_ = true;
+    });
+  }
+  ~PressureAndClock() { thread_.join(); }
+  bool done() const { return done_; }
+
+ private:
+  struct Timed {
+    int ms;
+    Bytes message;
+  };
+  std::vector<Timed> plan_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST_F(DialogWithPeers, EveryNoteComesThroughAStreamOfPressureAndClock) {
+  OpenTheInputPageOnTheKeyboard();
+
+  // While the dialog is the active window the notes light the indicator: each shows in its label.
+  const std::vector<uint8_t> to_dialog = {60, 62, 64, 65, 67, 69, 71, 72};
+  std::vector<Text> shown;
+  {
+    PressureAndClock stream(to_dialog);
+    const auto note_shown = [&] {
+      const Text label = gui::GadgetText(P::Label[P::LABEL_MIDIERGEBNIS]);
+      if (P::AmpelZustand == 2 && (shown.empty() || shown.back() != label)) shown.push_back(label);
+      return stream.done() && shown.size() >= to_dialog.size();
+    };
+    while (!stream.done()) Handle(5), note_shown();
+    HandleUntilTrue(note_shown);
+  }
+  std::vector<Text> expected;
+  for (uint8_t n : to_dialog) expected.push_back(u" C= 1   N= " + IntToText(n) + u"   V= 100");
+  EXPECT_EQ(shown, expected);
+
+  // With the dialog closed they reach the instrument, which sounds each on the MIDI output.
+  Act([] { gui::UserClickToolbarItem(P::ToolBar, 3); });
+  Act([] { gui::UserClickRadio(P::Button[P::BUT_OUT_MIDI]); });
+  Press(P::Button[P::BUT_OK]);
+  synth_a->Arrived();
+  synth_b->Arrived();
+  const std::vector<uint8_t> to_instrument = {48, 50, 52, 53, 55, 57, 59, 60};
+  std::vector<int> sounded;
+  {
+    PressureAndClock stream(to_instrument);
+    const auto all_sounded = [&] {
+      for (Synth* synth : {synth_a, synth_b})
+        for (const Bytes& m : synth->Arrived())
+          if (m.size() == 3 && m[0] == 0x90 && m[2] > 0) sounded.push_back(m[1]);
+      return stream.done() && sounded.size() >= to_instrument.size();
+    };
+    while (!stream.done()) Handle(5), all_sounded();
+    HandleUntilTrue(all_sounded);
+  }
+  EXPECT_EQ(sounded, std::vector<int>(to_instrument.begin(), to_instrument.end()));
+  AudioViaMidi = 0;
+  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"0");
+  SoundTyp::SoundListe.clear();
 }
 
 // Runs last: the extra devices stay for the rest of the process.

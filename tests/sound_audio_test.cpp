@@ -129,6 +129,22 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   EXPECT_NEAR(GainAt(x, refs[5], onsets[5], last_step_ms + 10, 300), 0.0766, 0.008);
 }
 
+// A resting device stops its mixer; the wave-file writer would lose the rested time from its file
+// (and rewrites its header on the stop), so a recording device stays awake through a quiet spell.
+TEST(SoundAudioTest, TheWaveWriterNeverRestsThroughAQuietSpell) {
+  WaveWriter();
+  FreshHome home;
+  RegisterDataArchive();
+  SoundTyp::SoundListe.clear();
+  ASSERT_TRUE(AudioOut::DeviceAvailable());
+  // Ticks with nothing to play, for longer than the quiet spell after which a device rests.
+  for (int tick = 0; tick < 60; ++tick) {
+    SoundTyp::CheckListe();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(AudioOut::Resting());
+}
+
 TEST(SoundAudioTest, DriverNamesListTheActiveBackends) {
   WaveWriter();
   // One device per active backend.

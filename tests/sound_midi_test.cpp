@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,11 @@
 #include "sound/sound.h"
 #include "test_home.h"
 
+// Outside the anonymous namespace, where GoogleTest looks for it.
+void PrintTo(const MidiMessageTyp& m, std::ostream* os) {
+  *os << "{Typ " << m.Typ << ", Kanal " << m.Kanal << ", Note " << m.Note << ", Volume " << m.Volume << "}";
+}
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -31,7 +37,7 @@ class Device {
   explicit Device(const std::string& client_name) : name_(client_name + ":in") {
     client_ = MidiInClient::Create(client_name, 1000, MidiService::Jack);
     if (!client_) return;
-    client_->IgnoreTypes(false, false, false);
+    client_->IgnoreTypes(false, false, false, false);
     client_->OpenVirtualPort("in");
   }
   bool ok() const { return client_ != nullptr; }
@@ -294,49 +300,58 @@ class KeyboardTest : public MidiTest {
     for (const Bytes& m : messages) keys.Send(m);
     std::this_thread::sleep_for(200ms);
   }
-  // One tick's poll and the consumer's take. A busy machine may deliver late, so a tick that finds
-  // nothing is tried again for a while; no tick may take more than one message.
+  // One tick's poll and the consumer's take. A busy machine may deliver late, so a poll that finds
+  // nothing is tried again for a while.
   MidiMessageTyp Tick(std::chrono::milliseconds patience = 1000ms) {
+    PollUntilSomethingCame(patience);
+    return MIDI::GetNextMessage();
+  }
+  static void PollUntilSomethingCame(std::chrono::milliseconds patience) {
     const auto until = std::chrono::steady_clock::now() + patience;
     do {
       MIDI::Receive();
-      EXPECT_LE(MIDI::IsAnyMessage(), 1);
       if (MIDI::IsAnyMessage()) break;
       std::this_thread::sleep_for(5ms);
     } while (std::chrono::steady_clock::now() < until);
-    return MIDI::GetNextMessage();
   }
   Keyboard& keys = Keys();
 };
 
-TEST_F(KeyboardTest, MessagesArriveOnePerTickInOrder) {
-  struct Case {
-    bool by_name;
-    std::vector<MidiMessageTyp> expected;
-  };
-  const MidiMessageTyp note_on{9, 3, 60, 100}, sensing{15, 14, 0, 0}, clock{15, 8, 0, 0},
-      program{12, 0, 5, 0}, empty{};
-  const Case cases[] = {
-      // Opened by its stored name: clock and active sensing come through.
-      {true, {note_on, sensing, clock, program, empty}},
-      // Opened as the fallback port 0: the library drops them.
-      {false, {note_on, program, empty}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.by_name ? "opened by name" : "opened as port 0");
+// What the program never uses is dropped where it arrives, whichever port was opened; the rest is
+// taken by one poll, all of it, in the order played.
+TEST_F(KeyboardTest, OnePollTakesEveryWaitingMessageInOrderAndNothingUnused) {
+  const MidiMessageTyp note_on{9, 3, 60, 100}, controller{11, 0, 64, 127}, program{12, 0, 5, 0},
+      note_off{8, 3, 60, 0};
+  const std::vector<Bytes> played = {{0x93, 0x3C, 0x64},
+                                     {0xFE},
+                                     {0xF8},
+                                     {0xD3, 0x40},
+                                     {0xA3, 0x3C, 0x40},
+                                     {0xF1, 0x10},
+                                     {0xB0, 0x40, 0x7F},
+                                     {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7},
+                                     {0xC0, 0x05},
+                                     {0x83, 0x3C, 0x00}};
+  for (const bool by_name : {true, false}) {
+    SCOPED_TRACE(by_name ? "opened by name" : "opened as port 0");
     MIDI::Close();
     MIDI::InMessages.clear();
-    Setting(u"MidiInDevice", c.by_name ? keys.name() : "Unplugged Keyboard");
+    Setting(u"MidiInDevice", by_name ? keys.name() : "Unplugged Keyboard");
     MIDI::StartUp();
     ASSERT_EQ(MIDI::InStarted, 2);
     MIDI::Receive();  // the first poll opens the port
     ASSERT_EQ(MIDI::InStarted, 3);
     std::this_thread::sleep_for(100ms);  // the connection settles
-    Play({{0x93, 0x3C, 0x64}, {0xFE}, {0xF8}, {0xC0, 0x05}});
-    std::vector<MidiMessageTyp> got;
-    for (std::size_t i = 0; i + 1 < c.expected.size(); ++i) got.push_back(Tick());
-    got.push_back(Tick(300ms));  // and then nothing more
-    EXPECT_EQ(got, c.expected);
+    Play(played);
+    // The burst arrives within a cycle or two of the server; a busy machine may hold it back, so the
+    // polls wait for its start. Two polls then take all of it, however many messages wait.
+    PollUntilSomethingCame(1000ms);
+    std::this_thread::sleep_for(100ms);
+    MIDI::Receive();
+    EXPECT_EQ(std::vector<MidiMessageTyp>(MIDI::InMessages.begin(), MIDI::InMessages.end()),
+              (std::vector<MidiMessageTyp>{note_on, controller, program, note_off}));
+    MIDI::InMessages.clear();
+    EXPECT_EQ(Tick(300ms), MidiMessageTyp{}) << "and then nothing more";
   }
 }
 

@@ -389,9 +389,10 @@ TEST_F(Field, ADragAcrossFiveKeysEntersEachOnceAndHoldsTheLast) {
   Handle(300);
   EXPECT_EQ(Heard(80), (std::vector<int>{14, 16, 17, 19, 21}));
   EXPECT_EQ(Held(), 21);
-  // Three answer slots: the last two keys moved the nearest marks.
+  // Three answer slots: F, a semitone from E, took E's mark; G filled the last slot and A moved the
+  // nearest mark.
   EXPECT_EQ(std::vector<int>(KlavierTyp::Marks.begin(), KlavierTyp::Marks.begin() + 4),
-            (std::vector<int>{12, 14, 16, 21}));
+            (std::vector<int>{12, 14, 17, 21}));
   EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[3].ChromaPos), 21);
 }
 

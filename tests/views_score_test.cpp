@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "sound/clock.h"
 #include "views/score.h"
 
@@ -109,6 +112,49 @@ TEST_F(Credits, PendingCreditsCountInWhateverTheClockReads) {
     EXPECT_EQ(punkte, 1);
     EXPECT_EQ(addier, 2);
   }
+}
+
+// A student's language file that makes its labels expensive or wrong: the row localises each label
+// once per language change, not on every paint, and the file's fault is said once.
+TEST_F(Credits, HostileLanguageFilesCostOneLocalisationPerLabelAndOneWarning) {
+  std::string doubling = "Time={{T1}}{{T1}}\r\n";
+  for (int i = 1; i < 30; ++i)
+    doubling +=
+        "T" + std::to_string(i) + "={{T" + std::to_string(i + 1) + "}}{{T" + std::to_string(i + 1) + "}}\r\n";
+  doubling += "T30=tick\r\n";
+  struct Case {
+    const char* what;
+    std::string tokens;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"cyclic", "Time={{Time}}\r\nRight=R\r\n", "cyclic localization string"},
+      {"doubling 30 levels deep", doubling, "{{Time}}"},
+  };
+  const auto lines = [](const std::string& text) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  };
+  SetLocalizationMode(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto table = ParseLanguage(u"[LanguageDefinition]\r\nLanguageId=Hostile\r\n" + FromUtf8(c.tokens));
+    ASSERT_TRUE(table);
+    ::testing::internal::CaptureStderr();
+    for (int change = 0; change < 2; ++change) {
+      SetActiveLanguage(table);
+      const long before = LocalizationCount();
+      for (int frame = 0; frame < 100; ++frame) Paint();
+      EXPECT_EQ(LocalizationCount() - before, 4) << "the four labels, once each, after change " << change;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+  }
+  SetActiveLanguage(nullptr);
+  SetLocalizationMode(false);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "wave_analysis.h"
 
-#include "platform/audio.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 
@@ -255,7 +254,6 @@ const std::string& WaveWriter() {
                      path + "\n");
     setenv("ALSOFT_CONF", (folder.path() + "/alsoft.conf").c_str(), 1);
     unsetenv("ALSOFT_DRIVERS");
-    AudioOut::KeepAwake(true);
     return path;
   }();
   return wav;

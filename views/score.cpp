@@ -58,19 +58,19 @@ void DrawPunkte(int spiel_mode, int edit_methode, const ScoreRow& row) {
   CountOneCredit(row, now);
   // Credits lost below 0 are used up without effect.
   if (row.Punkte < 0) row.Punkte = 0;
-  // An ended countdown (or one set to 0, as opening the wizard does) shows 0, never a negative count.
+  // An ended countdown (or one never started, still at 0) shows 0, never a negative count.
   const int seconds =
       SpanPassed(row.SpielerZeit, now, kCountdownMs) ? 0 : ClockDifference(row.SpielerZeit, now) / 1000;
-  DigitalFeld(90, kRowY, seconds, 3, Localize(u"{{Time}}"));
-  DigitalFeld(209, kRowY, row.SpielerRichtig, 2, Localize(u"{{Right}}"));
-  DigitalFeld(296, kRowY, row.SpielerFalsch, 2, Localize(u"{{Wrong}}"));
-  DigitalFeld(383, kRowY, row.Punkte, 3, Localize(u"{{Credits}}"));
+  DigitalFeld(90, kRowY, seconds, 3, LocalizeOnce(u"{{Time}}"));
+  DigitalFeld(209, kRowY, row.SpielerRichtig, 2, LocalizeOnce(u"{{Right}}"));
+  DigitalFeld(296, kRowY, row.SpielerFalsch, 2, LocalizeOnce(u"{{Wrong}}"));
+  DigitalFeld(383, kRowY, row.Punkte, 3, LocalizeOnce(u"{{Credits}}"));
 }
 
 void DrawWahrscheinlichkeiten(const ScoreRow& row) {
   if (row.Punkte < 0) row.Punkte = 0;
   DigitalFeld(90, kRowY, kBlank, 3, u"");
-  DigitalFeld(209, kRowY, row.Wahrscheinlichkeit, 2, Localize(u"{{Probability in %}}"));
+  DigitalFeld(209, kRowY, row.Wahrscheinlichkeit, 2, LocalizeOnce(u"{{Probability in %}}"));
   DigitalFeld(296, kRowY, kBlank, 2, u"");
-  DigitalFeld(383, kRowY, row.Moeglichkeiten, 3, Localize(u"{{Posibilities}}"));
+  DigitalFeld(383, kRowY, row.Moeglichkeiten, 3, LocalizeOnce(u"{{Posibilities}}"));
 }

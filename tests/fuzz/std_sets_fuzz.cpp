@@ -1,7 +1,8 @@
 // The input is the student's lesson file as it stands before the standard set is copied over it
-// (start-up, a language switch). Beyond "no crash": the new file is the fresh set followed by what
-// is carried over, every section of the student's own is carried under its name or a free number,
-// and copying again changes nothing (start-up copies twice and every start copies once more).
+// (start-up, a language switch). Beyond "no crash": the new file holds the fresh set whole (after the
+// free text before the student's first section) followed by what is carried over, every section of the
+// student's own is carried under its name or a free number, and copying again changes nothing (start-up
+// copies twice and every start copies once more).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@
 namespace {
 
 std::string fresh;
-std::vector<Text> archive_sets;
+std::set<Text> archive_texts;
 
 }  // namespace
 
@@ -27,17 +28,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
     for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
       std::string bytes;
-      if (Stream::ReadBytes(DatenPfad + base + suffix, bytes))
-        archive_sets.push_back(Stream::DecodeText(bytes));
+      if (Stream::ReadBytes(DatenPfad + base + suffix, bytes)) archive_texts.merge(LessonTexts(bytes));
     }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string old(reinterpret_cast<const char*>(data), size);
-  const std::string merged = MergeStudentLessons(fresh, old, archive_sets);
-  CHECK(merged.compare(0, fresh.size(), fresh) == 0);
-  CHECK(MergeStudentLessons(fresh, merged, archive_sets) == merged);
+  const std::string merged = MergeStudentLessons(fresh, old, archive_texts);
+  // The set stands whole, after the free text the student's file opens with.
+  CHECK(merged.find(fresh.substr(3)) != std::string::npos);
+  CHECK(MergeStudentLessons(fresh, merged, archive_texts) == merged);
 
   // A section the fresh set does not have keeps its name.
   const std::vector<Text> fresh_names = SectionNames(Stream::DecodeText(fresh));
