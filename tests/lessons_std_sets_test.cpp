@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/first_run.h"
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
