@@ -8,13 +8,23 @@
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"
-#include "lessons/wizard.h"
 #include "platform/background.h"
 #include "platform/list_box.h"
 #include "platform/panel.h"
 #include "platform/radio_button.h"
 #include "platform/web_view.h"
 #include "sound/clock.h"
+
+int LevelOfSchwer(int schwer) {
+  return schwer + 1;
+}
+
+int LessonLevel(const Text& file, const Text& section) {
+  const Text level = IniClass::Lesen(file, section, u"Level");
+  if (!level.empty()) return TextToInt(level);
+  const Text schwer = IniClass::Lesen(file, section, u"Schwer");
+  return schwer.empty() ? 0 : LevelOfSchwer(TextToInt(schwer));
+}
 
 namespace {
 

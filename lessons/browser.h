@@ -49,5 +49,11 @@ constexpr bool ListedAtLevel(int level, int such_level) {
   return difference >= -1 && difference <= 1;
 }
 
+// The browser's level (1 beginners to 5 experts) of the wizard's difficulty 0 to 4.
+int LevelOfSchwer(int schwer);
+// The level a lesson is listed under: its Level; a lesson with only the wizard's Schwer (saved
+// before the wizard wrote Level) by that difficulty; 0 for neither.
+int LessonLevel(const Text& file, const Text& section);
+
 // How long a lesson's countdown runs from OK in the browser.
 inline constexpr int kLessonCountdownMs = 306000;

@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
+#include "lessons/browser.h"
 #include "lessons/page.h"
 #include "platform/draw.h"
 #include "views/pictures.h"
@@ -265,17 +266,6 @@ bool SaveAkkordLektion(int n) {
 }
 bool SaveMelodieLektion(int n) {
   return WriteLesson(u"Melodie " + IntToText(n), true);
-}
-
-int LevelOfSchwer(int schwer) {
-  return schwer + 1;
-}
-
-int LessonLevel(const Text& file, const Text& section) {
-  const Text level = IniClass::Lesen(file, section, u"Level");
-  if (!level.empty()) return TextToInt(level);
-  const Text schwer = IniClass::Lesen(file, section, u"Schwer");
-  return schwer.empty() ? 0 : LevelOfSchwer(TextToInt(schwer));
 }
 
 void LektionWeiterschalten(int was) {

@@ -105,11 +105,6 @@ int FindeFreiINILektion(const Text& prefix);
 bool SaveIntervallLektion(int n);
 bool SaveAkkordLektion(int n);
 bool SaveMelodieLektion(int n);
-// The browser's level (1 beginners to 5 experts) of the wizard's difficulty 0 to 4.
-int LevelOfSchwer(int schwer);
-// The level a lesson is listed under: its Level; a lesson with only the wizard's Schwer (saved
-// before the wizard wrote Level) by that difficulty; 0 for neither.
-int LessonLevel(const Text& file, const Text& section);
 // Key filter of the description: refuses Return and "=", so the description stays one line of the
 // lesson file that reads back whole.
 bool TextFilter(const TypedKey& key);
