@@ -13,7 +13,6 @@
 #include "platform/panel.h"
 #include "platform/radio_button.h"
 #include "platform/web_view.h"
-#include "sound/clock.h"
 
 int LevelOfSchwer(int schwer) {
   return schwer + 1;
@@ -111,11 +110,8 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
     if (!nr.empty() && TextToInt(nr) != LastLektionNr) LoadLesson(TextToInt(nr));
     gui::EnableGadget(Owner);
     gui::HideGadget(Window);
-    SpielerZeit = ClockAdd(MillisecondClock(), kLessonCountdownMs);
-    // Credits still pending from the last answer stay.
-    Punkte = 0;
-    SpielerRichtig = 0;
-    SpielerFalsch = 0;
+    // A new round; credits still pending from the last answer stay.
+    SpielReset();
     return;
   }
   const int levels[] = {0, 0, 1, 3, 5};

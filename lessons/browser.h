@@ -54,6 +54,3 @@ int LevelOfSchwer(int schwer);
 // The level a lesson is listed under: its Level; a lesson with only the wizard's Schwer (saved
 // before the wizard wrote Level) by that difficulty; 0 for neither.
 int LessonLevel(const Text& file, const Text& section);
-
-// How long a lesson's countdown runs from OK in the browser.
-inline constexpr int kLessonCountdownMs = 306000;
