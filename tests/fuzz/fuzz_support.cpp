@@ -44,11 +44,18 @@ std::string ReadLessonFile() {
 }
 
 std::vector<Text> SectionNames(const Text& text) {
+  // Lines end as the ini reader ends them: CR LF, a lone LF or a lone CR, so "[\r]" is two lines
+  // and no header.
   std::vector<Text> names;
-  for (const Text& line : Split(text, u"\n")) {
-    if (line.empty() || line[0] != u'[') continue;
-    std::size_t close = line.find(u']');
-    if (close != Text::npos) names.push_back(line.substr(1, close - 1));
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == Text::npos) end = text.size();
+    const Text line = text.substr(start, end - start);
+    const std::size_t close = line.find(u']');
+    if (!line.empty() && line[0] == u'[' && close != Text::npos) names.push_back(line.substr(1, close - 1));
+    if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
+    start = end + 1;
   }
   return names;
 }

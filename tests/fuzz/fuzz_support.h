@@ -27,5 +27,6 @@ void EnterPrivateHome();
 void WriteLessonFile(const std::string& bytes);
 std::string ReadLessonFile();
 
-// Section headers of an ini text, "Intervall 3" and the like, in file order.
+// Section headers of an ini text, "Intervall 3" and the like, in file order, with lines ended as
+// the ini reader ends them.
 std::vector<Text> SectionNames(const Text& text);
