@@ -20,6 +20,25 @@ namespace {
 std::string fresh;
 std::set<Text> archive_texts;
 
+// The student's file as a student's editor may have written it: UTF-16 with its mark, or bytes whose
+// every line is UTF-8 where it is valid UTF-8 and ISO-8859-1 where not (one file can mix them, and a
+// UTF-8 mark does not vouch for every line).
+Text StudentText(const std::string& bytes) {
+  if (bytes.compare(0, 2, "\xFE\xFF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0)
+    return Stream::DecodeText(bytes);
+  const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  Text text;
+  std::size_t begin = start;
+  for (std::size_t i = start; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
+    const std::string_view line(bytes.data() + begin, i - begin);
+    text += Stream::IsValidUtf8(line) ? FromUtf8(line) : FromLatin1(line);
+    if (i < bytes.size()) text += static_cast<char16_t>(bytes[i]);
+    begin = i + 1;
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -45,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<Text> merged_names = SectionNames(Stream::DecodeText(merged));
   const std::set<Text> fresh_set(fresh_names.begin(), fresh_names.end());
   const std::set<Text> merged_set(merged_names.begin(), merged_names.end());
-  for (const Text& name : SectionNames(Stream::DecodeText(old)))
+  for (const Text& name : SectionNames(StudentText(old)))
     if (!fresh_set.count(name)) CHECK(merged_set.count(name) == 1);
   return 0;
 }
