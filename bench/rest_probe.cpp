@@ -1,8 +1,9 @@
 // What the program costs while it waits: the real program (in this process, on an X server of its own,
 // with OpenAL Soft's silent real-time output as a sound card would give) idles on the start screen,
 // then Theme > Intervals asks the first question and it waits for the answer. For each stretch: CPU
-// time of the whole process (GUI thread, mixer, renderer) in % of one core, the canvas paints per
-// second and how many pixels they drew, and whether the audio device rested. Prints one line each.
+// time of the whole process (GUI thread, mixer, renderer) in % of one core, how often the GUI thread
+// woke, the canvas paints per second and how many pixels they drew, and whether the audio device
+// rested. Prints one line each.
 //   bench/rest_probe [SECONDS]
 #include <sys/resource.h>
 
@@ -47,7 +48,15 @@ double CpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Times this (the GUI) thread went to sleep and was woken: the tick's own 20 a second are the floor.
+long Wakeups() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
 void Measure(const char* what, int seconds) {
+  const long wakeups = Wakeups();
   const long paints_before = paints;
   const double pixels_before = painted_pixels;
   const double cpu = CpuSeconds();
@@ -55,9 +64,11 @@ void Measure(const char* what, int seconds) {
   Handle(seconds * 1000);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "kelvo %-18s idle_cpu_percent=%.2f paints_per_s=%.2f painted_kpixels_per_s=%.1f device_resting=%s\n",
-      what, 100.0 * (CpuSeconds() - cpu) / wall, (paints - paints_before) / wall,
-      (painted_pixels - pixels_before) / wall / 1000, AudioOut::Resting() ? "yes" : "no");
+      "kelvo %-18s idle_cpu_percent=%.2f gui_wakeups_per_s=%.1f paints_per_s=%.2f painted_kpixels_per_s=%.1f "
+      "device_resting=%s\n",
+      what, 100.0 * (CpuSeconds() - cpu) / wall, (Wakeups() - wakeups) / wall,
+      (paints - paints_before) / wall, (painted_pixels - pixels_before) / wall / 1000,
+      AudioOut::Resting() ? "yes" : "no");
 }
 
 }  // namespace

@@ -8,17 +8,13 @@
 namespace {
 
 std::deque<Event> g_queue;
-QEventLoop* g_waiting = nullptr;
 bool g_woken = false;
 
 }  // namespace
 
 void PostEvent(const Event& event) {
   g_queue.push_back(event);
-  if (g_waiting) {
-    g_woken = true;
-    g_waiting->quit();
-  }
+  g_woken = true;
 }
 
 Event PollEvent() {
@@ -30,27 +26,28 @@ Event PollEvent() {
 
 namespace {
 
-// Sleeps in a nested loop of the toolkit until a handler posts (PostEvent quits it) or the timeout
-// passes. Running exec() rather than bare processEvents() lets deferred deletions happen as in any Qt
-// program. False when the toolkit ended the loop by itself: it has stopped delivering events.
+// Sleeps in the toolkit until a handler posts or the timeout passes. Every handler runs inside one
+// dispatch round of the toolkit, on this thread, so a post is seen as soon as its round returns; no
+// wake-up of the dispatcher is needed (quitting a nested loop would cost three system calls per tick:
+// the wake-up's write, a poll that finds it and the read that clears it). Deferred deletions are
+// taken after each round, including those asked for outside any handler, as an event loop would.
+// False when the toolkit is gone or closing down.
 bool SleepInToolkit(int timeout_ms) {
   if (!QCoreApplication::instance() || QCoreApplication::closingDown()) return false;
-  QEventLoop loop;
-  g_waiting = &loop;
   g_woken = false;
   bool timed_out = false;
   QTimer timeout;
   if (timeout_ms >= 0) {
     timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
-      timed_out = true;
-      loop.quit();
-    });
+    QObject::connect(&timeout, &QTimer::timeout, [&timed_out] { timed_out = true; });
     timeout.start(timeout_ms);
   }
-  loop.exec();
-  g_waiting = nullptr;
-  return g_woken || timed_out;
+  while (!g_woken && !timed_out) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QCoreApplication::closingDown()) return false;
+  }
+  return true;
 }
 
 }  // namespace
