@@ -116,11 +116,14 @@ std::string StartAndClose(const std::string& home, const std::string& runtime, c
   const std::string err = runtime + "/stderr";
   ProgramRun run(home, runtime, "null", err, exe, wrapper);
   EXPECT_GT(run.pid(), 0);
-  EXPECT_TRUE(run.ReadUntil("HIER"));
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  // The bounds only catch a program that never gets there: on a busy machine a start over a file of
+  // tens of megabytes takes many seconds, and waiting costs nothing when it comes sooner.
+  constexpr int kPatience = 60000;
+  EXPECT_TRUE(run.ReadUntil("HIER", kPatience));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatience);
   EXPECT_NE(window, 0u);
   EXPECT_TRUE(x11::RequestClose(window));
-  EXPECT_EQ(run.Wait(), 0) << "ended by a signal or not at all";
+  EXPECT_EQ(run.Wait(kPatience), 0) << "ended by a signal or not at all";
   return ReadWholeFile(err);
 }
 
