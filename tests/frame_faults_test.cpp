@@ -73,9 +73,15 @@ class JackServer {
  public:
   JackServer() {
     const char* tmp = std::getenv("TMPDIR");
-    lock_ =
-        ::open((std::string(tmp ? tmp : "/tmp") + "/kelvo-jack-test.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    // Close-on-exec: a server outliving a killed run must not hold the lock for good.
+    lock_ = ::open((std::string(tmp ? tmp : "/tmp") + "/kelvo-jack-test.lock").c_str(),
+                   O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    // Holding the lock, no other run has a server of this name: one still there is such an orphan.
+    (void)std::system(
+        "pkill -KILL -f '^jackd --no-realtime -n kelvo-test ' 2>/dev/null;"
+        " for i in $(seq 50); do pgrep -f '^jackd --no-realtime -n kelvo-test ' >/dev/null || break;"
+        " sleep 0.1; done");
     ::setenv("JACK_NO_START_SERVER", "1", 1);
     ::setenv("JACK_DEFAULT_SERVER", kName, 1);
     std::vector<std::string> args = {"jackd", "--no-realtime", "-n", kName, "-d", "dummy",

@@ -8,11 +8,20 @@ server="kelvo-test"
 lock="${TMPDIR:-/tmp}/kelvo-jack-test.lock"
 exec 9>"$lock"
 flock 9
+# Holding the lock, no other run has a server of this name: one still there is an orphan of a run that
+# was killed (a timeout), and it would answer in place of ours.
+pkill -KILL -f "^jackd --no-realtime -n $server " 2>/dev/null
+tries=0
+while pgrep -f "^jackd --no-realtime -n $server " >/dev/null && [ "$tries" -lt 50 ]; do
+  sleep 0.1
+  tries=$((tries + 1))
+done
 export JACK_NO_START_SERVER=1
 export JACK_DEFAULT_SERVER="$server"
 log="${TMPDIR:-/tmp}/$server-$$.log"
 
-jackd --no-realtime -n "$server" -d dummy -r 44100 -p 256 >"$log" 2>&1 &
+# The server must not inherit the lock: a server outliving a killed run would hold it for good.
+jackd --no-realtime -n "$server" -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
 jack_pid=$!
 
 stop_jack() {
