@@ -13,6 +13,14 @@ bool held_back_right = false;
 
 }  // namespace
 
+Press CurrentPress() {
+  return {MausX, MausY, MausLinks, MausRechts, MausHit, MDI::Canvas};
+}
+
+void TakePress() {
+  if (MausHit == 1) MausHit = 2;
+}
+
 void ApplyHeldBackRelease() {
   press_unseen = false;
   if (!held_back_left && !held_back_right) return;
