@@ -1,7 +1,8 @@
 #pragma once
-// The mouse on the main canvas: the event loop hands each press, move and release here, and the mouse
-// state of platform/event.h (MausX, MausY, MausLinks, MausRechts, MausHit) follows them. GUI thread
-// only.
+// The mouse on the main canvas: the event loop hands each press, move and release here, and the press
+// the frame owns (views/press.h: MausX, MausY, MausLinks, MausRechts, MausHit and the canvas) follows
+// them. The tick and the paint routine read it with CurrentPress and hand it to each check; a click
+// handler's "taken" comes back here through TakePress. GUI thread only.
 #include "platform/event.h"
 #include "views/press.h"
 
@@ -14,8 +15,9 @@ void MouseUp(const Event& event);
 // instrument still see the press once. TimerTickt calls this after its paint.
 void ApplyHeldBackRelease();
 
-// The main canvas's press as the events so far have left it: the value the tick and the paint routine
-// hand to each check.
+// The main canvas's press as the events so far have left it.
 Press CurrentPress();
 // A click handler took the pending press (its latch goes from 1 to 2); the release frees it again.
 void TakePress();
+// Tests: the press back to its start (no position, no button, no latch), as a fresh program has it.
+void ResetPressForTest();

@@ -12,7 +12,6 @@
 #include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
-#include "platform/event.h"
 #include "sound/midi.h"
 #include "views/buttons.h"
 #include "views/face.h"
@@ -20,6 +19,7 @@
 #include "views/monochord.h"
 #include "views/noten.h"
 #include "views/paper.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "exercises/scoring.h"
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
-#include "platform/event.h"
 #include "views/buttons.h"
 #include "views/face.h"
 #include "views/noten.h"
 #include "views/paper.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "exercise_stub.h"
 #include "platform/audio.h"
 #include "platform/daten.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/klavier.h"
 #include "views/noten.h"
+#include "views/press.h"
 #include "wave_analysis.h"
 
 namespace {

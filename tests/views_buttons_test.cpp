@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/language.h"
-#include "platform/event.h"
 #include "views/buttons.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {

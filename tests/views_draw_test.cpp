@@ -22,6 +22,7 @@
 #include "views/noten.h"
 #include "views/paper.h"
 #include "views/pictures.h"
+#include "views/press.h"
 #include "views/score.h"
 #include "views/state.h"
 

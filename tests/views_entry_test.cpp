@@ -13,13 +13,13 @@
 #include "core/paths.h"
 #include "exercise_stub.h"
 #include "platform/daten.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
+#include "views/press.h"
 
 namespace {
 
