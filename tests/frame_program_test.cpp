@@ -371,6 +371,39 @@ TEST_F(Program, AQuickTapBetweenTwoTicksIsOneAnswer) {
   EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1) << "one tap, one answer";
 }
 
+// The paint routine runs every tick while the button stays down: the frame marks the press taken at
+// the first, so a held press answers once, and a press that starts beside every button answers nothing
+// when the mouse then slides onto one.
+TEST_F(Program, AHeldPressIsTakenByTheFirstFrame) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
+  ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
+  const ButtonTyp* answer = nullptr;
+  for (const ButtonTyp& b : ButtonTyp::Liste)
+    if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
+  ASSERT_NE(answer, nullptr);
+  const int x = AntwortButtonX + answer->X + answer->Breit / 2, y = answer->Y + answer->Hoch / 2;
+  const int answers = SpielerRichtig + SpielerFalsch;
+
+  // Above the answer column, beside every button, then onto the answer button.
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, 5);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, x, 5);
+  Handle(150);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
+  Handle(300);
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers) << "slid onto the button: nothing";
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
+  Handle(100);
+
+  // On the button, held.
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, x, y);
+  Handle(300);
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1) << "held for several ticks: one answer";
+  EXPECT_EQ(CurrentPress().MausHit, 2);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
+  Handle(100);
+}
+
 TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {
   gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
   ASSERT_TRUE(HandleUntil(EventKind::MenuAction));
