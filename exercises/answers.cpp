@@ -9,7 +9,6 @@
 #include "exercises/questions.h"
 #include "exercises/scoring.h"
 #include "exercises/state.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
@@ -41,11 +40,12 @@ bool Active(int id) {
   return b && b->Aktiv == 1;
 }
 
-// The reference on the first note, the answer's tones marked and written on the staff.
-void MarkAnswer(std::initializer_list<int> tones) {
+// The reference on the first note, the answer's tones marked as by the clicking press and written on
+// the staff.
+void MarkAnswer(std::initializer_list<int> tones, const Press& press) {
   KlavierTyp::DeMarkAll();
   KlavierTyp::AddMark(ErsterTon, 1);
-  for (int t : tones) KlavierTyp::AddMark(t, 0);
+  for (int t : tones) KlavierTyp::AddMark(t, 0, press.MausRechts != 0);
   KlavierTyp::MarkedPianoMidiToNoten();
 }
 
@@ -53,17 +53,17 @@ int PitchClass(int pitch) {
   return ((pitch % 12) + 12) % 12;
 }
 
-void Dispatch(int theme) {
-  if (MausLinks + MausRechts <= 0 || MausHit != 1) return;
-  MausHit = 2;
-  const int id = ButtonTyp::CheckAllButtons(EditMethode);
-  if (id <= 0) return;
+// True when the press was pending and is taken now.
+bool Dispatch(int theme, const Press& press) {
+  if (press.MausLinks + press.MausRechts <= 0 || press.MausHit != 1) return false;
+  const int id = ButtonTyp::CheckAllButtons(EditMethode, press);
+  if (id <= 0) return true;
   if (id <= 29) {
     if (theme == 2)
-      EinAkkordButtton(id);
+      EinAkkordButtton(id, press);
     else
-      EinIntervallButtton(id);
-    return;
+      EinIntervallButtton(id, press);
+    return true;
   }
   switch (id) {
     // Both drop what the current question still has queued (exercises/control.h).
@@ -99,18 +99,19 @@ void Dispatch(int theme) {
     default:
       break;
   }
+  return true;
 }
 
 }  // namespace
 
-void Spiel_FindeIntervall() {
-  Dispatch(1);
+bool Spiel_FindeIntervall(const Press& press) {
+  return Dispatch(1, press);
 }
-void Spiel_FindeAkkord() {
-  Dispatch(2);
+bool Spiel_FindeAkkord(const Press& press) {
+  return Dispatch(2, press);
 }
-void Spiel_FindeMelodie() {
-  Dispatch(3);
+bool Spiel_FindeMelodie(const Press& press) {
+  return Dispatch(3, press);
 }
 
 int FindeButtonIntervall(int id) {
@@ -125,7 +126,7 @@ int FindeButtonIntervall(int id) {
   return allowed ? v : TextToInt(Left(l, 2));
 }
 
-void EinIntervallButtton(int id) {
+void EinIntervallButtton(int id, const Press& press) {
   if (AntwortButtonSichtbar == 0) return;
   if (EditMethode == 1) {
     AendereInterVallLektion(id);
@@ -138,8 +139,8 @@ void EinIntervallButtton(int id) {
   const int t = SpielRichtung == 1 ? ErsterTon - iv : ErsterTon + iv;
   AnswerNote(0, ErsterTon);
   AnswerNote(ZeitDistanz, t);
-  MarkAnswer({t});
-  if (MausLinks == 1 && SpielMode == 1) {
+  MarkAnswer({t}, press);
+  if (press.MausLinks == 1 && SpielMode == 1) {
     PunkteStandAendern(iv == InterVall ? 1 : 0, kIntervallPause);
     if (iv != InterVall) Noten::ErrorCheckAn(2);
   } else {
@@ -147,7 +148,7 @@ void EinIntervallButtton(int id) {
   }
 }
 
-void EinAkkordButtton(int id) {
+void EinAkkordButtton(int id, const Press& press) {
   if (EditMethode == 1) {
     AendereAkkordLektion(id);
     return;
@@ -161,8 +162,8 @@ void EinAkkordButtton(int id) {
   const int t2 = ErsterTon + TextToInt(offsets[0]);
   const int t3 = ErsterTon + TextToInt(offsets[1]);
   const int t4 = offsets.size() > 2 ? ErsterTon + TextToInt(offsets[2]) : ErsterTon + 12;
-  MarkAnswer({t2, t3, t4});
-  if (MausLinks == 1 && SpielMode == 2) {
+  MarkAnswer({t2, t3, t4}, press);
+  if (press.MausLinks == 1 && SpielMode == 2) {
     PianoLoestAkkord();
   } else {
     PunkteAddier -= kAnhoerPunkte;
@@ -170,16 +171,16 @@ void EinAkkordButtton(int id) {
   }
 }
 
-void CheckSmily() {
-  if (MausLinks == 0) {
+void CheckSmily(const Press& press) {
+  if (press.MausLinks == 0) {
     WiederKlick = 0;
     return;
   }
   if (WiederKlick == 1) return;
   WiederKlick = 1;
   const int x = SmilyX();
-  if (MausX < x || MausX > x + ImageWidth(Smily[1]) || MausY < kSmilyY ||
-      MausY > kSmilyY + ImageHeight(Smily[1]))
+  if (press.MausX < x || press.MausX > x + ImageWidth(Smily[1]) || press.MausY < kSmilyY ||
+      press.MausY > kSmilyY + ImageHeight(Smily[1]))
     return;
   if (!QuestionAsked) return;
   switch (SpielMode) {

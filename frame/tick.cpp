@@ -29,7 +29,8 @@ bool midi_polled = false;
 // Takes what the MIDI service has received, at most one poll per 10 ms, and hands every message the
 // poll brought to one consumer, in order: the notes of a chord played at once reach it in the same
 // tick, and a stream of other messages never holds a note back.
-void PollMidiInput() {
+// right_held: the main canvas's right button, which a played note obeys as a press would.
+void PollMidiInput(bool right_held) {
   const int32_t now = MillisecondClock();
   if (midi_polled && !ClockPassed(MidiInTimer, now)) return;
   midi_polled = true;
@@ -43,7 +44,7 @@ void PollMidiInput() {
     if (to_dialog)
       Parameter::MeldeMidiMessage();
     else
-      MonoChord::CheckFromExternesMidi();
+      MonoChord::CheckFromExternesMidi(right_held);
   } while (MIDI::IsAnyMessage() > 0);
 }
 
@@ -52,12 +53,12 @@ void PollMidiInput() {
 void TimerTickt() {
   // Entries may queue further entries, start the next question or re-enable the control buttons.
   SoundTyp::CheckListe();
-  PollMidiInput();
+  PollMidiInput(CurrentPress().MausRechts != 0);
   // Shown or not: a press where the hidden instrument lies still sounds and marks.
   if (AktInstrument != 0) {
-    MonoChord::Check();
+    MonoChord::Check(CurrentPress());
   } else {
-    KlavierTyp::Check();
+    KlavierTyp::Check(CurrentPress());
   }
   if (SpanPassed(SmilyTimer, MillisecondClock(), kSmilyMs)) SmilyState = 0;
   Malen();
@@ -75,27 +76,30 @@ void Malen() {
   SetColor(64, 75, 108);
   DrawRect(HellBalkenX, 0, 300, 1200);
 
+  // The theme's click handler takes a pending press; the latch is the frame's to set.
+  bool taken = false;
   switch (SpielMode) {
     case 0:
       PapierText = LocalizeOnce(u"{{Phrase4}}");
       break;
     case 1:
-      Spiel_FindeIntervall();
+      taken = Spiel_FindeIntervall(CurrentPress());
       break;
     case 2:
-      Spiel_FindeAkkord();
+      taken = Spiel_FindeAkkord(CurrentPress());
       break;
     case 3:
-      Spiel_FindeMelodie();
+      taken = Spiel_FindeMelodie(CurrentPress());
       break;
     default:
       break;
   }
-  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons();
+  if (taken) TakePress();
+  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons(CurrentPress());
   if (InstrumentSichtbar == 1) {
     Smilys(SmilyState, SmilyTimer);
     // After the face is drawn: a click on it submits the entered answer.
-    CheckSmily();
+    CheckSmily(CurrentPress());
     KlavierTyp::Draw();
     MonoChord::Draw();
   }
@@ -106,7 +110,7 @@ void Malen() {
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
     Noten::Draw();
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(CurrentPress());
   }
 
   Flip();

@@ -53,15 +53,3 @@ int PendingEvents();
 void ClearEvents();
 // Removes every waiting event whose source is the gadget (it is being freed: nothing may reach it).
 void DropEventsFrom(const gui::Gadget* source);
-
-// The main canvas's mouse as the event loop has seen it; presses and moves on any other canvas are
-// handed to that canvas's owner with their own position and never change these.
-// Last position reported by a mouse move on the main canvas, in its pixels.
-inline int MausX = 0;
-inline int MausY = 0;
-// 1 while that button is held.
-inline int MausLinks = 0;
-inline int MausRechts = 0;
-// Click latch of the main canvas: 0 nothing pending, 1 a press waits to be taken, 2 a click handler
-// has taken it. Release always brings it back to 0.
-inline int MausHit = 0;

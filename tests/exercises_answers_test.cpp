@@ -12,7 +12,6 @@
 #include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
-#include "platform/event.h"
 #include "sound/midi.h"
 #include "views/buttons.h"
 #include "views/face.h"
@@ -20,6 +19,7 @@
 #include "views/monochord.h"
 #include "views/noten.h"
 #include "views/paper.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {
@@ -52,7 +52,7 @@ class AnswerTest : public ExerciseTest {
     }
     AntwortButtonX = 800;
     AntwortButtonSichtbar = 1;
-    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
+    mouse = {};
     PunkteAddier = SpielerRichtig = SpielerFalsch = SmilyState = 0;
     MIDI::InMessages.clear();
     KlavierTyp::LastMidi = 0;
@@ -116,32 +116,38 @@ class AnswerTest : public ExerciseTest {
     QuestionAsked = true;
   }
 
+  // The press as the frame holds it: the event loop's record of the mouse, handed to every check.
+  static inline ::Press mouse;
+
+  // One frame as the paint routine runs it, the frame's latch included.
   static void Frame() {
-    if (SpielMode == 1) Spiel_FindeIntervall();
-    if (SpielMode == 2) Spiel_FindeAkkord();
-    if (SpielMode == 3) Spiel_FindeMelodie();
-    CheckSmily();
+    bool taken = false;
+    if (SpielMode == 1) taken = Spiel_FindeIntervall(mouse);
+    if (SpielMode == 2) taken = Spiel_FindeAkkord(mouse);
+    if (SpielMode == 3) taken = Spiel_FindeMelodie(mouse);
+    if (taken) mouse.MausHit = 2;
+    CheckSmily(mouse);
   }
   // Press and release as the event loop records them, one frame each.
-  static void Press(int x, int y, bool right = false) {
-    MausX = x;
-    MausY = y;
-    MausLinks = right ? 0 : 1;
-    MausRechts = right ? 1 : 0;
-    MausHit = 1;
+  static void PressAt(int x, int y, bool right = false) {
+    mouse.MausX = x;
+    mouse.MausY = y;
+    mouse.MausLinks = right ? 0 : 1;
+    mouse.MausRechts = right ? 1 : 0;
+    mouse.MausHit = 1;
   }
   static void Release() {
-    MausLinks = MausRechts = MausHit = 0;
+    mouse.MausLinks = mouse.MausRechts = mouse.MausHit = 0;
     Frame();
   }
   static void ClickButton(int id, bool right = false) {
     const ButtonTyp* b = ButtonTyp::FindeId(id);
-    Press(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2, right);
+    PressAt(b->X + (id < 18 ? AntwortButtonX : 0) + b->Breit / 2, b->Y + b->Hoch / 2, right);
     Frame();
     Release();
   }
   static void ClickFace() {
-    Press(SmilyX(), kSmilyY);
+    PressAt(SmilyX(), kSmilyY);
     Frame();
     Release();
   }
@@ -150,20 +156,20 @@ class AnswerTest : public ExerciseTest {
     const KlavierTyp* k = KlavierTyp::KeyOf(r);
     ASSERT_NE(k, nullptr);
     const int x = KlavierTyp::TastaturX + 3 + 21 * k->X + (k->Typ == 2 ? k->Xadd + 7 : 10);
-    Press(x, KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
-    KlavierTyp::Check();
+    PressAt(x, KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
+    KlavierTyp::Check(mouse);
     Release();
-    KlavierTyp::Check();
+    KlavierTyp::Check(mouse);
   }
   static void PressFret(int r) {
-    Press(MonoChord::TastaturX + 20 + MonoChord::MonoBreit * (r - 8), MonoChord::TastaturY + 50);
-    MonoChord::Check();
+    PressAt(MonoChord::TastaturX + 20 + MonoChord::MonoBreit * (r - 8), MonoChord::TastaturY + 50);
+    MonoChord::Check(mouse);
     Release();
-    MonoChord::Check();
+    MonoChord::Check(mouse);
   }
   static void PlayMidi(int r) {
     MIDI::InMessages.push_back({9, 0, r + 48, 100});
-    MonoChord::CheckFromExternesMidi();
+    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
   }
   // Staff note k (from 0) dragged to pitch p, spelled with the first name of its pitch class.
   static void WriteNote(int k, int p) {
@@ -173,11 +179,11 @@ class AnswerTest : public ExerciseTest {
     // The staff divides the height above its middle-C row by 4, truncating toward zero, so below that
     // row the mouse sits at the bottom of its 4-px band, above it at the top.
     const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
-    Press(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
-          Noten::NotenY + 170 - above);
-    Noten::ChangeOneAtMaus();
+    PressAt(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
+            Noten::NotenY + 170 - above);
+    Noten::ChangeOneAtMaus(mouse);
     Release();
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
   }
 
   static Verdict Now() {
@@ -372,9 +378,7 @@ TEST_F(AnswerTest, AKeyBesideAChordMarkMendsItAndOnlyWrongTonesAreCircled) {
   PressKey(21);
   PressKey(22);
   EXPECT_EQ((std::vector<int>{KlavierTyp::Marks[1], KlavierTyp::Marks[2]}), (std::vector<int>{22, 0}));
-  MausRechts = 1;
-  KlavierTyp::EnterMark(22);
-  MausRechts = 0;
+  KlavierTyp::EnterMark(22, true);
   EXPECT_EQ(KlavierTyp::Marks[1], 0);
   EXPECT_EQ(KlavierTyp::KeyOf(22)->Marked, 0);
 }
@@ -431,15 +435,15 @@ TEST_F(AnswerTest, ARightChordOrMelodyIsPlayedAgain) {
 TEST_F(AnswerTest, OnePressActsOnceAndOnlyWhereItStarts) {
   IntervalQuestion(16, 20, {4});
   // Beside the face, then slid onto it: nothing.
-  Press(SmilyX() - 5, kSmilyY);
+  PressAt(SmilyX() - 5, kSmilyY);
   Frame();
-  MausX = SmilyX() + 1;
+  mouse.MausX = SmilyX() + 1;
   Frame();
   EXPECT_EQ(SpielerFalsch + SpielerRichtig, 0);
   Release();
   // Held on the face over several frames: one verdict.
   KlavierTyp::AddMark(20, 0);
-  Press(SmilyX(), kSmilyY);
+  PressAt(SmilyX(), kSmilyY);
   Frame();
   Frame();
   Frame();
@@ -454,11 +458,11 @@ TEST_F(AnswerTest, OnePressActsOnceAndOnlyWhereItStarts) {
   EXPECT_EQ(QueuedEntries().size(), 2u);
   // A press beside every button, slid onto an answer button: the press is taken, nothing answers.
   const ButtonTyp* b = ButtonTyp::FindeId(5);
-  Press(10, 10);
+  PressAt(10, 10);
   Frame();
-  EXPECT_EQ(MausHit, 2);
-  MausX = AntwortButtonX + b->Breit / 2;
-  MausY = b->Y + b->Hoch / 2;
+  EXPECT_EQ(mouse.MausHit, 2);
+  mouse.MausX = AntwortButtonX + b->Breit / 2;
+  mouse.MausY = b->Y + b->Hoch / 2;
   Frame();
   EXPECT_EQ(SpielerFalsch, 0);
   Release();

@@ -16,11 +16,11 @@
 #include "exercises/scoring.h"
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
-#include "platform/event.h"
 #include "views/buttons.h"
 #include "views/face.h"
 #include "views/noten.h"
 #include "views/paper.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {
@@ -309,7 +309,6 @@ class OneQuestionTest : public ControlTest {
       AskNewQuestion(0);
     };
     SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
-    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
     SpielerRichtig = SpielerFalsch = PunkteAddier = 0;
     asked = 0;
   }
@@ -347,13 +346,15 @@ class OneQuestionTest : public ControlTest {
     if (SpielMode == 3) return CurrentMelody();
     return {ErsterTon, ZweiterTon, DritterTon, VierterTon};
   }
+  // A left press on the face, one frame held and one released.
   static void ClickFace() {
-    MausLinks = 1;
-    MausX = SmilyX();
-    MausY = kSmilyY;
-    CheckSmily();
-    MausLinks = 0;
-    CheckSmily();
+    Press press;
+    press.MausLinks = 1;
+    press.MausX = SmilyX();
+    press.MausY = kSmilyY;
+    CheckSmily(press);
+    press.MausLinks = 0;
+    CheckSmily(press);
   }
   int asked = 0;  // questions asked by queue message 3
 };
@@ -415,23 +416,23 @@ TEST_F(OneQuestionTest, AnswersRightAfterAThemeStartWaitForItsFirstQuestion) {
   struct Case {
     const char* what;
     int old_theme, new_theme;
-    std::function<void()> answer;
+    std::function<void(Press)> answer;  // by a left press
   };
   const Case cases[] = {
-      {"chord button", 1, 2, [] { EinAkkordButtton(1); }},
-      {"interval button", 2, 1, [] { EinIntervallButtton(6); }},
+      {"chord button", 1, 2, [](Press left) { EinAkkordButtton(1, left); }},
+      {"interval button", 2, 1, [](Press left) { EinIntervallButtton(6, left); }},
       {"face", 1, 2,
-       [] {
+       [](Press) {
          KlavierTyp::AddMark(ZweiterTon, 0);
          ClickFace();
        }},
       {"Repeat", 1, 2,
-       [] {
-         MausLinks = MausHit = 1;
+       [](Press left) {
+         left.MausHit = 1;
          const ButtonTyp* b = ButtonTyp::FindeId(34);
-         MausX = b->X + b->Breit / 2;
-         MausY = b->Y + b->Hoch / 2;
-         Spiel_FindeAkkord();
+         left.MausX = b->X + b->Breit / 2;
+         left.MausY = b->Y + b->Hoch / 2;
+         Spiel_FindeAkkord(left);
        }},
   };
   for (const Case& c : cases) {
@@ -445,9 +446,9 @@ TEST_F(OneQuestionTest, AnswersRightAfterAThemeStartWaitForItsFirstQuestion) {
     ASSERT_EQ(FragePunkte, 10);
     if (c.new_theme == 1) ErstelleIntervallButtons();
     if (c.new_theme == 2) ErstelleAkkordButtons();
-    MausLinks = 1;
-    c.answer();
-    MausLinks = MausHit = 0;
+    Press left;
+    left.MausLinks = 1;
+    c.answer(left);
     EXPECT_EQ(SpielerRichtig + SpielerFalsch, 0);
     EXPECT_EQ(PunkteAddier, 0);
     EXPECT_EQ(NotesToStart(), std::vector<int>());

@@ -69,7 +69,7 @@ class Program : public ::testing::Test {
   void SetUp() override {
     if (AktSprache != 0) MDI::SwitchSprache(0);
     ChangeWindowTitle();
-    MausX = MausY = MausLinks = MausRechts = MausHit = 0;
+    ResetPressForTest();
     gui::ShowGadget(MDI::Window);
     gui::EnableGadget(MDI::Window);
     HandleUntilTrue([] { return AktivesFenster() == MDI::Window; });
@@ -236,16 +236,18 @@ TEST_F(Program, ClickLatchAndMouseStateFollowTheRoutingTable) {
   for (const Step& s : steps) {
     HandleEvent({s.kind, s.source, s.button, 5, 5});
     ApplyHeldBackRelease();
-    EXPECT_EQ(MausLinks, s.links) << static_cast<int>(s.kind) << " " << s.button;
-    EXPECT_EQ(MausRechts, s.rechts) << static_cast<int>(s.kind) << " " << s.button;
-    EXPECT_EQ(MausHit, s.hit) << static_cast<int>(s.kind) << " " << s.button;
+    const Press press = CurrentPress();
+    EXPECT_EQ(press.MausLinks, s.links) << static_cast<int>(s.kind) << " " << s.button;
+    EXPECT_EQ(press.MausRechts, s.rechts) << static_cast<int>(s.kind) << " " << s.button;
+    EXPECT_EQ(press.MausHit, s.hit) << static_cast<int>(s.kind) << " " << s.button;
   }
   // A taken click stays taken until the release.
-  MausHit = 2;
+  TakePress();
+  EXPECT_EQ(CurrentPress().MausHit, 2);
   HandleEvent({EventKind::MouseDown, canvas, 1});
-  EXPECT_EQ(MausHit, 2);
+  EXPECT_EQ(CurrentPress().MausHit, 2);
   HandleEvent({EventKind::MouseUp, canvas, 1});
-  EXPECT_EQ(MausHit, 0);
+  EXPECT_EQ(CurrentPress().MausHit, 0);
 }
 
 TEST_F(Program, RealCanvasInputMovesTheMouseStateAndLatchesAClick) {
@@ -253,26 +255,27 @@ TEST_F(Program, RealCanvasInputMovesTheMouseStateAndLatchesAClick) {
   gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, 123, 456);
   gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, 123, 456);
   ASSERT_TRUE(HandleUntil(EventKind::MouseDown));
-  EXPECT_EQ(MausX, 123);
-  EXPECT_EQ(MausY, 456);
-  EXPECT_EQ(MausLinks, 1);
-  EXPECT_EQ(MausHit, 1);
+  EXPECT_EQ(CurrentPress().MausX, 123);
+  EXPECT_EQ(CurrentPress().MausY, 456);
+  EXPECT_EQ(CurrentPress().MausLinks, 1);
+  EXPECT_EQ(CurrentPress().MausHit, 1);
+  EXPECT_EQ(CurrentPress().Canvas, MDI::Canvas);
   // The ticks go on; with no theme nothing takes the click, so it waits for the release.
   ASSERT_TRUE(HandleUntil(EventKind::Timer));
-  EXPECT_EQ(MausHit, 1);
+  EXPECT_EQ(CurrentPress().MausHit, 1);
   gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, 123, 456);
   ASSERT_TRUE(HandleUntil(EventKind::MouseUp));
-  EXPECT_EQ(MausHit, 0);
-  EXPECT_EQ(MausLinks, 0);
+  EXPECT_EQ(CurrentPress().MausHit, 0);
+  EXPECT_EQ(CurrentPress().MausLinks, 0);
 }
 
 TEST_F(Program, ControlActionsWhileTheMainWindowHasTheFocusChangeNothing) {
   ASSERT_EQ(AktivesFenster(), MDI::Window);
-  int mode = SpielMode, hit = MausHit;
+  int mode = SpielMode, hit = CurrentPress().MausHit;
   HandleEvent({EventKind::ControlAction, MDI::Canvas});
   HandleEvent({EventKind::ListSelect, MDI::Canvas});
   EXPECT_EQ(SpielMode, mode);
-  EXPECT_EQ(MausHit, hit);
+  EXPECT_EQ(CurrentPress().MausHit, hit);
 }
 
 TEST_F(Program, ClosingASecondaryWindowEnablesTheMainWindowAndHidesIt) {
@@ -359,13 +362,46 @@ TEST_F(Program, AQuickTapBetweenTwoTicksIsOneAnswer) {
   gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
   for (Event e = PollEvent(); e.kind != EventKind::None; e = PollEvent())
     if (e.kind != EventKind::Timer) HandleEvent(e);
-  EXPECT_EQ(MausLinks, 1) << "the release waits for the tick";
+  EXPECT_EQ(CurrentPress().MausLinks, 1) << "the release waits for the tick";
   ASSERT_TRUE(HandleUntil(EventKind::Timer));
   EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1);
-  EXPECT_EQ(MausLinks, 0);
-  EXPECT_EQ(MausHit, 0);
+  EXPECT_EQ(CurrentPress().MausLinks, 0);
+  EXPECT_EQ(CurrentPress().MausHit, 0);
   Handle(200);
   EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1) << "one tap, one answer";
+}
+
+// The paint routine runs every tick while the button stays down: the frame marks the press taken at
+// the first, so a held press answers once, and a press that starts beside every button answers nothing
+// when the mouse then slides onto one.
+TEST_F(Program, AHeldPressIsTakenByTheFirstFrame) {
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+  ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
+  ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
+  const ButtonTyp* answer = nullptr;
+  for (const ButtonTyp& b : ButtonTyp::Liste)
+    if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
+  ASSERT_NE(answer, nullptr);
+  const int x = AntwortButtonX + answer->X + answer->Breit / 2, y = answer->Y + answer->Hoch / 2;
+  const int answers = SpielerRichtig + SpielerFalsch;
+
+  // Above the answer column, beside every button, then onto the answer button.
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, 5);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, x, 5);
+  Handle(150);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Move, 0, x, y);
+  Handle(300);
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers) << "slid onto the button: nothing";
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
+  Handle(100);
+
+  // On the button, held.
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Press, 1, x, y);
+  Handle(300);
+  EXPECT_EQ(SpielerRichtig + SpielerFalsch, answers + 1) << "held for several ticks: one answer";
+  EXPECT_EQ(CurrentPress().MausHit, 2);
+  gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, x, y);
+  Handle(100);
 }
 
 TEST_F(Program, ChoosingAThemeShowsTheControlButtonsTheFaceAndThePaper) {

@@ -17,6 +17,7 @@
 #include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
+#include "frame/press.h"
 #include "frame/program.h"
 #include "in_process_program.h"
 #include "lessons/browser.h"
@@ -756,8 +757,8 @@ TEST_F(Wizard, APressOnTheWizardsCanvasLeavesTheRunningQuestionAlone) {
   gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Move, 0, 615, 340);
   gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Press, 1, 615, 340);
   Ticks(4);
-  EXPECT_EQ(MausLinks, 0);
-  EXPECT_EQ(MausHit, 0);
+  EXPECT_EQ(CurrentPress().MausLinks, 0);
+  EXPECT_EQ(CurrentPress().MausHit, 0);
   EXPECT_EQ(Noten::Liste[1].ChromaPos, written);
   EXPECT_EQ(KlavierTyp::MidiListe, entered);
   EXPECT_EQ(KlavierTyp::Marks, marks);

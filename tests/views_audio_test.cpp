@@ -15,13 +15,13 @@
 #include "exercise_stub.h"
 #include "platform/audio.h"
 #include "platform/daten.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/klavier.h"
 #include "views/noten.h"
+#include "views/press.h"
 #include "wave_analysis.h"
 
 namespace {
@@ -48,11 +48,12 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
 
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // A press in the band but between the clef and the first note.
-  MausX = Noten::NotenX + 20;
-  MausY = 400;
-  MausLinks = 1;
+  Press press;
+  press.MausX = Noten::NotenX + 20;
+  press.MausY = 400;
+  press.MausLinks = 1;
   const double clicked_ms = MillisecondClock();
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(press);
   ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
   std::vector<int32_t> due;
   for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
@@ -65,7 +66,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
     ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
-    Noten::ChangeOneAtMaus();  // held still: no second replay
+    Noten::ChangeOneAtMaus(press);  // held still: no second replay
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   SoundTyp::Audio.fill(nullptr);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/language.h"
-#include "platform/event.h"
 #include "views/buttons.h"
+#include "views/press.h"
 #include "views/state.h"
 
 namespace {
@@ -26,9 +26,16 @@ class Buttons : public ::testing::Test {
     }
     AntwortButtonX = 800;
     AntwortButtonSichtbar = 1;
-    MausX = MausY = MausLinks = MausRechts = 0;
   }
   void TearDown() override { ButtonTyp::Liste.clear(); }
+
+  // The mouse at x, y with no button held.
+  static Press At(int x, int y) {
+    Press p;
+    p.MausX = x;
+    p.MausY = y;
+    return p;
+  }
 
   static void ActiveOnly(const std::vector<int>& ids) {
     ButtonTyp::AlleAus();
@@ -158,28 +165,22 @@ TEST_F(Buttons, HitTestIsStrictlyInsideTheShiftedPicture) {
       {"one inside the bottom edge", 900, 143, 3},
       {"unshifted place of the picture", 10, 120, 0},
   };
-  for (const Case& c : cases) {
-    MausX = c.x;
-    MausY = c.y;
-    EXPECT_EQ(answer.Check(AntwortButtonX, 0), c.expected) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(answer.Check(AntwortButtonX, 0, At(c.x, c.y)), c.expected) << c.what;
   // Control buttons are not shifted: button 32 spans x 310..436, y 20..108.
-  MausX = 311, MausY = 21;
-  EXPECT_EQ(ButtonTyp::CheckAllButtons(0), 32);
-  MausX = 310;
-  EXPECT_EQ(ButtonTyp::CheckAllButtons(0), 0);
+  EXPECT_EQ(ButtonTyp::CheckAllButtons(0, At(311, 21)), 32);
+  EXPECT_EQ(ButtonTyp::CheckAllButtons(0, At(310, 21)), 0);
 }
 
 TEST_F(Buttons, InactiveButtonAnswersOnlyInAdjustMode) {
   ButtonTyp& b = *ButtonTyp::FindeId(5);
   b.Y = 800;  // below button 1, the lowest of the others
   b.Aktiv = 0;
-  MausX = 850, MausY = 820;
-  EXPECT_EQ(ButtonTyp::CheckAllButtons(0), 0);
-  EXPECT_EQ(ButtonTyp::CheckAllButtons(1), 5);
+  Press mouse = At(850, 820);
+  EXPECT_EQ(ButtonTyp::CheckAllButtons(0, mouse), 0);
+  EXPECT_EQ(ButtonTyp::CheckAllButtons(1, mouse), 5);
   // The mouse button plays no part in the hit test.
-  MausLinks = 1;
-  EXPECT_EQ(b.Check(AntwortButtonX, 1), 5);
+  mouse.MausLinks = 1;
+  EXPECT_EQ(b.Check(AntwortButtonX, 1, mouse), 5);
 }
 
 TEST_F(Buttons, ListQueriesWalkTheAnswerButtonsInOrder) {

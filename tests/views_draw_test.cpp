@@ -22,6 +22,7 @@
 #include "views/noten.h"
 #include "views/paper.h"
 #include "views/pictures.h"
+#include "views/press.h"
 #include "views/score.h"
 #include "views/state.h"
 
@@ -99,7 +100,6 @@ class Views : public ::testing::Test {
     SetMillisecondClockForTest([this] { return now; });
     SetGraphics(gui::CanvasGraphics(canvas_));
     SetLocalizationMode(true);
-    MausX = MausY = MausLinks = MausRechts = 0;
     AntwortButtonSichtbar = 1;
     AntwortButtonX = 800;
     HellBalkenX = 650;
@@ -158,8 +158,9 @@ TEST_F(Views, ButtonTintFollowsItsStateAndTheHeldMouse) {
   for (const Case& c : cases) {
     Begin();
     b.Aktiv = c.aktiv;
-    MausX = c.maus_x, MausY = 60, MausLinks = c.links, MausRechts = c.rechts;
-    ButtonTyp::DrawAllButtons();
+    Press mouse;
+    mouse.MausX = c.maus_x, mouse.MausY = 60, mouse.MausLinks = c.links, mouse.MausRechts = c.rechts;
+    ButtonTyp::DrawAllButtons(mouse);
     Frame f = Show();
     EXPECT_EQ(f.At(315, 25), (Rgb{c.expected, c.expected, c.expected})) << c.what;
     EXPECT_EQ(f.At(309, 25), kBackground) << c.what;
@@ -172,7 +173,7 @@ TEST_F(Views, AnswerButtonsAreShiftedAndHiddenWithTheirFlag) {
   Image* white = Solid(187, 44, {255, 255, 255});
   ButtonTyp::AddButton(3, 0, 100, white, u"", u"");
   ButtonTyp::AddButton(30, 40, 20, Solid(126, 88, {255, 255, 255}), u"", u"");
-  ButtonTyp::DrawAllButtons();
+  ButtonTyp::DrawAllButtons(Press{});
   Frame shown = Show();
   EXPECT_EQ(shown.At(800, 100), (Rgb{233, 233, 233}));
   EXPECT_EQ(shown.At(986, 143), (Rgb{233, 233, 233}));
@@ -181,7 +182,7 @@ TEST_F(Views, AnswerButtonsAreShiftedAndHiddenWithTheirFlag) {
 
   Begin();
   AntwortButtonSichtbar = 0;
-  ButtonTyp::DrawAllButtons();
+  ButtonTyp::DrawAllButtons(Press{});
   Frame hidden = Show();
   EXPECT_EQ(hidden.At(800, 100), kBackground);
   EXPECT_EQ(hidden.At(45, 25), (Rgb{233, 233, 233})) << "control buttons still show";
@@ -226,7 +227,7 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
     for (const auto& [text, dy] : c.lines) DrawCenterText(text, cx, cy + dy);
     Frame reference = Show();
     Begin();
-    ButtonTyp::DrawAllButtons();
+    ButtonTyp::DrawAllButtons(Press{});
     Frame button = Show();
 
     const Rgb black{0, 0, 0}, white{255, 255, 255};
@@ -252,7 +253,7 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
 TEST_F(Views, InactiveLabelIsGrey) {
   ButtonTyp::AddButton(5, 0, 300, Solid(187, 44, {0, 0, 0}), u"Third", u"");
   ButtonTyp::Liste.back().Aktiv = 0;
-  ButtonTyp::DrawAllButtons();
+  ButtonTyp::DrawAllButtons(Press{});
   Frame f = Show();
   EXPECT_TRUE(f.Where([](Rgb p) { return p.r > 180; }, 800, 300, 987, 344).empty());
   EXPECT_FALSE(f.Where([](Rgb p) { return Near(p, {177, 177, 177}, 0); }, 800, 300, 987, 344).empty());
@@ -442,7 +443,7 @@ TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
     std::function<void()> draw;
   };
   const View views[] = {
-      {"buttons", [] { ButtonTyp::DrawAllButtons(); }},
+      {"buttons", [] { ButtonTyp::DrawAllButtons(Press{}); }},
       {"face at rest", [this] { Smilys(0, ClockAdd(now, -1)); }},
       {"paper at rest",
        [this] {

@@ -13,13 +13,13 @@
 #include "core/paths.h"
 #include "exercise_stub.h"
 #include "platform/daten.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
+#include "views/press.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class Entry : public ::testing::Test {
   }
   void SetUp() override {
     exercise = {};
-    MausX = MausY = MausLinks = MausRechts = 0;
+    mouse = {};
     SoundTyp::SoundListe.clear();
     MIDI::InMessages.clear();
     KlavierTyp::MaxMarks = 3;
@@ -53,7 +53,7 @@ class Entry : public ::testing::Test {
     KlavierTyp::LastMidi = 0;
     KlavierTyp::MidiListe.fill(0);
     Noten::ChangeWindow(450, 280, 330, 200);
-    Noten::ChangeOneAtMaus();  // the editing sees the button up
+    Noten::ChangeOneAtMaus(mouse);  // the editing sees the button up
   }
 
   // A question as the builders set it up: the reference mark, the slots, the staff.
@@ -89,36 +89,35 @@ class Entry : public ::testing::Test {
     for (const SoundTyp& s : SoundTyp::SoundListe) out.push_back({s.Zeit, s.Ton - 36, s.Volume, s.Lang});
     return out;
   }
-  static void Press(int r, bool right = false) {
-    MausRechts = right ? 1 : 0;
-    KlavierTyp::AddMark(r, 0);
-    MausRechts = 0;
-  }
+  // An answer mark entered by a left or a right press.
+  static void MarkKey(int r, bool right = false) { KlavierTyp::AddMark(r, 0, right); }
+  // The press as the frame holds it, handed to each check.
+  static inline Press mouse;
   // The mouse as the event loop leaves it, then one tick of the chosen instrument's test.
   static void Mouse(int x, int y, int links, int rechts = 0) {
-    MausX = x;
-    MausY = y;
-    MausLinks = links;
-    MausRechts = rechts;
+    mouse.MausX = x;
+    mouse.MausY = y;
+    mouse.MausLinks = links;
+    mouse.MausRechts = rechts;
   }
 };
 
 TEST_F(Entry, IntervalMarksMoveTheOneAnswerMarkAndARightPressRemovesIt) {
   Question(1, 16, 2, 4, 1);
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 16}));  // the answer starts as the unison
-  Press(20);
+  MarkKey(20);
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 20}));
   EXPECT_EQ(Marked(), (std::vector<int>{16, 20}));
-  Press(23);
+  MarkKey(23);
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 23}));
   EXPECT_EQ(Marked(), (std::vector<int>{16, 23}));
-  Press(23);  // a left press on the marked key keeps it
+  MarkKey(23);  // a left press on the marked key keeps it
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 23}));
-  Press(23, true);
+  MarkKey(23, true);
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 0}));
   EXPECT_EQ(Marked(), (std::vector<int>{16}));
-  Press(23);
-  Press(16);  // the reference again: back to the unison
+  MarkKey(23);
+  MarkKey(16);  // the reference again: back to the unison
   EXPECT_EQ(Slots(2), (std::vector<int>{16, 16}));
   EXPECT_EQ(Marked(), (std::vector<int>{16}));
 }
@@ -140,29 +139,29 @@ TEST_F(Entry, ChordMarksFillThreeSlotsThenMoveTheNearest) {
       {5, {16, 20, 23, 26}, "below the root, below the marked range"},
   };
   for (const Step& s : steps) {
-    Press(s.press);
+    MarkKey(s.press);
     EXPECT_EQ(Slots(4), s.slots) << s.what;
   }
   KlavierTyp::Marks = {16, 20, 24, 28};
-  Press(22);
+  MarkKey(22);
   EXPECT_EQ(Slots(4), (std::vector<int>{16, 22, 24, 28})) << "a tie goes to the lower slot";
 }
 
 TEST_F(Entry, MarkRulesAtTheEdges) {
   // Melodies mark nothing but the reference.
   Question(3, 16, 4, 2, 0);
-  Press(20);
+  MarkKey(20);
   EXPECT_EQ(Marked(), (std::vector<int>{16}));
   // Pitches below 9 take a slot but never mark a key.
   Question(1, 4, 2, 4, 1);
-  Press(7);
+  MarkKey(7);
   EXPECT_EQ(Slots(2), (std::vector<int>{4, 7}));
   EXPECT_EQ(Marked(), (std::vector<int>{}));
   // A stray pitch 99 or more from every slot changes nothing (it used to pick no slot at all).
   Question(1, 79, 2, 4, 1);
-  Press(-48);
+  MarkKey(-48);
   EXPECT_EQ(Slots(2), (std::vector<int>{79, 79}));
-  Press(-19);
+  MarkKey(-19);
   EXPECT_EQ(Slots(2), (std::vector<int>{79, -19}));
 }
 
@@ -180,7 +179,7 @@ TEST_F(Entry, IntervalAndChordTransfersWriteTheMarkedKeysInOrderThenTheRoot) {
   };
   for (const Case& c : cases) {
     Question(c.spiel, 16, c.notes, c.lang, c.max_marks);
-    for (int r : c.presses) Press(r);
+    for (int r : c.presses) MarkKey(r);
     KlavierTyp::MarkedPianoMidiToNoten();
     EXPECT_EQ(Entered(static_cast<int>(c.entered.size())), c.entered) << c.what;
     EXPECT_EQ(Written(), c.written) << c.what;
@@ -265,10 +264,10 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, s.y, s.links);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
     EXPECT_EQ(Queue(), s.heard) << s.what;
     EXPECT_EQ(Noten::Liste[1].ChromaPos == Noten::ChromaVonMidi(s.written), true) << s.what;
-    EXPECT_EQ(MausX, s.x) << "the shared mouse stays where the user put it: " << s.what;
+    EXPECT_EQ(mouse.MausX, s.x) << "the shared mouse stays where the user put it: " << s.what;
   }
   EXPECT_EQ(Noten::WoCheck, 1);
   EXPECT_EQ(KlavierTyp::MidiListe[1], 12);
@@ -278,18 +277,18 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   // Off the notes (x 122 relative) with the queue empty: the whole staff, 500 ms apart.
   SoundTyp::SoundListe.clear();
   Mouse(470 + 122, 400, 1);
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(mouse);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 80, 375}, {now + 500, 12, 80, 375}}));
   EXPECT_EQ(Noten::WoCheck, 0);
   // The first note plays only when nothing at all is queued.
   Mouse(470 + 77, 400, 0);
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(mouse);
   Mouse(470 + 77, 400, 1);
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(mouse);
   EXPECT_EQ(Queue().size(), 2u);
   SoundTyp::SoundListe.clear();
   Mouse(470 + 78, 400, 1);
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(mouse);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
 }
 
@@ -315,7 +314,7 @@ TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, 416, s.links);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
     EXPECT_EQ(Queue(), s.heard) << s.what;
   }
   EXPECT_EQ(Written(), (std::vector<int>{12, 12, 12, 12, 12, 12, 16}));
@@ -337,15 +336,15 @@ TEST_F(Entry, AClickOnTheFirstNoteSoundsItAndRestartsAMelodyEntry) {
     Noten::Liste[2].ErrorCheck = 1;
     SoundTyp::SoundListe.clear();
     Mouse(470 + Noten::Liste[0].X + 3, 400, 0);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
     Mouse(470 + Noten::Liste[0].X + 3, 400, 1);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
     EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
     EXPECT_EQ(Noten::WoCheck, c.wo_check);
     EXPECT_EQ(Noten::Liste[2].ErrorCheck, 0);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[0].ChromaPos), 12) << "the given note stays";
     Mouse(0, 0, 0);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
   }
 }
 
@@ -354,7 +353,7 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
   const int x3 = 470 + 195;
   Mouse(x3, 440, 1);  // middle C, below the root E
-  Noten::ChangeOneAtMaus();
+  Noten::ChangeOneAtMaus(mouse);
   EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), 20);
   EXPECT_EQ(Noten::WoCheck, 2);
   EXPECT_TRUE(Queue().empty());
@@ -364,7 +363,7 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   // A below middle C lies under the root E; below the band nothing is edited.
   for (const Case& c : {Case{301, 36}, Case{458, 36}, Case{459, 36}, Case{386, 21}}) {
     Mouse(x3, c.y, 1);
-    Noten::ChangeOneAtMaus();
+    Noten::ChangeOneAtMaus(mouse);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), c.pitch) << "y " << c.y;
   }
   // The piano follows the staff: root, then the chord notes by the mark rules.
@@ -419,19 +418,19 @@ TEST_F(Entry, StaffEditingSpellsTheNoteAsTheQuestionWould) {
       const int row = 17 * (c.pitch / 12) + j;
       Noten::Liste[static_cast<std::size_t>(c.note)].ChangeOne(Noten::ChromaVonMidi(c.first), 0);
       Mouse(x, 440 - 4 * (row - 17), 1);
-      Noten::ChangeOneAtMaus();
+      Noten::ChangeOneAtMaus(mouse);
       const int pos = Noten::Liste[static_cast<std::size_t>(c.note)].ChromaPos;
       EXPECT_EQ(Noten::PitchOfPosition(pos), c.pitch) << c.what << ", row " << row;
       EXPECT_EQ(name(pos), c.written) << c.what << ", row " << row;
       Mouse(x, 440 - 4 * (row - 17), 0);
-      Noten::ChangeOneAtMaus();
+      Noten::ChangeOneAtMaus(mouse);
     }
   }
 }
 
 TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   Question(2, 16, 4, 2, 3);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   struct Step {
     int x, y, links, rechts;
     int held;  // pitch drawn pressed, -1 none
@@ -455,7 +454,7 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, s.y, s.links, s.rechts);
-    KlavierTyp::Check();
+    KlavierTyp::Check(mouse);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
       heard.push_back(h.pitch);
@@ -475,20 +474,20 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
 TEST_F(Entry, PianoBorderColumnsAndTheAreaAboveTheKeys) {
   // Column 14's left border (x 50 + 3 + 294) hits no white key, and no black key stands there.
   Mouse(347, 660, 1);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   EXPECT_TRUE(Queue().empty());
   Noten::WoCheck = 2;
   Mouse(347, 660, 1);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   EXPECT_EQ(Noten::WoCheck, 0) << "a press on no key starts the melody entry again";
   // A key held, then the mouse slides above the keys: released first, the reset one tick later.
   Mouse(355, 600, 1);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   Noten::WoCheck = 2;
   Mouse(355, 560, 1);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   EXPECT_EQ(Noten::WoCheck, 2);
-  KlavierTyp::Check();
+  KlavierTyp::Check(mouse);
   EXPECT_EQ(Noten::WoCheck, 0);
 }
 
@@ -497,9 +496,9 @@ TEST_F(Entry, AMelodyPlayedOnThePianoAdvancesTheEntry) {
   Question(3, 21, 3, 2, 0);
   for (int x : {378, 399, 415}) {  // D, E, F
     Mouse(x, 660, 1);
-    KlavierTyp::Check();
+    KlavierTyp::Check(mouse);
     Mouse(x, 660, 0);
-    KlavierTyp::Check();
+    KlavierTyp::Check(mouse);
   }
   // The first press fills slot 0, which only the given note's place holds on the staff.
   EXPECT_EQ(Entered(3), (std::vector<int>{14, 16, 17}));
@@ -527,7 +526,7 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, ty + 50, s.links);
-    MonoChord::Check();
+    MonoChord::Check(mouse);
     std::vector<int> heard;
     for (const Heard& h : Queue()) heard.push_back(h.pitch);
     EXPECT_EQ(heard, s.heard) << s.what;
@@ -538,10 +537,10 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
   EXPECT_EQ(Written(), (std::vector<int>{0, 11, 36, 36})) << "36 is also an octave of the root";
   for (int y : {ty + 9, ty + 89}) {
     Mouse(tx + 300, 0, 0);
-    MonoChord::Check();
+    MonoChord::Check(mouse);
     SoundTyp::SoundListe.clear();
     Mouse(tx + 300, y, 1);
-    MonoChord::Check();
+    MonoChord::Check(mouse);
     EXPECT_TRUE(Queue().empty()) << "y " << y;
   }
 }
@@ -571,7 +570,7 @@ TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
     SoundTyp::SoundListe.clear();
     MIDI::InMessages.push_back(c.m);
     if (c.m.Typ == 0) MIDI::InMessages.clear();
-    MonoChord::CheckFromExternesMidi();
+    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
       heard.push_back(h.pitch);

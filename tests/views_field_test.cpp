@@ -18,12 +18,12 @@
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "frame/mdi.h"
+#include "frame/press.h"
 #include "frame/program.h"
 #include "frame/tick.h"
 #include "in_process_program.h"
 #include "one_question.h"
 #include "platform/draw.h"
-#include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/png_image.h"
 #include "platform/x11_driver.h"
@@ -146,7 +146,7 @@ class Field : public ::testing::Test {
     Handle(160);
   }
   static void Release() {
-    gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, MausX, MausY);
+    gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, CurrentPress().MausX, CurrentPress().MausY);
     Handle(60);
   }
   static Frame Paint() {
@@ -423,7 +423,7 @@ TEST_F(Field, DraggingAStaffNoteRespellsAndSoundsEachNewRowOnce) {
   EXPECT_EQ(Heard(40), (std::vector<int>{18, 19, 20, 21}));
   EXPECT_EQ(Noten::Liste[1].ChromaPos, 17 + 13);
   EXPECT_EQ(KlavierTyp::MidiListe[1], 21);
-  EXPECT_EQ(MausX, x);
+  EXPECT_EQ(CurrentPress().MausX, x);
   Mouse(gui::MouseAction::Release, x, 390);
   // A press held still on the note's own row adds nothing.
   SoundTyp::SoundListe.clear();

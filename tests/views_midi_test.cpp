@@ -66,7 +66,7 @@ class ExternalKeyboard : public ::testing::Test {
       while (std::chrono::steady_clock::now() < until) {
         MIDI::Receive();
         const bool got = MIDI::IsAnyMessage() > 0;
-        MonoChord::CheckFromExternesMidi();
+        MonoChord::CheckFromExternesMidi(false);  // no mouse button held
         if (got) {
           std::this_thread::sleep_for(150ms);
           for (int i = 0; i < 4; ++i) MIDI::Receive();

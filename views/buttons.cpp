@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/language.h"
-#include "platform/event.h"
 #include "views/pictures.h"
 #include "views/state.h"
 
@@ -28,8 +27,9 @@ bool IsTwoIntervalButton(int id) {
 }
 
 // Strictly inside: a mouse exactly on an edge is not on the button.
-bool MouseOn(const ButtonTyp& b, int offset) {
-  return b.X + offset < MausX && MausX < b.X + offset + b.Breit && b.Y < MausY && MausY < b.Y + b.Hoch;
+bool MouseOn(const ButtonTyp& b, int offset, const Press& press) {
+  const int x = press.MausX, y = press.MausY;
+  return b.X + offset < x && x < b.X + offset + b.Breit && b.Y < y && y < b.Y + b.Hoch;
 }
 
 }  // namespace
@@ -41,11 +41,11 @@ void DrawCenterText(const Text& text, int x, int y) {
            static_cast<int>(y - (TextHeight(text) / 2) * sy));
 }
 
-void ButtonTyp::Draw(int offset) const {
+void ButtonTyp::Draw(int offset, const Press& press) const {
   if (IsAnswerButton(Id) && AntwortButtonSichtbar == 0) return;
   if (Aktiv == 0)
     SetColor(kGrey, kGrey, kGrey);
-  else if (MouseOn(*this, offset) && MausLinks + MausRechts != 0)
+  else if (MouseOn(*this, offset, press) && press.MausLinks + press.MausRechts != 0)
     SetColor(255, 255, 255);
   else
     SetColor(233, 233, 233);
@@ -78,12 +78,12 @@ void ButtonTyp::Draw(int offset) const {
   for (const Line& l : lines) DrawCenterText(l.text, cx, l.y);
 }
 
-int ButtonTyp::Check(int offset, int edit_methode) const {
+int ButtonTyp::Check(int offset, int edit_methode, const Press& press) const {
   // A hidden answer button (dictation, melodies in practise) is not there to click: it must not
   // answer, nor play a candidate to listen to.
   if (IsAnswerButton(Id) && AntwortButtonSichtbar == 0) return 0;
   if (Aktiv == 0 && edit_methode == 0) return 0;
-  return MouseOn(*this, offset) ? Id : 0;
+  return MouseOn(*this, offset, press) ? Id : 0;
 }
 
 void ButtonTyp::AddButton(int id, int x, int y, ::Image* image, const ::Text& text, const ::Text& loesung) {
@@ -98,12 +98,12 @@ void ButtonTyp::AddButton(int id, int x, int y, ::Image* image, const ::Text& te
   b.Loesung = loesung;
 }
 
-void ButtonTyp::DrawAllButtons() {
+void ButtonTyp::DrawAllButtons(const Press& press) {
   // Opaque, whatever a fading view drawn before left behind.
   SetAlpha(1.0);
   SetBlend(BlendMode::Alpha);
   SetImageFont(ArialFett);
-  for (const ButtonTyp& b : Liste) b.Draw(OffsetOf(b));
+  for (const ButtonTyp& b : Liste) b.Draw(OffsetOf(b), press);
 }
 
 void ButtonTyp::AlleAus() {
@@ -111,9 +111,9 @@ void ButtonTyp::AlleAus() {
     if (IsAnswerButton(b.Id)) b.Aktiv = 0;
 }
 
-int ButtonTyp::CheckAllButtons(int edit_methode) {
+int ButtonTyp::CheckAllButtons(int edit_methode, const Press& press) {
   for (const ButtonTyp& b : Liste)
-    if (int id = b.Check(OffsetOf(b), edit_methode); id > 0) return id;
+    if (int id = b.Check(OffsetOf(b), edit_methode, press); id > 0) return id;
   return 0;
 }
 

@@ -7,8 +7,8 @@
 // shifted right by AntwortButtonX (views/state.h); a Y of -200 parks a button above the canvas.
 // Buttons know nothing of what a click means: the paint routine draws them on every frame, the
 // exercises ask which one lies under the mouse and give the answer buttons their labels, solutions
-// and active flags. Whatever the exercise state decides (adjust mode or practise) comes in as an
-// argument; nothing here reads it.
+// and active flags. Whatever the exercise state decides (adjust mode or practise) and the press
+// (views/press.h) come in as arguments; nothing here reads them.
 //
 // Called from the GUI thread only: start-up creates the buttons once, before the first layout; they
 // live for the whole run and are never removed.
@@ -17,6 +17,7 @@
 
 #include "core/text.h"
 #include "platform/draw.h"
+#include "views/press.h"
 
 class ButtonTyp {
  public:
@@ -40,21 +41,22 @@ class ButtonTyp {
   // Height of the main window's client area at the last layout: the answer column fits into it.
   static inline int FensterHoehe = 700;
 
-  // Draws the picture tinted (inactive 177, held under the mouse 255, else 233 grey) and the label
-  // with its shadow, in the current font. Answer buttons draw nothing while AntwortButtonSichtbar is 0.
-  void Draw(int offset) const;
-  // This button's id when the mouse lies strictly inside it, else 0. An inactive button answers
-  // only in adjust mode (edit_methode 1), where the student switches answer buttons on and off; an
-  // answer button never while AntwortButtonSichtbar is 0, as it is not drawn then.
-  int Check(int offset, int edit_methode) const;
+  // Draws the picture tinted (inactive 177, held under the press's mouse 255, else 233 grey) and the
+  // label with its shadow, in the current font. Answer buttons draw nothing while
+  // AntwortButtonSichtbar is 0.
+  void Draw(int offset, const Press& press) const;
+  // This button's id when the press's mouse lies strictly inside it, else 0. An inactive button
+  // answers only in adjust mode (edit_methode 1), where the student switches answer buttons on and
+  // off; an answer button never while AntwortButtonSichtbar is 0, as it is not drawn then.
+  int Check(int offset, int edit_methode, const Press& press) const;
 
   static void AddButton(int id, int x, int y, ::Image* image, const ::Text& text, const ::Text& loesung);
   // Font ArialFett, then every button: answer buttons shifted by AntwortButtonX, the others not.
-  static void DrawAllButtons();
+  static void DrawAllButtons(const Press& press);
   // Every answer button inactive; the control buttons keep their state.
   static void AlleAus();
-  // The id of the first button under the mouse, 0 when none.
-  static int CheckAllButtons(int edit_methode);
+  // The id of the first button under the press's mouse, 0 when none.
+  static int CheckAllButtons(int edit_methode, const Press& press);
   // nullptr when no button has the id.
   static ButtonTyp* FindeId(int id);
   // The label of the first single-interval answer button whose solution holds the two-digit code of

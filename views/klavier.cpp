@@ -130,7 +130,7 @@ void KlavierTyp::DeMarkAll() {
   for (int32_t s = 0; s <= MaxMarks && s < kSlots; ++s) Marks[s] = 0;
 }
 
-void KlavierTyp::AddMark(int32_t r, int32_t first) {
+void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
   const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   if (first == 1) {
@@ -152,7 +152,7 @@ void KlavierTyp::AddMark(int32_t r, int32_t first) {
   if (slots <= 0) return;
   for (int32_t s = 1; s <= slots; ++s) {
     if (Marks[s] != r) continue;
-    if (MausRechts != 0) {
+    if (right_held) {
       Marks[s] = 0;
       MarkMidi(r, 0);
     }
@@ -180,7 +180,7 @@ void KlavierTyp::AddMark(int32_t r, int32_t first) {
   MarkMidi(r, 1);
 }
 
-void KlavierTyp::EnterMark(int32_t r) {
+void KlavierTyp::EnterMark(int32_t r, bool right_held) {
   const int32_t m = Marks[0];
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   // A marked pitch keeps the ordinary rules (a right press removes it).
@@ -195,5 +195,5 @@ void KlavierTyp::EnterMark(int32_t r) {
       return;
     }
   }
-  AddMark(r, 0);
+  AddMark(r, 0, right_held);
 }

@@ -7,15 +7,16 @@
 // TastaturX + 21 c; white keys fill columns 7 (pitch 0) to 28 (pitch 36), a black key carries the
 // column of the white key to its left.
 //
-// GUI thread only: the tick calls Check on every tick while the piano is the chosen instrument
-// (shown or not), the paint routine calls Draw while the instrument is shown, and the monochord, the
-// MIDI input, the staff and the exercises mark keys and carry entries to the staff.
+// GUI thread only: the tick calls Check with the frame's press on every tick while the piano is the
+// chosen instrument (shown or not), the paint routine calls Draw while the instrument is shown, and the
+// monochord, the MIDI input, the staff and the exercises mark keys and carry entries to the staff.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/text.h"
 #include "platform/draw.h"
+#include "views/press.h"
 
 class KlavierTyp {
  public:
@@ -29,8 +30,9 @@ class KlavierTyp {
 
   void DrawOne() const;
   void DrawOneMark() const;
-  // Tests the key against the mouse and takes a new press; the hit is reported through Erfolg.
-  int CheckOne();
+  // Tests the key against the mouse at loc_x, loc_y (locMausX, locMausY) and takes a new press; the
+  // hit is reported through Erfolg. right_held: the press holds the right button.
+  int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held);
 
   static constexpr int kSlots = 19;
   // Keys below A under middle C are never marked: the staff and the answers start there.
@@ -72,16 +74,18 @@ class KlavierTyp {
   // Appends a key; a MIDI note of 47 or less is folded into 48 to 59 first.
   static KlavierTyp& CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name);
   static void Draw();
-  // The mouse test, once per tick.
-  static void Check();
+  // The mouse test of the press, once per tick.
+  static void Check(const Press& press);
 
   // --- Marks and their transfer to the staff -------------------------------------------------
-  // first 1: the reference mark; 0: an answer mark by the rules of the current theme.
-  static void AddMark(int32_t r, int32_t first);
+  // first 1: the reference mark; 0: an answer mark by the rules of the current theme. right_held:
+  // the press that enters r holds the right button, which takes the mark off a pitch marked already;
+  // the marks a question sets up come with no press.
+  static void AddMark(int32_t r, int32_t first, bool right_held = false);
   // A pitch entered on an instrument (key, fret, MIDI note) as an answer mark. In the chord theme a
   // pitch a semitone from an answer mark takes that mark's place: no chord asks two tones a semitone
   // apart, so the neighbour of a marked key mends a slip instead of adding a tone. Otherwise AddMark.
-  static void EnterMark(int32_t r);
+  static void EnterMark(int32_t r, bool right_held);
   static void DeMarkAll();
   static void MarkMidi(int32_t r, int32_t flag);
   static void PianoMidiToNoten();

@@ -3,43 +3,43 @@
 // writes the staff.
 #include <algorithm>
 
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/exercise_link.h"
 #include "views/klavier.h"
 #include "views/noten.h"
 
-int KlavierTyp::CheckOne() {
-  const bool hit = Typ == 2 ? 21 * X + Xadd < locMausX && locMausX < 21 * X + Xadd + 14 && locMausY < 76
-                            : 21 * X < locMausX && locMausX < 21 * X + 21 && locMausY < 126;
+int KlavierTyp::CheckOne(int32_t loc_x, int32_t loc_y, bool right_held) {
+  const bool hit = Typ == 2 ? 21 * X + Xadd < loc_x && loc_x < 21 * X + Xadd + 14 && loc_y < 76
+                            : 21 * X < loc_x && loc_x < 21 * X + 21 && loc_y < 126;
   if (!hit) return 0;
   Erfolg = 1;
   if (On == 1) return 0;
   On = 1;
-  EnterMark(Midi);
+  EnterMark(Midi, right_held);
   Letzt = static_cast<int32_t>(this - Liste.data());
   LastMidi = Midi;
   SoundAndClearErrors(Midi);
   return 0;
 }
 
-void KlavierTyp::Check() {
+void KlavierTyp::Check(const Press& press) {
   if (Liste.empty()) return;
   KlavierTyp& last = Liste[Letzt];
   Erfolg = last.On;
   last.On = 0;
-  if (MausLinks + MausRechts == 0 || MausX < TastaturX || MausX > TastaturX + 616 || MausY < TastaturY ||
-      MausY > TastaturY + 198)
+  const int x = press.MausX, y = press.MausY;
+  if (press.MausLinks + press.MausRechts == 0 || x < TastaturX || x > TastaturX + 616 || y < TastaturY ||
+      y > TastaturY + 198)
     return;
   last.On = Erfolg;
   Erfolg = 0;
-  locMausX = MausX - TastaturX - 3;
-  locMausY = MausY - TastaturY - 66;
+  locMausX = x - TastaturX - 3;
+  locMausY = y - TastaturY - 66;
   LastMidi = -1;
-  if (MausY - TastaturY >= 67) {
+  if (y - TastaturY >= 67) {
     for (KlavierTyp& k : Liste) {
-      k.CheckOne();
+      k.CheckOne(locMausX, locMausY, press.MausRechts != 0);
       if (Erfolg == 1) break;
     }
     if (Erfolg == 1) {

@@ -1,7 +1,6 @@
 #include "views/monochord.h"
 
 #include "core/paths.h"
-#include "platform/event.h"
 #include "sound/midi.h"
 #include "views/exercise_link.h"
 #include "views/klavier.h"
@@ -12,8 +11,8 @@ namespace {
 
 // What a fret press and a played MIDI note share: the mark, the sound, the end of the red circles
 // and the latch; the staff hears of it from A under middle C up.
-void Enter(int32_t r) {
-  KlavierTyp::EnterMark(r);
+void Enter(int32_t r, bool right_held) {
+  KlavierTyp::EnterMark(r, right_held);
   KlavierTyp::SoundAndClearErrors(r);
   KlavierTyp::LastMidi = r;
   if (r >= 9) KlavierTyp::EnteredToNoten();
@@ -50,20 +49,21 @@ void MonoChord::DrawOneMark(int32_t r) {
   SetColor(255, 255, 255);
 }
 
-void MonoChord::Check() {
+void MonoChord::Check(const Press& press) {
   const int32_t pressed = KlavierTyp::LastMidi;
   KlavierTyp::LastMidi = 0;
-  if (MausLinks + MausRechts == 0 || MausX < TastaturX + 13 || MausX > TastaturX + 645 ||
-      MausY < TastaturY + 10 || MausY > TastaturY + 88)
+  const int32_t x = press.MausX, y = press.MausY;
+  if (press.MausLinks + press.MausRechts == 0 || x < TastaturX + 13 || x > TastaturX + 645 ||
+      y < TastaturY + 10 || y > TastaturY + 88)
     return;
   KlavierTyp::LastMidi = pressed;
   if (pressed != 0) return;
-  const int32_t k = (MausX - TastaturX - 9) / MonoBreit;
-  Enter(k + 8);
+  const int32_t k = (x - TastaturX - 9) / MonoBreit;
+  Enter(k + 8, press.MausRechts != 0);
 }
 
-void MonoChord::CheckFromExternesMidi() {
+void MonoChord::CheckFromExternesMidi(bool right_held) {
   const MidiMessageTyp m = MIDI::GetNextMessage();
   if (m.Typ != NOTE_ON_TYP || m.Volume < 2) return;
-  Enter(m.Note - 48);
+  Enter(m.Note - 48, right_held);
 }

@@ -8,11 +8,13 @@
 // TastaturX + 30 + 22 k and stands for pitch k + 8; presses count inside x TastaturX + 13 to + 645,
 // y TastaturY + 10 to + 88.
 //
-// GUI thread only: the tick calls Check on every tick while the monochord is the chosen instrument and
-// CheckFromExternesMidi after each MIDI poll; the paint routine calls Draw while the instrument shows.
+// GUI thread only: the tick calls Check with the frame's press on every tick while the monochord is
+// the chosen instrument and CheckFromExternesMidi after each MIDI poll; the paint routine calls Draw
+// while the instrument shows.
 #include <cstdint>
 
 #include "platform/draw.h"
+#include "views/press.h"
 
 struct MonoChord {
   static inline int32_t TastaturX = 50;
@@ -27,8 +29,10 @@ struct MonoChord {
   static void Create();
   static void Draw();
   static void DrawOneMark(int32_t r);
-  // The mouse test: one pitch per press, re-armed on release or on leaving the board.
-  static void Check();
+  // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
+  static void Check(const Press& press);
   // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.
-  static void CheckFromExternesMidi();
+  // right_held: the main canvas's right button is down, so a played pitch marked already loses its
+  // mark as under a right press.
+  static void CheckFromExternesMidi(bool right_held);
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/paths.h"
-#include "platform/event.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/exercise_link.h"
@@ -103,11 +102,11 @@ void Noten::ErrorCheckAn(int32_t k) {
   Liste[k - 1].ErrorCheck = 1;
 }
 
-void Noten::SetPianoFromNotes() {
+void Noten::SetPianoFromNotes(bool right_held) {
   for (KlavierTyp& key : KlavierTyp::Liste) key.Marked = 0;
   for (int32_t s = 0; s <= KlavierTyp::MaxMarks && s < KlavierTyp::kSlots; ++s) KlavierTyp::Marks[s] = 0;
   for (std::size_t i = 0; i < Liste.size(); ++i)
-    KlavierTyp::AddMark(PitchOfPosition(Liste[i].ChromaPos), i == 0 ? 1 : 0);
+    KlavierTyp::AddMark(PitchOfPosition(Liste[i].ChromaPos), i == 0 ? 1 : 0, right_held);
 }
 
 void Noten::PlayNotenFenster() {
@@ -116,17 +115,18 @@ void Noten::PlayNotenFenster() {
     QueuePitch(ClockAdd(now, 500 * static_cast<int32_t>(k)), PitchOfPosition(Liste[k].ChromaPos), 80, 375);
 }
 
-void Noten::ChangeOneAtMaus() {
-  const bool in_band = MausLinks != 0 && MausX >= FensterX && MausX <= FensterX + FensterB &&
-                       MausY >= FensterY + 21 && MausY <= FensterY + FensterH - 22;
+void Noten::ChangeOneAtMaus(const Press& press) {
+  const int32_t mx = press.MausX, my = press.MausY;
+  const bool in_band = press.MausLinks != 0 && mx >= FensterX && mx <= FensterX + FensterB &&
+                       my >= FensterY + 21 && my <= FensterY + FensterH - 22;
   if (!in_band) {
     latch.taken = false;
     return;
   }
-  if (latch.taken && latch.x == MausX && latch.y == MausY) return;
-  latch = {true, MausX, MausY};
+  if (latch.taken && latch.x == mx && latch.y == my) return;
+  latch = {true, mx, my};
 
-  const int32_t x = MausX - NotenX;
+  const int32_t x = mx - NotenX;
   int32_t hit = -1;
   for (std::size_t i = 0; i < Liste.size(); ++i) {
     if (Liste[i].X - NotenBreit / 3 < x && x < Liste[i].X + (2 * NotenBreit) / 3) {
@@ -152,7 +152,7 @@ void Noten::ChangeOneAtMaus() {
   WoCheck = hit;
   // 17 rows of 4 px per octave, middle C's row at NotenY + 170; both spellings of a black key's rows
   // give the key's spelling.
-  const int32_t row = (NotenY - MausY + 170) / 4 + 17;
+  const int32_t row = (NotenY - my + 170) / 4 + 17;
   if (row < 0) return;
   const int32_t o = row / 17, j = row % 17;
   const int32_t pos = ChromaVonMidi(Chroma[j].Midi) + 17 * o;
@@ -161,7 +161,7 @@ void Noten::ChangeOneAtMaus() {
   if (pos == note.ChromaPos) return;
   if (spiel == 2 && p < KlavierTyp::MidiListe[0]) return;
   note.ChangeOne(pos, 0);
-  SetPianoFromNotes();
+  SetPianoFromNotes(press.MausRechts != 0);
   if (WoCheck < KlavierTyp::kSlots) KlavierTyp::MidiListe[WoCheck] = p;
   QueuePitch(MillisecondClock(), p, 40, 500);
 }

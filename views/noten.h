@@ -6,7 +6,8 @@
 // A written position is 17 x octave + spelling index (0 = the C of pitch 0, 17 = middle C); a staff
 // step is 7 x octave + letter (7 = middle C; the five lines are steps 9, 11, 13, 15, 17).
 //
-// Called on the GUI thread only: the paint routine draws and edits (Draw, ChangeOneAtMaus), the tick's
+// Called on the GUI thread only: the paint routine draws and edits (Draw, ChangeOneAtMaus with the
+// frame's press), the tick's
 // instrument checks and the exercises rewrite notes. CreateIt runs once at start-up before the first
 // paint and before anything spells a note.
 #include <array>
@@ -16,6 +17,7 @@
 #include "core/text.h"
 #include "platform/draw.h"
 #include "views/chroma.h"
+#include "views/press.h"
 
 class Noten {
  public:
@@ -100,10 +102,11 @@ class Noten {
   static void CreateOne(int32_t pos, int32_t lang);
   // Note k counted from 0; nothing when there is none.
   static void ChangeOneAtPos(int32_t k, int32_t pos);
-  // The mouse editing; the paint routine calls it after Draw while the staff is shown.
-  static void ChangeOneAtMaus();
-  // The piano marks derived anew from the written notes.
-  static void SetPianoFromNotes();
+  // The mouse editing by the press; the paint routine calls it after Draw while the staff is shown.
+  static void ChangeOneAtMaus(const Press& press);
+  // The piano marks derived anew from the written notes, entered as by a press that holds the right
+  // button or not (right_held).
+  static void SetPianoFromNotes(bool right_held);
   // Every note, 500 ms apart.
   static void PlayNotenFenster();
   static void AllErrorChecksOff();
