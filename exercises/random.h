@@ -7,6 +7,8 @@
 
 inline std::mt19937 Zufallsgenerator;
 
-// An integer from a to b, both included; a when b < a.
+// An integer from a to b, both included; a when b < a. The first draws from the program's generator,
+// the second from the one handed in, in the same way: the same seed gives the same numbers.
 int Rand(int a, int b);
+int Rand(std::mt19937& generator, int a, int b);
 void SeedRandom(uint32_t seed);

@@ -1,5 +1,7 @@
 // Loading lessons into the exercise state, from well-formed lessons to the student's own broken ones.
 #include <set>
+#include <string>
+#include <vector>
 
 #include "exercises/control.h"
 #include "exercises/lesson.h"
@@ -19,6 +21,106 @@ std::set<int> Row(int r) {
   for (int c = 0; c < 12; ++c)
     if (ScalaTonErlaubt[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) s.insert(c);
   return s;
+}
+
+// A lesson read from its keys alone, with the answer buttons handed in: what it allows and what of
+// it is out of range, as the loader says it.
+TEST(LessonReader, ReadsEachThemesValuesAndNamesWhatIsOutOfRange) {
+  // The interval theme's solutions for ids 1 to 17, as the lists file gives them, and the top row.
+  const char16_t* const solutions[] = {u"00", u"01", u"02",    u"01|02", u"03", u"04", u"03|04", u"05", u"06",
+                                       u"07", u"08", u"08|09", u"10",    u"11", u"12", u"10|11", u"12"};
+  ButtonSolutions buttons;
+  for (int id = 1; id <= 17; ++id) buttons[id] = solutions[id - 1];
+  for (int id = 30; id <= 34; ++id) buttons[id] = u"";
+  struct Case {
+    const char* what;
+    int theme;
+    LessonKeys keys;
+    std::set<int> allowed;
+    std::set<int> keys_row;  // row 1
+    int method, anzahl, schnell, shuffle;
+    std::vector<std::string> out_of_range;
+  };
+  const Case cases[] = {
+      {"interval lesson in range: the combined button allows nothing of its own",
+       1,
+       {u"|1|2|4|", u"0|7", u"0|2", u"0|1|2", u"3", u"", u"", u""},
+       {0, 1},
+       {0, 7},
+       3,
+       0,
+       1,
+       0,
+       {}},
+      {"ids without a button, pitch classes and a method out of range",
+       1,
+       {u"|0|18|2|30|", u"12|-1|5", u"", u"", u"9", u"", u"", u""},
+       {1},
+       {5},
+       0,
+       0,
+       1,
+       0,
+       {"Taster 0", "Taster 18", "Scala1 12", "Scala1 -1", "Richtung=9"}},
+      {"chords: an answer button past the chords reaches a flag past 12, a top-row button none",
+       2,
+       {u"1|15|30|", u"0", u"", u"", u"", u"", u"", u""},
+       {0, 14},
+       {0},
+       0,
+       0,
+       1,
+       0,
+       {"Taster 30"}},
+      {"melody: count and tempo kept in range, Richtung not read",
+       3,
+       {u"|2|", u"0", u"", u"", u"9", u"40", u"-1", u"1"},
+       {1},
+       {0},
+       0,
+       18,
+       1,
+       1,
+       {"Anzahl=40", "Schnell=-1"}},
+      {"melody without count or tempo: three notes at normal tempo",
+       3,
+       {u"|2|", u"0", u"", u"", u"", u"", u"", u""},
+       {1},
+       {0},
+       0,
+       3,
+       1,
+       0,
+       {}},
+      {"words where numbers belong, cut to twelve characters",
+       1,
+       {u"|x|", u"0", u"", u"", u"downwards-then-up", u"", u"", u""},
+       {},
+       {0},
+       0,
+       0,
+       1,
+       0,
+       {"Taster x", "Richtung=downwards-th"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Lesson lesson = ReadLesson(c.theme, c.keys, buttons);
+    std::set<int> allowed, keys_row;
+    for (int k = 0; k < 20; ++k)
+      if (lesson.allowed[static_cast<std::size_t>(k)]) allowed.insert(k);
+    for (int k = 0; k < 12; ++k)
+      if (lesson.rows[1][static_cast<std::size_t>(k)]) keys_row.insert(k);
+    EXPECT_EQ(allowed, c.allowed);
+    EXPECT_EQ(keys_row, c.keys_row);
+    EXPECT_EQ(lesson.taster, c.keys.taster);
+    EXPECT_EQ(lesson.scala3, c.keys.scala3);
+    EXPECT_EQ(lesson.method, c.method);
+    EXPECT_EQ(lesson.anzahl, c.anzahl);
+    EXPECT_EQ(lesson.schnell, c.schnell);
+    EXPECT_EQ(lesson.shuffle, c.shuffle);
+    EXPECT_EQ(lesson.out_of_range, c.out_of_range);
+  }
 }
 
 using LessonLoadTest = ExerciseTest;

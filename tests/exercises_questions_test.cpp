@@ -1,8 +1,11 @@
-// Questions of the three themes: what the choosers may build from a lesson, and the sound-queue
-// entries a question produces, on a clock the test sets and a seeded generator.
+// Questions of the three themes: what the choosers build from a lesson's rules, handed in with the
+// chooser's memory and a seeded generator, and the sound-queue entries a question produces, on a
+// clock the test sets.
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/questions_choice.h"
 #include "exercises_fixture.h"
 #include "views/klavier.h"
 #include "views/noten.h"
@@ -59,6 +63,29 @@ std::vector<std::pair<std::string, int>> Lessons(const std::string& text) {
   return v;
 }
 
+// Rules with the allowed numbers, the first notes' row 2 and the further notes' row 3.
+QuestionRules Rules(std::initializer_list<int> allowed, std::initializer_list<int> first,
+                    std::initializer_list<int> further, int key = 0, int method = 0, int notes = 0) {
+  QuestionRules rules;
+  for (int k : allowed) rules.allowed[static_cast<std::size_t>(k)] = 1;
+  for (int c : first) rules.rows[2][static_cast<std::size_t>(c)] = 1;
+  for (int c : further) rules.rows[3][static_cast<std::size_t>(c)] = 1;
+  rules.key = key;
+  rules.method = method;
+  rules.notes = notes;
+  rules.chord_tones[0] = {4, 7};
+  return rules;
+}
+constexpr std::initializer_list<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
+constexpr std::initializer_list<int> kChromatic = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+std::optional<Question> Choose(int theme, const QuestionRules& rules, const LastQuestion& last,
+                               std::mt19937& random) {
+  if (theme == 1) return WaehleIntervall(rules, last, random);
+  if (theme == 2) return WaehleAkkord(rules, last, random);
+  return WaehleMelodie(rules, last, random);
+}
+
 class QuestionTest : public ExerciseTest {
  protected:
   void Load(int mode, int n) {
@@ -75,6 +102,8 @@ TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
   int lessons = 0;
   long questions = 0;
   std::set<std::pair<int, int>> directions_by_method;  // (method, direction) for intervals and chords
+  std::mt19937 random(12345);
+  LastQuestion last[4];
   for (const char* set : {"Lektionen.ini.de", "Lektionen.ini.en", "LektionenVoll.ini.de"}) {
     const std::string text = SourceFile(set);
     ASSERT_FALSE(text.empty()) << set;
@@ -87,45 +116,48 @@ TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
       for (int method = 0; method < (mode == 3 ? 1 : 5); ++method) {
         for (int load = 0; load < 4; ++load) {
           Load(mode, n);
-          if (mode != 3) LektionMethode = method;
-          const int key = StartTon;
+          QuestionRules rules = CurrentRules();
+          if (mode != 3) rules.method = method;
+          const int key = rules.key;
           ASSERT_TRUE(RowHas(1, key));
           for (int q = 0; q < 25; ++q, ++questions) {
-            SoundTyp::SoundListe.clear();
-            AskNewQuestion(0);
-            ASSERT_FALSE(SoundTyp::SoundListe.empty());
+            const std::optional<Question> chosen = Choose(mode, rules, last[mode], random);
+            ASSERT_TRUE(chosen.has_value());
+            const Question& question = *chosen;
+            last[mode] = question.remembered;
             if (mode == 1) {
-              const int up = ZweiterTon - ErsterTon;
-              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(InterVall)]);
-              ASSERT_EQ(std::abs(up), InterVall);
-              ASSERT_TRUE(RowHas(2, ErsterTon - key));
-              ASSERT_TRUE(RowHas(3, ZweiterTon - key));
-              ASSERT_GE(ZweiterTon, 9);
-              ASSERT_LE(ZweiterTon, 36);
-              const int direction = ZeitDistanz == 0 ? 2 : SpielRichtung;
-              if (InterVall != 0) ASSERT_EQ(up < 0, direction == 1);
+              const int up = question.zweite - question.erste;
+              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(question.zufall)]);
+              ASSERT_EQ(std::abs(up), question.zufall);
+              ASSERT_TRUE(RowHas(2, question.erste - key));
+              ASSERT_TRUE(RowHas(3, question.zweite - key));
+              ASSERT_GE(question.zweite, 9);
+              ASSERT_LE(question.zweite, 36);
+              const int direction = question.zeit_distanz == 0 ? 2 : question.richtung;
+              if (question.zufall != 0) ASSERT_EQ(up < 0, direction == 1);
               directions_by_method.insert({method, direction});
             } else if (mode == 2) {
-              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(ZufallWahl)]);
-              ASSERT_TRUE(RowHas(2, ErsterTon - key));
-              ASSERT_GE(ErsterTon, 12);
-              ASSERT_LE(ErsterTon, 24);
-              for (int tone : {ZweiterTon, DritterTon, VierterTon}) {
-                ASSERT_GT(tone, ErsterTon);
-                ASSERT_LE(tone, ErsterTon + 12);
-                ASSERT_TRUE(RowHas(3, tone - key) || tone == ErsterTon + 12);
+              ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(question.zufall)]);
+              ASSERT_TRUE(RowHas(2, question.erste - key));
+              ASSERT_GE(question.erste, 12);
+              ASSERT_LE(question.erste, 24);
+              for (int tone : {question.zweite, question.dritte, question.vierte}) {
+                ASSERT_GT(tone, question.erste);
+                ASSERT_LE(tone, question.erste + 12);
+                ASSERT_TRUE(RowHas(3, tone - key) || tone == question.erste + 12);
               }
-              directions_by_method.insert({method, SpielRichtung});
+              directions_by_method.insert({method, question.richtung});
             } else {
               ASSERT_GE(AnzahlNoten, 3);
-              ASSERT_TRUE(RowHas(2, Melodie[0] - key));
+              ASSERT_EQ(question.melodie.size(), static_cast<std::size_t>(AnzahlNoten));
+              ASSERT_TRUE(RowHas(2, question.melodie[0] - key));
               for (int i = 0; i < AnzahlNoten; ++i) {
-                const int note = Melodie[static_cast<std::size_t>(i)];
+                const int note = question.melodie[static_cast<std::size_t>(i)];
                 ASSERT_GE(note, 9);
                 ASSERT_LE(note, 35);
                 if (i == 0) continue;
                 ASSERT_TRUE(RowHas(3, note - key));
-                const int step = std::abs(note - Melodie[static_cast<std::size_t>(i - 1)]);
+                const int step = std::abs(note - question.melodie[static_cast<std::size_t>(i - 1)]);
                 ASSERT_LE(step, 12);
                 ASSERT_TRUE(IntervallErlaubt[static_cast<std::size_t>(step)]);
               }
@@ -145,83 +177,122 @@ TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
   EXPECT_FALSE(directions_by_method.count({0, 1}));
 }
 
-TEST_F(QuestionTest, IntervalQuestionAvoidsTheLastFirstNoteAndWithFourOrMoreTheLastInterval) {
-  WriteLessons(
-      "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"
-      "[Intervall 2]\nTaster=|2|3|5|6|8|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
-  StartTheme(1);
-  LadeInterVallLektion(1);
-  int last = -1;
-  for (int q = 0; q < 2000; ++q) {
-    WaehleEinIntervall(1, 0);
-    EXPECT_EQ(InterVall, 7) << "one interval allowed: it repeats every time";
-    EXPECT_NE(ErsterTon, last);
-    last = ErsterTon;
-  }
-  LadeInterVallLektion(2);
-  last = -1;
-  for (int q = 0; q < 2000; ++q) {
-    WaehleEinIntervall(1, 0);
-    EXPECT_NE(InterVall, last);
-    last = InterVall;
+// A first note is drawn again when it repeats the previous question's (up to ten times, so in two
+// thousand questions from seven first notes none repeats); with four or more allowed, so is an
+// interval or a chord.
+TEST(QuestionChoice, AvoidsTheLastFirstNoteAndWithFourOrMoreTheLastInterval) {
+  struct Case {
+    const char* what;
+    int theme;
+    QuestionRules rules;
+    bool number_differs;      // the interval differs from the previous one
+    std::set<int> numbers;    // every interval or chord asked
+    std::size_t first_notes;  // distinct first notes asked
+  };
+  const Case cases[] = {
+      {"one interval allowed: it repeats every time, the first note never",
+       1,
+       Rules({7}, kMajor, kChromatic),
+       false,
+       {7},
+       7},
+      {"five intervals from one first note: the interval never repeats",
+       1,
+       Rules({1, 2, 3, 4, 5}, {0}, kChromatic),
+       true,
+       {1, 2, 3, 4, 5},
+       1},
+      {"one chord on the roots of C major", 2, Rules({0}, kMajor, kChromatic), false, {0}, 7},
+      {"melodies of unisons from the notes of C major",
+       3,
+       Rules({0}, kMajor, kChromatic, 0, 0, 3),
+       false,
+       {0},
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(12345);
+    LastQuestion last;
+    std::optional<Question> previous;
+    std::set<int> firsts, numbers;
+    for (int q = 0; q < 2000; ++q) {
+      const std::optional<Question> question = Choose(c.theme, c.rules, last, random);
+      ASSERT_TRUE(question.has_value());
+      if (previous) {
+        if (c.first_notes > 1) ASSERT_NE(question->erste, previous->erste) << "question " << q;
+        if (c.number_differs) ASSERT_NE(question->zufall, previous->zufall) << "question " << q;
+      }
+      firsts.insert(question->erste);
+      if (c.theme != 3) numbers.insert(question->zufall);
+      last = question->remembered;
+      previous = question;
+    }
+    EXPECT_EQ(firsts.size(), c.first_notes);
+    if (c.theme != 3) EXPECT_EQ(numbers, c.numbers);
   }
 }
 
-// A chord's root and a melody's first note are drawn again when they repeat the previous question's
-// (up to ten times, so in two thousand questions from seven first notes none repeats).
-TEST_F(QuestionTest, ChordAndMelodyQuestionsAvoidTheLastFirstNote) {
+TEST(QuestionChoice, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
+  struct Case {
+    const char* what;
+    int key, first;  // the key note and row 2's one pitch class
+    int method;
+    int erster, zweiter;
+  };
+  const Case cases[] = {
+      {"key 11, first note 11, octave up: folded down", 11, 11, 0, 22, 34},
+      {"key 0, first note 0, octave down: folded up", 0, 0, 1, 24, 12},
+      {"key 0, first note 0, octave up: stays", 0, 0, 0, 12, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(12345);
+    const std::optional<Question> q =
+        WaehleIntervall(Rules({12}, {c.first}, kChromatic, c.key, c.method), LastQuestion{}, random);
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->erste, c.erster);
+    EXPECT_EQ(q->zweite, c.zweiter);
+  }
+}
+
+// The program keeps each chooser's memory from question to question: the questions it asks one after
+// the other avoid the previous first note and, with four or more allowed, the previous interval.
+TEST_F(QuestionTest, QuestionsAskedInTurnAvoidTheLastOne) {
   struct Case {
     const char* what;
     int mode;
     const char* lesson;
+    bool first_differs, interval_differs;
   };
   const Case cases[] = {
+      {"a fifth on the notes of C major", 1,
+       "[Intervall 1]\nTaster=|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n",
+       true, false},
+      {"five intervals from C", 1,
+       "[Intervall 1]\nTaster=|2|3|5|6|8|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", false,
+       true},
       {"one chord on the roots of C major", 2,
-       "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"},
+       "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", true,
+       false},
       {"melodies of unisons from the notes of C major", 3,
-       "[Melodie 1]\nTaster=|1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n"
-       "Anzahl=3\n"},
+       "[Melodie "
+       "1]\nTaster=|1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=3\n",
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteLessons(c.lesson);
     Load(c.mode, 1);
-    std::set<int> seen;
-    int last = -1;
-    for (int q = 0; q < 2000; ++q) {
-      if (c.mode == 2) WaehleEinAkkord(1, 0);
-      if (c.mode == 3) WaehleEineMelodie(1);
-      ASSERT_NE(ErsterTon, last) << "question " << q;
-      last = ErsterTon;
-      seen.insert(ErsterTon);
+    SpielMode = c.mode;
+    int last_first = -1, last_interval = -1;
+    for (int q = 0; q < 300; ++q) {
+      AskNewQuestion(0);
+      if (c.first_differs) ASSERT_NE(ErsterTon, last_first) << "question " << q;
+      if (c.interval_differs) ASSERT_NE(InterVall, last_interval) << "question " << q;
+      last_first = ErsterTon;
+      last_interval = InterVall;
     }
-    EXPECT_EQ(seen.size(), 7u);
-  }
-}
-
-TEST_F(QuestionTest, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
-  struct Case {
-    const char* what;
-    const char* scala1;
-    const char* scala2;
-    int method;
-    int erster, zweiter;
-  };
-  const Case cases[] = {
-      {"key 11, first note 11, octave up: folded down", "11", "11", 0, 22, 34},
-      {"key 0, first note 0, octave down: folded up", "0", "0", 1, 24, 12},
-      {"key 0, first note 0, octave up: stays", "0", "0", 0, 12, 24},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteLessons(std::string("[Intervall 1]\nTaster=|17|\nScala1=") + c.scala1 + "\nScala2=" + c.scala2 +
-                 "\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n");
-    StartTheme(1);
-    LadeInterVallLektion(1);
-    LektionMethode = c.method;
-    WaehleEinIntervall(1, 0);
-    EXPECT_EQ(ErsterTon, c.erster);
-    EXPECT_EQ(ZweiterTon, c.zweiter);
   }
 }
 
@@ -444,20 +515,21 @@ TEST_F(QuestionTest, ListeningAsksOnThePaperForWhatIsPlayed) {
 
 // Steps of 0 and 2 semitones, all pitch classes: every drawn step fits, so a repeat's chance at
 // note k is the chance to accept a drawn 0 against the certain 2: 1 / (N + w - k + 3).
-TEST_F(QuestionTest, RepeatedMelodyNotesGetRarerAfterEachRepeatAndCommonerTowardsTheEnd) {
+TEST(QuestionChoice, RepeatedMelodyNotesGetRarerAfterEachRepeatAndCommonerTowardsTheEnd) {
   // First notes 18 to 21: three steps of 2 from there never leave the range, so both directions fit.
-  WriteLessons(
-      "[Melodie 1]\nTaster=|1|3|\nScala1=0\nScala2=6|7|8|9\n"
-      "Scala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=5\n");
-  StartTheme(3);
-  LadeMelodieLektion(1);
+  const QuestionRules rules = Rules({0, 2}, {6, 7, 8, 9}, kChromatic, 0, 0, 5);
+  std::mt19937 random(12345);
+  LastQuestion last;
   // count[k][r]: melodies with r repeats before note k; hits[k][r]: of those, note k repeats.
   std::map<std::pair<int, int>, std::pair<int, int>> seen;
   for (int m = 0; m < 60000; ++m) {
-    WaehleMelodie();
+    const std::optional<Question> q = WaehleMelodie(rules, last, random);
+    ASSERT_TRUE(q.has_value());
+    last = q->remembered;
+    const std::vector<int>& melodie = q->melodie;
     int repeats = 0;
     for (int k = 1; k < 5; ++k) {
-      const bool repeat = Melodie[static_cast<std::size_t>(k)] == Melodie[static_cast<std::size_t>(k - 1)];
+      const bool repeat = melodie[static_cast<std::size_t>(k)] == melodie[static_cast<std::size_t>(k - 1)];
       auto& [count, hits] = seen[{k, repeats}];
       ++count;
       if (repeat) ++hits, ++repeats;
