@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/first_run.h"
-#include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem.h"
@@ -84,7 +83,7 @@ void MDI::FormLoad() {
   gui::ShowGadget(Window);
 
   SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
-  SwitchSprache(xxxIni::Value(u"Allgemein", u"Sprache"));
+  SwitchSprache(SpracheSetting.Stored());
   gui::UpdateWindowMenu(Window);
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 
+#include "core/setting.h"
 #include "core/text.h"
 #include "platform/audio.h"
 
@@ -79,5 +80,8 @@ void ExecuteMessage(int32_t message);
 // Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");
 // a name without samples in the data archive loads the piano.
 void ReloadAudioSounds(const Text& name);
+// The sample set the start loads and the dialog's list chooses, stored as ReloadAudioSounds takes it;
+// "" until one is chosen.
+inline constexpr Setting<Text> AudioInstrumentSetting{u"MIDI", u"AudioInstrument"};
 // Queues the settings dialog's test scale: MIDI notes 60, 62, 64, 67, 69, 72, 300 ms apart.
 void PlayTonleiter();
