@@ -25,10 +25,6 @@ constexpr int kMinNoten = 2;
 constexpr int kMaxNoten = 18;
 constexpr int kNotenOhneAngabe = 3;
 
-bool IsCombinedButton(int id) {
-  return id == 4 || id == 7 || id == 13 || id == 16;
-}
-
 // A key drawn among the allowed classes of row 1; with none allowed (an empty Scala1, a missing
 // section) the key is C rather than an endless search.
 int DrawKeyNote() {
@@ -163,7 +159,7 @@ Text LoesungenAlsListeAusString(const Text& ids) {
   Text list;
   for (int id : BarListValues(ids)) {
     const ButtonTyp* b = ButtonTyp::FindeId(id);
-    if (b && !IsCombinedButton(id)) list += b->Loesung + u"|";
+    if (b && !IsTwoIntervalButton(id)) list += b->Loesung + u"|";
   }
   return list;
 }
