@@ -77,6 +77,12 @@ class SoundTyp {
 inline std::list<SoundTyp> SoundTyp::SoundListe;
 
 void ExecuteMessage(int32_t message);
+// Queues a note of a relative pitch (0 = MIDI note 48) on channel 1, due at an absolute time: how every
+// exercise and view plays a pitch of its own.
+inline void QueueRelativeNote(int32_t due, int32_t pitch, int32_t volume, int32_t length,
+                              int32_t message = 0) {
+  SoundTyp::AddSound(due, pitch + 36, 1, volume, length, message, AudioChannel{}, 1.0f);
+}
 // Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");
 // a name without samples in the data archive loads the piano.
 void ReloadAudioSounds(const Text& name);
