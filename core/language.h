@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/setting.h"
 #include "core/text.h"
 
 struct LanguageTable {
@@ -18,6 +19,8 @@ struct LanguageTable {
 inline std::array<std::shared_ptr<LanguageTable>, 9> Language;
 // Index of the active slot; 1 until the stored language is applied.
 inline int AktSprache = 1;
+// The stored language slot; the main window opens in it and the dialog's list chooses it.
+inline constexpr Setting<int32_t> SpracheSetting{u"Allgemein", u"Sprache", 0, 0, 3};
 
 // Parses a language file's text; null when it is no language file.
 std::shared_ptr<LanguageTable> ParseLanguage(const Text& text);

@@ -16,12 +16,6 @@ namespace {
 constexpr int kMaxRating = 99;
 // Below this rating an answer is accepted with a warning that it is rare.
 constexpr int kRare = 40;
-constexpr int kTwoIntervalButtons[] = {4, 7, 13, 16};
-
-bool IsTwoIntervalButton(int id) {
-  return std::find(std::begin(kTwoIntervalButtons), std::end(kTwoIntervalButtons), id) !=
-         std::end(kTwoIntervalButtons);
-}
 
 // Only a flag of exactly 1 counts: a hand-edited lesson may leave other values behind.
 bool FlagSet(int k) {
@@ -128,7 +122,7 @@ void AendereInterVallLektion(int n) {
   }
   Wahrscheinlichkeit = std::min(Wahrscheinlichkeit, kMaxRating);
   Verdict(*b, w, {u"{{Phrase14}}", u"{{Phrase15}}(<", u"{{Phrase16}}"});
-  for (int m : kTwoIntervalButtons) CheckMultiButtonErlaubt(m);
+  for (const TwoIntervalButton& m : kTwoIntervalButtons) CheckMultiButtonErlaubt(m.id);
   ErstelleIntervallLektion();
 }
 

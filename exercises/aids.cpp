@@ -16,8 +16,7 @@ constexpr int kLaut = 80;
 constexpr int kRootVolume = 50;
 
 void Note(int32_t offset, int pitch, int volume, int32_t lang) {
-  SoundTyp::AddSound(ClockAdd(MillisecondClock(), offset), pitch + 36, 1, volume, lang, 0, AudioChannel{},
-                     1.0f);
+  QueueRelativeNote(ClockAdd(MillisecondClock(), offset), pitch, volume, lang);
 }
 
 bool InRow(int row, int place) {

@@ -27,7 +27,7 @@ constexpr int32_t kAkkordPause = 3000;
 int WiederKlick = 0;
 
 void AnswerNote(int32_t delay, int pitch) {
-  SoundTyp::AddSound(ClockAdd(MillisecondClock(), delay), pitch + 36, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  QueueRelativeNote(ClockAdd(MillisecondClock(), delay), pitch, 80, 500);
 }
 
 void PlayQuestionInterval() {

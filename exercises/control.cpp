@@ -13,13 +13,11 @@
 
 namespace {
 
-// The two single buttons behind each combined button, hidden in practise mode when the list holds
-// the combined id with a "|" directly before it (the form the lesson wizard writes).
-struct Combined {
-  const char16_t* marker;
-  int single1, single2;
-};
-constexpr Combined kCombined[] = {{u"|4", 2, 3}, {u"|7", 5, 6}, {u"|13", 11, 12}, {u"|16", 14, 15}};
+// The two single buttons behind a combined button are hidden in practise mode when the list holds the
+// combined id with a "|" directly before it (the form the lesson wizard writes).
+bool ListsCombined(const Text& ids, const TwoIntervalButton& b) {
+  return Find(ids, u"|" + IntToText(b.id)) >= 0;
+}
 
 void SetAktiv(int id, int aktiv) {
   if (ButtonTyp* b = ButtonTyp::FindeId(id)) b->Aktiv = aktiv;
@@ -33,8 +31,8 @@ void ApplyButtonList(const Text& ids, bool combined_rule) {
   ButtonTyp::AlleAus();
   for (int id : BarListValues(ids)) SetAktiv(id, 1);
   if (combined_rule && EditMethode == 0)
-    for (const Combined& c : kCombined)
-      if (Find(ids, c.marker) >= 0) {
+    for (const TwoIntervalButton& c : kTwoIntervalButtons)
+      if (ListsCombined(ids, c)) {
         SetAktiv(c.single1, 0);
         SetAktiv(c.single2, 0);
       }

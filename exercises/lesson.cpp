@@ -28,10 +28,6 @@ constexpr int kMinNoten = 2;
 constexpr int kMaxNoten = 18;
 constexpr int kNotenOhneAngabe = 3;
 
-bool IsCombinedButton(int id) {
-  return id == 4 || id == 7 || id == 13 || id == 16;
-}
-
 // Flags 0 to 11 of exactly the pitch classes of the list; fields outside are skipped.
 std::array<int, 12> PitchClassFlags(const Text& list) {
   std::array<int, 12> flags{};
@@ -211,7 +207,7 @@ Text LoesungenAlsListeAusString(const Text& ids, const ButtonSolutions& buttons)
   Text list;
   for (int id : BarListValues(ids)) {
     const auto b = buttons.find(id);
-    if (b != buttons.end() && !IsCombinedButton(id)) list += b->second + u"|";
+    if (b != buttons.end() && !IsTwoIntervalButton(id)) list += b->second + u"|";
   }
   return list;
 }

@@ -31,7 +31,7 @@ LastQuestion chord_last;
 LastQuestion melody_last;
 
 void QueueNote(int32_t due, int pitch, int volume, int length, int32_t message) {
-  SoundTyp::AddSound(due, pitch + 36, 1, volume, length, message, AudioChannel{}, 1.0f);
+  QueueRelativeNote(due, pitch, volume, length, message);
 }
 
 // Run-time tokens live in the active language's table, so the paper text that names them resolves

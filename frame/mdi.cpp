@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/first_run.h"
-#include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem.h"
@@ -37,11 +36,7 @@ gui::Gadget* AddMenu(int slot, const Text& text, int id, gui::Gadget* parent) {
 // After a theme has been started from the Theme menu.
 void ThemeTail(int antwort_sichtbar) {
   MDI::SwitchSomeMenus({0}, {MDI::MENU_OPEN, MDI::MENU_CREATE});
-  AlleButtonSichtbar = 1;
-  AntwortButtonSichtbar = antwort_sichtbar;
-  DigitalSichtbar = 1;
-  InstrumentSichtbar = 1;
-  NotenSichtbar = 1;
+  Sichtbar(1, antwort_sichtbar, 1, 1, 1);
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ void MDI::FormLoad() {
   gui::ShowGadget(Window);
 
   SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
-  SwitchSprache(xxxIni::Value(u"Allgemein", u"Sprache"));
+  SwitchSprache(SpracheSetting.Stored());
   gui::UpdateWindowMenu(Window);
 }
 
@@ -118,11 +113,7 @@ void MDI::SwitchSprache(int n) {
   SetActiveLanguage(Language[n]);
   gui::UpdateWindowMenu(Window);
   SwitchSomeMenus({MENU_OPEN, MENU_CREATE}, {0});
-  AlleButtonSichtbar = 0;
-  AntwortButtonSichtbar = 0;
-  DigitalSichtbar = 0;
-  InstrumentSichtbar = 0;
-  NotenSichtbar = 0;
+  Sichtbar(0, 0, 0, 0, 0);
   KopiereAppDateien();
   KopiereStdDateien();
   SpielMode = 0;

@@ -7,10 +7,10 @@
 #include <ctime>
 
 #include "core/first_run.h"
-#include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem.h"
+#include "core/setting.h"
 #include "core/stream.h"
 #include "exercises/control.h"
 #include "exercises/questions.h"
@@ -37,6 +37,19 @@
 #include "views/monochord.h"
 #include "views/noten.h"
 #include "views/state.h"
+
+namespace {
+constexpr Setting<Text> LastStartSetting{u"Allgemein", u"LastStart"};
+
+// The settings dialog switches the language and refreshes the title through the frame.
+class DialogHost final : public SettingsHost {
+ public:
+  gui::Gadget* MainWindow() override { return MDI::Window; }
+  void SwitchSprache(int slot) override { MDI::SwitchSprache(slot); }
+  void ChangeWindowTitle() override { ::ChangeWindowTitle(); }
+};
+
+}  // namespace
 
 Text StartTimeText(long long seconds_since_epoch) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -72,9 +85,9 @@ void ProgrammStart() {
   Stream::RemoveStaleTemporaryFiles(AppPfad, 60);
   // In the language the window will open in (the stored one; English on a first start, which has
   // none), so a student never starts with lessons in another language than the menus'.
-  KopiereAppDateien(xxxIni::Value(u"Allgemein", u"Sprache"));
+  KopiereAppDateien(SpracheSetting.Stored());
   // Nothing reads the start time; writing it creates the settings file, the first-run marker.
-  xxxIni::Schreiben(u"Allgemein", u"LastStart", StartTimeText(std::time(nullptr)));
+  LastStartSetting.Write(StartTimeText(std::time(nullptr)));
   ReportSettingsOutOfRange();
 
   SprachLoader(0, u"english");
@@ -94,10 +107,8 @@ void ProgrammStart() {
   // The MIDI clients' lines ("no MIDI service") take the same path.
   SetMidiNoticeHandler(ReportProblem);
   InfoFenster::FormLoad(MDI::Window);
-  // The settings dialog switches the language and refreshes the title through these.
-  Parameter::MainWindow = MDI::Window;
-  Parameter::SwitchSpracheHandler = MDI::SwitchSprache;
-  Parameter::ChangeWindowTitleHandler = ChangeWindowTitle;
+  static DialogHost dialog_host;
+  Parameter::Host.Install(dialog_host);
   PrintLine(u"HIER");
   // The language switch inside MDI::FormLoad has copied the set already; this second copy finds it
   // in place.
@@ -109,13 +120,14 @@ void ProgrammStart() {
   Noten::CreateIt(450, 280, 330, 200);
   KlavierTyp::Create();
   MonoChord::Create();
-  AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  InstrumentSetting.Apply();
   LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
+  Parameter::Host.Require();
   SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
   // Everything the start reads from the archive is in by now; an instrument loaded later reads its

@@ -1,7 +1,6 @@
 #include "frame/resources.h"
 #include "views/pictures.h"
 
-#include "core/ini.h"
 #include "core/paths.h"
 #include "frame/print.h"
 #include "sound/sound.h"
@@ -26,5 +25,5 @@ void DatenLaden() {
 
   // The name is taken exactly as stored ("Orgel " keeps its blank); an empty or unknown one loads the
   // piano. Without an audio device the samples stay empty and the notes silent.
-  ReloadAudioSounds(xxxIni::Lesen(u"MIDI", u"AudioInstrument"));
+  ReloadAudioSounds(AudioInstrumentSetting.Read());
 }

@@ -9,6 +9,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem.h"
+#include "core/setting.h"
 #include "platform/audio.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -50,13 +51,14 @@ constexpr SampleSet kSampleSets[] = {{u"Piano", u"{{Piano}}"},
                                      {u"Strings", u"{{Strings}}"},
                                      {u"Flute", u"{{Flute}}"}};
 
-void Write(const char16_t* section, const char16_t* key, const Text& value) {
-  xxxIni::Schreiben(section, key, value);
-}
-
-Text Setting(const char16_t* key) {
-  return xxxIni::Lesen(u"MIDI", key);
-}
+// What only the dialog stores: nothing else in the program reads these.
+constexpr Setting<int32_t> SignalInSetting{u"MIDI", u"SignalIn", 0, 0, 2};
+constexpr Setting<int32_t> TastaturTonAnSetting{u"MIDI", u"TastaturTonAn", 0, 0, 1};
+// The steppers' ranges; each opening shows them at 1.
+constexpr Setting<int32_t> MidiKanalSetting{u"MIDI", u"MidiKanal", 1, 0, 16};
+constexpr Setting<int32_t> MidiInKanalSetting{u"MIDI", u"MidiInKanal", 1, 1, 16};
+constexpr DeviceSetting AudioOutDeviceSetting{u"AudioOutDevice"};
+constexpr DeviceSetting AudioInDeviceSetting{u"AudioInDevice"};
 
 // Port names of one direction in the service's order: up to the client's present count, the first
 // empty name, or the eleventh name.
@@ -96,7 +98,7 @@ void FallBackToAudioOut() {
   gui::SetRadioState(Parameter::Button[Parameter::BUT_OUT_MIDI], false);
   gui::SetRadioState(Parameter::Button[Parameter::BUT_OUT_AUDIO], true);
   gui::DisableGadget(Parameter::Button[Parameter::BUT_OUT_MIDI]);
-  Write(u"MIDI", u"SignalOut", u"0");
+  SignalOutSetting.Write(0);
 }
 
 // Returns true when the source was one of the buttons.
@@ -104,36 +106,30 @@ bool Buttons(gui::Gadget* source, int datum) {
   using P = Parameter;
   const auto& b = P::Button;
   if (source == b[P::BUT_OK]) {
-    gui::EnableGadget(P::MainWindow);
+    gui::EnableGadget(P::Host->MainWindow());
     gui::HideGadget(P::Window);
   } else if (source == b[P::BUT_INST_KLAVIER]) {
-    Write(u"Allgemein", u"Instrument", u"0");
-    AktInstrument = 0;
+    InstrumentSetting.Write(0);
   } else if (source == b[P::BUT_INST_MONO]) {
-    Write(u"Allgemein", u"Instrument", u"1");
-    AktInstrument = 1;
+    InstrumentSetting.Write(1);
   } else if (source == b[P::BUT_TONAN]) {
-    Write(u"MIDI", u"TastaturTonAn", IntToText(datum));
+    TastaturTonAnSetting.Write(datum);
   } else if (source == b[P::BUT_TESTTON]) {
     PlayTonleiter();
   } else if (source == b[P::BUT_OUT_AUDIO]) {
-    Write(u"MIDI", u"SignalOut", u"0");
-    AudioViaMidi = 0;
+    SignalOutSetting.Write(0);
   } else if (source == b[P::BUT_OUT_MIDI]) {
-    if (gui::ComboItemCount(P::ComboBox[P::COMB_MIDI_OUT]) == 0) {
+    if (gui::ComboItemCount(P::ComboBox[P::COMB_MIDI_OUT]) == 0)
       FallBackToAudioOut();
-      AudioViaMidi = 0;
-    } else {
-      Write(u"MIDI", u"SignalOut", u"1");
-      AudioViaMidi = 1;
-    }
+    else
+      SignalOutSetting.Write(1);
   } else if (source == b[P::BUT_IN_TASTE]) {
-    Write(u"MIDI", u"SignalIn", u"0");
+    SignalInSetting.Write(0);
   } else if (source == b[P::BUT_IN_MIDI]) {
-    Write(u"MIDI", u"SignalIn", u"1");
+    SignalInSetting.Write(1);
     P::AmpelZustand = 0;
   } else if (source == b[P::BUT_IN_AUDIO]) {
-    Write(u"MIDI", u"SignalIn", u"2");
+    SignalInSetting.Write(2);
     P::AmpelZustand = 0;
   } else {
     return false;
@@ -145,34 +141,34 @@ void ComboBoxes(gui::Gadget* source, int datum) {
   using P = Parameter;
   const auto& c = P::ComboBox;
   if (source == c[P::COMB_SPRACHE] && datum < 0) {
-    if (P::ChangeWindowTitleHandler) P::ChangeWindowTitleHandler();
+    P::Host->ChangeWindowTitle();
     return;
   }
   if (datum < 0) return;
   const Text item = gui::ComboItemText(source, datum);
   if (source == c[P::COMB_MIDI_OUT]) {
-    Write(u"MIDI", u"MidiOutDevice", DeviceNameToSettings(item));
+    MidiOutDeviceSetting.Write(item);
   } else if (source == c[P::COMB_AUDIO_OUT]) {
-    Write(u"MIDI", u"AudioOutDevice", DeviceNameToSettings(item));
+    AudioOutDeviceSetting.Write(item);
   } else if (source == c[P::COMB_MIDI_IN]) {
-    Write(u"MIDI", u"MidiInDevice", DeviceNameToSettings(item));
+    MidiInDeviceSetting.Write(item);
     P::AmpelZustand = 0;
   } else if (source == c[P::COMB_AUDIO_IN]) {
-    Write(u"MIDI", u"AudioInDevice", DeviceNameToSettings(item));
+    AudioInDeviceSetting.Write(item);
   } else if (source == c[P::COMB_MIDI_GM]) {
-    Write(u"MIDI", u"MidiInstrument", IntToText(datum));
+    MidiInstrumentSetting.Write(datum);
     for (int channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, datum);
   } else if (source == c[P::COMB_AUDIO_GM]) {
     if (datum >= static_cast<int>(std::size(kSampleSets))) return;
     const Text set = kSampleSets[datum].stored;
-    Write(u"MIDI", u"AudioInstrument", set);
+    AudioInstrumentSetting.Write(set);
     ReloadAudioSounds(set);
     // The samples are in their buffers now; the archive's pages they came from can go.
     ReleaseDataArchivePages();
   } else if (source == c[P::COMB_SPRACHE]) {
-    Write(u"Allgemein", u"Sprache", IntToText(datum));
-    if (P::SwitchSpracheHandler) P::SwitchSpracheHandler(datum);
-    if (P::ChangeWindowTitleHandler) P::ChangeWindowTitleHandler();
+    SpracheSetting.Write(datum);
+    P::Host->SwitchSprache(datum);
+    P::Host->ChangeWindowTitle();
   }
 }
 
@@ -222,7 +218,7 @@ void Parameter::FormLoad() {
   for (auto* slots : {&Panel, &Slider, &TextField, &Button, &Label, &SliderCaption}) slots->fill(nullptr);
   ComboBox.fill(nullptr);
 
-  Window = gui::CreateWindow(u"{{Program settings}}", 0, 0, 600, 400, MainWindow,
+  Window = gui::CreateWindow(u"{{Program settings}}", 0, 0, 600, 400, Host->MainWindow(),
                              gui::kTitleBar | gui::kToolWindow | gui::kHidden | gui::kCenter);
   Ampelbild[2] = gui::LoadPicture(DatenPfad + u"AmpelGrun.png");
   Ampelbild[1] = gui::LoadPicture(DatenPfad + u"AmpelGelb.png");
@@ -260,7 +256,8 @@ void Parameter::FormLoad() {
   Button[BUT_OUT_AUDIO] = gui::CreateRadioButton(u"{{Audio Out}}", 10, 30, 140, 25, Panel[PAN_SIG_OUT]);
   Button[BUT_TONAN] = gui::CreateCheckBox(u"{{Key sound on}}", 10, 40, 150, 24, Panel[PAN_TON]);
   Button[BUT_TESTTON] = gui::CreateButton(u"{{Test}}", 370, 70, 90, 30, Panel[PAN_TON]);
-  CreateMySlider(SLID_TON_KAN, u"{{Midi Out channel}}", 200, 100, Panel[PAN_TON], 0, 16, 1, 0);
+  CreateMySlider(SLID_TON_KAN, u"{{Midi Out channel}}", 200, 100, Panel[PAN_TON], MidiKanalSetting.Lowest(),
+                 MidiKanalSetting.Highest(), 1, 0);
 
   // MIDI input page.
   gui::Gadget* in = Panel[PAN_MIDI_IN];
@@ -272,7 +269,8 @@ void Parameter::FormLoad() {
   Button[BUT_IN_TASTE] = gui::CreateRadioButton(u"{{Keyboard}}", 10, 35, 140, 25, Panel[PAN_SIG_IN]);
   Button[BUT_IN_MIDI] = gui::CreateRadioButton(u"MIDI IN", 10, 60, 100, 25, Panel[PAN_SIG_IN]);
   Button[BUT_IN_AUDIO] = gui::CreateRadioButton(u"{{Audio In}}", 10, 85, 140, 25, Panel[PAN_SIG_IN]);
-  CreateMySlider(SLID_IN_KANAL, u"{{Midi In channel}}", 200, 160, in, 1, 16, 1, 0);
+  CreateMySlider(SLID_IN_KANAL, u"{{Midi In channel}}", 200, 160, in, MidiInKanalSetting.Lowest(),
+                 MidiInKanalSetting.Highest(), 1, 0);
   gui::SetPanelPicture(Panel[PAN_AMPEL], Ampelbild[0]);
   AmpelZustand = 0;
   gui::Gadget* test = Panel[PAN_EMPFANG];
@@ -288,24 +286,24 @@ void Parameter::FormLoad() {
   gui::HideGadget(Panel[PAN_MIDI_IN]);
   gui::HideGadget(Panel[PAN_MIDI_OUT]);
   gui::ShowGadget(Window);
-  gui::DisableGadget(MainWindow);
+  gui::DisableGadget(Host->MainWindow());
 }
 
 void Parameter::Form_Setup() {
   // A slot outside the list (a hand-edited file) shows no language rather than a wrong one.
-  const int sprache = xxxIni::Value(u"Allgemein", u"Sprache");
+  const int sprache = SpracheSetting.Stored();
   gui::SetComboIndex(ComboBox[COMB_SPRACHE],
                      sprache >= 0 && sprache < gui::ComboItemCount(ComboBox[COMB_SPRACHE]) ? sprache : -1);
 
-  AktInstrument = xxxIni::Value(u"Allgemein", u"Instrument");
+  InstrumentSetting.Apply();
   // Two radios: any other stored number chooses neither.
   if (AktInstrument == 0 || AktInstrument == 1)
     gui::SetRadioState(Button[BUT_INST_KLAVIER + AktInstrument], true);
 
-  gui::SetRadioState(Button[xxxIni::Value(u"MIDI", u"SignalOut") == 1 ? BUT_OUT_MIDI : BUT_OUT_AUDIO], true);
-  const int signal_in = xxxIni::Value(u"MIDI", u"SignalIn");
-  if (signal_in >= 0 && signal_in <= 2) gui::SetRadioState(Button[BUT_IN_TASTE - signal_in], true);
-  gui::SetCheckBoxState(Button[BUT_TONAN], xxxIni::Value(u"MIDI", u"TastaturTonAn") == 1);
+  gui::SetRadioState(Button[SignalOutSetting.Stored() == 1 ? BUT_OUT_MIDI : BUT_OUT_AUDIO], true);
+  const int signal_in = SignalInSetting.Stored();
+  if (SignalInSetting.InRange(signal_in)) gui::SetRadioState(Button[BUT_IN_TASTE - signal_in], true);
+  gui::SetCheckBoxState(Button[BUT_TONAN], TastaturTonAnSetting.Stored() == 1);
 
   MIDI::StartUp();
 
@@ -313,7 +311,7 @@ void Parameter::Form_Setup() {
     FillPorts(
         ComboBox[COMB_MIDI_OUT], [] { return static_cast<int>(MIDI::MidiOut->PortCount()); },
         MIDI::ListOutDevices);
-  SelectComboBox(ComboBox[COMB_MIDI_OUT], DeviceNameFromSettings(Setting(u"MidiOutDevice")));
+  SelectComboBox(ComboBox[COMB_MIDI_OUT], MidiOutDeviceSetting.Read());
 
   gui::Gadget* gm = ComboBox[COMB_MIDI_GM];
   for (int i = 0; i < kGeneralMidiNames; ++i) {
@@ -323,14 +321,14 @@ void Parameter::Form_Setup() {
   }
   if (gui::ComboItemCount(gm) > 0) {
     // A program beyond the list (a hand-edited file) shows none; the stored number stays.
-    const int program = xxxIni::Value(u"MIDI", u"MidiInstrument");
+    const int program = MidiInstrumentSetting.Stored();
     gui::SetComboIndex(gm, program >= 0 && program < gui::ComboItemCount(gm) ? program : -1);
   } else {
     gui::SetComboIndex(gm, -1);
   }
 
   // An unknown stored set shows the first, as the program plays it.
-  const Text stored_set = Setting(u"AudioInstrument");
+  const Text stored_set = AudioInstrumentSetting.Read();
   int shown_set = 0;
   for (int i = 0; i < static_cast<int>(std::size(kSampleSets)); ++i) {
     gui::AddComboItem(ComboBox[COMB_AUDIO_GM], Localize(kSampleSets[i].shown));
@@ -345,23 +343,23 @@ void Parameter::Form_Setup() {
     if (driver.empty() || driver == "NULL") break;
     gui::AddComboItem(ComboBox[COMB_AUDIO_OUT], FromUtf8(driver));
   }
-  SelectComboBox(ComboBox[COMB_AUDIO_OUT], DeviceNameFromSettings(Setting(u"AudioOutDevice")));
+  SelectComboBox(ComboBox[COMB_AUDIO_OUT], AudioOutDeviceSetting.Read());
 
   if (MIDI::InStarted >= 2)
     FillPorts(
         ComboBox[COMB_MIDI_IN], [] { return static_cast<int>(MIDI::MidiIn->PortCount()); },
         MIDI::ListInDevices);
-  SelectComboBox(ComboBox[COMB_MIDI_IN], DeviceNameFromSettings(Setting(u"MidiInDevice")));
+  SelectComboBox(ComboBox[COMB_MIDI_IN], MidiInDeviceSetting.Read());
   if (gui::ComboItemCount(ComboBox[COMB_MIDI_IN]) == 0) {
     gui::DisableGadget(Button[BUT_IN_MIDI]);
     if (gui::RadioState(Button[BUT_IN_MIDI])) {
       gui::SetRadioState(Button[BUT_IN_MIDI], false);
       gui::SetRadioState(Button[BUT_IN_TASTE], true);
-      Write(u"MIDI", u"SignalIn", u"0");
+      SignalInSetting.Write(0);
     }
   }
 
-  const Text audio_in = DeviceNameFromSettings(Setting(u"AudioInDevice"));
+  const Text audio_in = AudioInDeviceSetting.Read();
   gui::AddComboItem(ComboBox[COMB_AUDIO_IN], audio_in);
   SelectComboBox(ComboBox[COMB_AUDIO_IN], audio_in);
 }
@@ -376,7 +374,7 @@ void Parameter::Event(gui::Gadget* source, int datum) {
   for (int k : {SLID_TON_KAN, SLID_IN_KANAL}) {
     if (source != Slider[k]) continue;
     gui::SetGadgetText(TextField[k], IntToText(datum));
-    Write(u"MIDI", k == SLID_TON_KAN ? u"MidiKanal" : u"MidiInKanal", IntToText(datum));
+    (k == SLID_TON_KAN ? MidiKanalSetting : MidiInKanalSetting).Write(datum);
     return;
   }
   if (source->kind() == gui::GadgetKind::ComboBox) ComboBoxes(source, datum);
@@ -395,28 +393,17 @@ void Parameter::MeldeMidiMessage() {
 }
 
 void ReportSettingsOutOfRange() {
-  struct Range {
-    const char16_t* section;
-    const char16_t* key;
-    int lowest, highest;
-  };
-  // The numbers each control offers; MidiInstrument is an index of the lists file's 88 names.
-  static const Range kRanges[] = {
-      {u"Allgemein", u"Sprache", 0, 3},  {u"Allgemein", u"Instrument", 0, 1},
-      {u"MIDI", u"SignalOut", 0, 1},     {u"MIDI", u"SignalIn", 0, 2},
-      {u"MIDI", u"TastaturTonAn", 0, 1}, {u"MIDI", u"MidiInstrument", 0, 87},
-      {u"MIDI", u"MidiKanal", 0, 16},    {u"MIDI", u"MidiInKanal", 1, 16},
+  static const Setting<int32_t>* const kNumbers[] = {
+      &SpracheSetting,       &InstrumentSetting,     &SignalOutSetting, &SignalInSetting,
+      &TastaturTonAnSetting, &MidiInstrumentSetting, &MidiKanalSetting, &MidiInKanalSetting,
   };
   std::string found;
   auto add = [&found](const Text& key, const Text& value) {
     found += (found.empty() ? "" : ", ") + ToUtf8(key) + "=" + ToUtf8(value.substr(0, 16));
   };
-  for (const Range& r : kRanges) {
-    const Text value = xxxIni::Lesen(r.section, r.key);
-    int32_t v = 0;
-    if (!value.empty() && (!ReadsAsInteger(value, v) || v < r.lowest || v > r.highest)) add(r.key, value);
-  }
-  const Text samples = xxxIni::Lesen(u"MIDI", u"AudioInstrument");
+  for (const Setting<int32_t>* number : kNumbers)
+    if (number->OutOfRange()) add(number->Key(), number->StoredText());
+  const Text samples = AudioInstrumentSetting.Read();
   if (!samples.empty() && std::none_of(std::begin(kSampleSets), std::end(kSampleSets),
                                        [&samples](const SampleSet& set) { return samples == set.stored; }))
     add(u"AudioInstrument", samples);

@@ -12,11 +12,21 @@
 // active window, MeldeMidiMessage by the tick right after its MIDI poll while the dialog is the
 // active window.
 #include <array>
-#include <functional>
-
+#include "core/installed.h"
 #include "core/text.h"
 #include "platform/gui.h"
 #include "platform/panel.h"
+
+// What the dialog needs of the frame above it, installed once by the start-up.
+class SettingsHost {
+ public:
+  virtual ~SettingsHost() = default;
+  // The dialog is centred on it and keeps it disabled while open.
+  virtual gui::Gadget* MainWindow() = 0;
+  // Switches the menus and every localised control to a language slot.
+  virtual void SwitchSprache(int slot) = 0;
+  virtual void ChangeWindowTitle() = 0;
+};
 
 struct Parameter {
   // Slots of the pages and holders in Panel.
@@ -78,12 +88,7 @@ struct Parameter {
   // 1 while the MIDI input page was the last page chosen; kept across openings, read by nothing.
   static inline int SignalIn = 0;
 
-  // What the dialog needs of the frame above it, registered at start-up: the main window (the
-  // dialog is centred on it and keeps it disabled while open), the language switch of the menus
-  // and every localised control, and the refresh of the main window's title.
-  static inline gui::Gadget* MainWindow = nullptr;
-  static inline std::function<void(int)> SwitchSpracheHandler;
-  static inline std::function<void()> ChangeWindowTitleHandler;
+  static inline Installed<SettingsHost> Host{"the settings dialog's host"};
 
   // Builds, fills and opens the dialog; the main window is disabled until OK or the close box.
   static void FormLoad();

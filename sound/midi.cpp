@@ -6,7 +6,6 @@
 #include <iterator>
 #include <thread>
 
-#include "core/ini.h"
 #include "core/problem.h"
 
 namespace {
@@ -175,7 +174,7 @@ void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
 
 void MIDI::Send(std::vector<uint8_t> message) {
   if (ServiceGone()) return;
-  if (OutStarted == 2) OutAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiOutDevice")));
+  if (OutStarted == 2) OutAuf(MidiOutDeviceSetting.Read());
   if (OutStarted != 3 || message.empty()) return;
   // A data byte with the top bit set would be read as a new status byte by the receiver.
   for (std::size_t i = 1; i < message.size(); ++i) message[i] &= 0x7F;
@@ -184,7 +183,7 @@ void MIDI::Send(std::vector<uint8_t> message) {
 
 int MIDI::Receive() {
   if (ServiceGone()) return 0;
-  if (InStarted == 2) InAuf(DeviceNameFromSettings(xxxIni::Lesen(u"MIDI", u"MidiInDevice")));
+  if (InStarted == 2) InAuf(MidiInDeviceSetting.Read());
   if (InStarted != 3) return 0;
   // Everything that waits, oldest first: a played note reaches the consumers at the next tick however
   // many messages came with it. The queue holds fewer than kInputQueueLimit, so the loop ends even

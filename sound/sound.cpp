@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
 #include "sound/clock.h"
@@ -192,11 +191,8 @@ void PlayTonleiter() {
 }
 
 void SoundTyp::StartUp() {
-  AudioViaMidi = xxxIni::Value(u"MIDI", u"SignalOut");
-  if (AudioViaMidi != 1) return;
+  if (SignalOutSetting.Apply() != 1) return;
   MIDI::StartUp();
-  // A hand-edited program number outside MIDI's range counts as the default, like a missing one.
-  int32_t program = xxxIni::Value(u"MIDI", u"MidiInstrument");
-  if (program < 0 || program > 127) program = 0;
+  const int32_t program = MidiInstrumentSetting.Read();
   for (int32_t channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, program);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 
+#include "core/setting.h"
 #include "core/text.h"
 #include "platform/audio.h"
 
@@ -76,8 +77,17 @@ class SoundTyp {
 inline std::list<SoundTyp> SoundTyp::SoundListe;
 
 void ExecuteMessage(int32_t message);
+// Queues a note of a relative pitch (0 = MIDI note 48) on channel 1, due at an absolute time: how every
+// exercise and view plays a pitch of its own.
+inline void QueueRelativeNote(int32_t due, int32_t pitch, int32_t volume, int32_t length,
+                              int32_t message = 0) {
+  SoundTyp::AddSound(due, pitch + 36, 1, volume, length, message, AudioChannel{}, 1.0f);
+}
 // Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");
 // a name without samples in the data archive loads the piano.
 void ReloadAudioSounds(const Text& name);
+// The sample set the start loads and the dialog's list chooses, stored as ReloadAudioSounds takes it;
+// "" until one is chosen.
+inline constexpr Setting<Text> AudioInstrumentSetting{u"MIDI", u"AudioInstrument"};
 // Queues the settings dialog's test scale: MIDI notes 60, 62, 64, 67, 69, 72, 300 ms apart.
 void PlayTonleiter();

@@ -13,6 +13,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
+#include "core/setting.h"
 #include "core/stream.h"
 #include "test_home.h"
 
@@ -440,6 +441,59 @@ TEST_F(IniFiles, HandBrokenFilesLoseNothing) {
     EXPECT_EQ(IniClass::Lesen(file, u"A", u"new"), u"1") << c.what;
   }
   EXPECT_EQ(IniClass::Lesen(home.Path("broken.ini"), u"A", u"a").size(), big.size());
+}
+
+// A declared setting reads what the file holds through one range: the number as the integer reader
+// reads it, the number its owner may use, and whether a hand edit left something the range does not.
+TEST_F(IniFiles, DeclaredNumberSettingReadsThroughItsRange) {
+  ASSERT_TRUE(Stream::CreateFolder(AppPfad));
+  constexpr Setting<int32_t> channel{u"MIDI", u"Kanal", 1, 1, 16};
+  struct Case {
+    const char* what;
+    const char16_t* stored;  // null: no such line
+    int32_t want_stored, want_read;
+    bool out_of_range;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, 0, 1, false},
+      {"empty", u"", 0, 1, false},
+      {"lowest", u"1", 1, 1, false},
+      {"highest", u"16", 16, 16, false},
+      {"one past the top", u"17", 17, 1, true},
+      {"one under the bottom", u"0", 0, 1, true},
+      {"hexadecimal", u"$10", 16, 16, false},
+      {"a word", u"six", 0, 1, true},
+      {"beyond 32 bits", u"4294967297", 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini",
+               c.stored ? "[MIDI]\r\nKanal=" + ToUtf8(c.stored) + "\r\n" : "[MIDI]\r\n");
+    IniClass::UpdateIniFile(u"");
+    EXPECT_EQ(channel.Stored(), c.want_stored);
+    EXPECT_EQ(channel.Read(), c.want_read);
+    EXPECT_EQ(channel.OutOfRange(), c.out_of_range);
+  }
+}
+
+// The program-wide copy of a setting follows the file only through the setting: a write stores the
+// number in decimal and hands it over, applying hands over what the file holds as it reads.
+TEST_F(IniFiles, DeclaredSettingKeepsItsMirror) {
+  ASSERT_TRUE(Stream::CreateFolder(AppPfad));
+  static int32_t mirror = -1;
+  constexpr Setting<int32_t> output{u"MIDI", u"Out", 0, 0, 1, &mirror};
+  output.Write(1);
+  EXPECT_EQ(mirror, 1);
+  EXPECT_EQ(home.Read(".local/share/Veltrasson/Kelvo/Kelvo.Ini"), "[MIDI]\r\nOut=1\r\n");
+  xxxIni::Schreiben(u"MIDI", u"Out", u"5");
+  EXPECT_EQ(mirror, 1);
+  EXPECT_EQ(output.Apply(), 5);
+  EXPECT_EQ(mirror, 5);
+
+  constexpr Setting<Text> name{u"MIDI", u"Name"};
+  EXPECT_EQ(name.Read(), u"");
+  name.Write(u"Orgel ");
+  EXPECT_EQ(name.Read(), u"Orgel ");
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ bool IsAnswerButton(int id) {
 int OffsetOf(const ButtonTyp& b) {
   return b.Id < 18 ? AntwortButtonX : 0;
 }
-// Answer buttons that take two neighbouring intervals: they add nothing to the allowed set and are
-// never the name of one interval.
-bool IsTwoIntervalButton(int id) {
-  return id == 4 || id == 7 || id == 13 || id == 16;
-}
-
 // Strictly inside: a mouse exactly on an edge is not on the button.
 bool MouseOn(const ButtonTyp& b, int offset, const Press& press) {
   const int x = press.MausX, y = press.MausY;
@@ -33,6 +27,11 @@ bool MouseOn(const ButtonTyp& b, int offset, const Press& press) {
 }
 
 }  // namespace
+
+bool IsTwoIntervalButton(int id) {
+  return std::any_of(std::begin(kTwoIntervalButtons), std::end(kTwoIntervalButtons),
+                     [id](const TwoIntervalButton& b) { return b.id == id; });
+}
 
 void DrawCenterText(const Text& text, int x, int y) {
   double sx = 1, sy = 1;

@@ -70,6 +70,15 @@ class ButtonTyp {
 // Defined after the class: the list holds the class itself, complete only here.
 inline std::deque<ButtonTyp> ButtonTyp::Liste;
 
+// The answer buttons that take two neighbouring intervals, each with the two single-interval buttons
+// beside it. They add nothing to an allowed set and are never the name of one interval.
+struct TwoIntervalButton {
+  int id;
+  int single1, single2;
+};
+inline constexpr TwoIntervalButton kTwoIntervalButtons[] = {{4, 2, 3}, {7, 5, 6}, {13, 11, 12}, {16, 14, 15}};
+bool IsTwoIntervalButton(int id);
+
 // Centred on the point in the current font and colour, under the current scale.
 void DrawCenterText(const Text& text, int x, int y);
 

@@ -102,6 +102,6 @@ void KlavierTyp::EnteredToNoten() {
 }
 
 void KlavierTyp::SoundAndClearErrors(int32_t r) {
-  SoundTyp::AddSound(MillisecondClock(), r + 36, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  QueueRelativeNote(MillisecondClock(), r, 80, 500);
   Noten::AllErrorChecksOff();
 }

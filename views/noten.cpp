@@ -12,7 +12,7 @@
 namespace {
 
 void QueuePitch(int32_t zeit, int32_t pitch, int32_t volume, int32_t lang) {
-  SoundTyp::AddSound(zeit, pitch + 36, 1, volume, lang, 0, AudioChannel{}, 1.0f);
+  QueueRelativeNote(zeit, pitch, volume, lang);
 }
 
 // The editing's own press latch: a press held still is handled once, a drag at every new mouse
