@@ -28,8 +28,8 @@ enum class GadgetKind {
   Label,
   Menu,
   Timer,
-  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
-  // radio_button.h, toolbar.h, list_box.h, web_view.h).
+  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h,
+  // toggle_button.h, toolbar.h, list_box.h, web_view.h).
   Panel,
   ComboBox,
   Stepper,
