@@ -11,7 +11,7 @@
 #include "platform/background.h"
 #include "platform/list_box.h"
 #include "platform/panel.h"
-#include "platform/radio_button.h"
+#include "platform/toggle_button.h"
 #include "platform/web_view.h"
 
 int LevelOfSchwer(int schwer) {

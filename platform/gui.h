@@ -9,6 +9,7 @@
 // every registered gadget's creation text localised anew. Setting the text later takes the gadget out
 // of the registry: that text is shown exactly as given.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ enum class GadgetKind {
   Label,
   Menu,
   Timer,
-  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h, check_box.h,
-  // radio_button.h, toolbar.h, list_box.h, web_view.h).
+  // The control families of their own files (platform/panel.h, combo_box.h, stepper.h,
+  // toggle_button.h, toolbar.h, list_box.h, web_view.h).
   Panel,
   ComboBox,
   Stepper,
@@ -59,11 +60,11 @@ class Gadget {
   Gadget& operator=(const Gadget&) = delete;
 
   GadgetKind kind() const { return kind_; }
-  Impl* impl() const { return impl_; }
+  Impl* impl() const { return impl_.get(); }
 
  private:
   GadgetKind kind_;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Creates the toolkit's application object (once). Must run before the first gadget.

@@ -38,7 +38,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/png_image.h"
-#include "platform/radio_button.h"
+#include "platform/toggle_button.h"
 #include "program_with_keyboard.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"

@@ -26,7 +26,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/list_box.h"
-#include "platform/radio_button.h"
+#include "platform/toggle_button.h"
 #include "platform/web_view.h"
 #include "platform/x11_driver.h"
 #include "sound/clock.h"

@@ -27,7 +27,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/list_box.h"
-#include "platform/radio_button.h"
+#include "platform/toggle_button.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"

@@ -9,15 +9,14 @@
 #include <map>
 #include <string>
 
-#include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/list_box.h"
 #include "platform/panel.h"
-#include "platform/radio_button.h"
 #include "platform/stepper.h"
+#include "platform/toggle_button.h"
 #include "platform/x11_driver.h"
 #include "test_home.h"
 

@@ -18,7 +18,7 @@
 #include "platform/combo_box.h"
 #include "platform/midi_port.h"
 #include "platform/panel.h"
-#include "platform/radio_button.h"
+#include "platform/toggle_button.h"
 #include "platform/toolbar.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
