@@ -131,21 +131,36 @@ void MIDI::StartUp() {
   }
 }
 
+namespace {
+
+// The two directions' clients answer the same questions the same way.
+template <class Client>
+int PortExists(const std::unique_ptr<Client>& client) {
+  return client && client->PortCount() > 0 ? 1 : 0;
+}
+
+// Empty before the side has ports, for a negative index and beyond the last port.
+template <class Client>
+Text PortNameAt(const std::unique_ptr<Client>& client, int32_t state, int index) {
+  if (state < 2 || index < 0 || !client) return u"";
+  return FromUtf8(client->PortName(static_cast<unsigned>(index)));
+}
+
+}  // namespace
+
 int MIDI::OutPortExists() {
-  return MidiOut && MidiOut->PortCount() > 0 ? 1 : 0;
+  return PortExists(MidiOut);
 }
 int MIDI::InPortExists() {
-  return MidiIn && MidiIn->PortCount() > 0 ? 1 : 0;
+  return PortExists(MidiIn);
 }
 
 Text MIDI::ListOutDevices(int index) {
-  if (OutStarted < 2 || index < 0 || !MidiOut) return u"";
-  return FromUtf8(MidiOut->PortName(static_cast<unsigned>(index)));
+  return PortNameAt(MidiOut, OutStarted, index);
 }
 
 Text MIDI::ListInDevices(int index) {
-  if (InStarted < 2 || index < 0 || !MidiIn) return u"";
-  return FromUtf8(MidiIn->PortName(static_cast<unsigned>(index)));
+  return PortNameAt(MidiIn, InStarted, index);
 }
 
 void MIDI::OutAuf(const Text& name) {
