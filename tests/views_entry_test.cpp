@@ -469,6 +469,13 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   }
   EXPECT_EQ(Slots(4), (std::vector<int>{16, 17, 0, 0}));
   EXPECT_EQ(Written(), (std::vector<int>{16, 17, 16, 16}));
+  // Released, then a right press on the marked F: the press takes its mark off.
+  Mouse(415, 660, 0, 0);
+  KlavierTyp::Check(mouse);
+  Mouse(415, 660, 0, 1);
+  KlavierTyp::Check(mouse);
+  EXPECT_EQ(Slots(4), (std::vector<int>{16, 0, 0, 0}));
+  EXPECT_EQ(KlavierTyp::KeyOf(17)->Marked, 0);
 }
 
 TEST_F(Entry, PianoBorderColumnsAndTheAreaAboveTheKeys) {
@@ -543,6 +550,13 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
     MonoChord::Check(mouse);
     EXPECT_TRUE(Queue().empty()) << "y " << y;
   }
+  // A right press on the marked fret 11 takes its mark off.
+  Mouse(tx + 75, ty + 50, 0);
+  MonoChord::Check(mouse);
+  Mouse(tx + 75, ty + 50, 0, 1);
+  MonoChord::Check(mouse);
+  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 0}));
+  EXPECT_EQ(Marked(), (std::vector<int>{36}));
 }
 
 TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
