@@ -101,7 +101,7 @@ void Malen() {
     // After the face is drawn: a click on it submits the entered answer.
     CheckSmily(CurrentPress());
     KlavierTyp::Draw();
-    MonoChord::Draw();
+    MonoChord::Draw(ErsterTon);
   }
   // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
   TextPaperGame();
@@ -110,7 +110,7 @@ void Malen() {
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
     Noten::Draw();
-    Noten::ChangeOneAtMaus(CurrentPress());
+    Noten::ChangeOneAtMaus(CurrentPress(), SpielMode);
   }
 
   Flip();

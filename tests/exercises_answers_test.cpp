@@ -181,9 +181,9 @@ class AnswerTest : public ExerciseTest {
     const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
     PressAt(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
             Noten::NotenY + 170 - above);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, SpielMode);
     Release();
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, SpielMode);
   }
 
   static Verdict Now() {

@@ -53,7 +53,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   press.MausY = 400;
   press.MausLinks = 1;
   const double clicked_ms = MillisecondClock();
-  Noten::ChangeOneAtMaus(press);
+  Noten::ChangeOneAtMaus(press, exercise.spiel);
   ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
   std::vector<int32_t> due;
   for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
@@ -66,7 +66,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
     ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
-    Noten::ChangeOneAtMaus(press);  // held still: no second replay
+    Noten::ChangeOneAtMaus(press, exercise.spiel);  // held still: no second replay
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   SoundTyp::Audio.fill(nullptr);

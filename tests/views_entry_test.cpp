@@ -53,7 +53,7 @@ class Entry : public ::testing::Test {
     KlavierTyp::LastMidi = 0;
     KlavierTyp::MidiListe.fill(0);
     Noten::ChangeWindow(450, 280, 330, 200);
-    Noten::ChangeOneAtMaus(mouse);  // the editing sees the button up
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);  // the editing sees the button up
   }
 
   // A question as the builders set it up: the reference mark, the slots, the staff.
@@ -264,7 +264,7 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, s.y, s.links);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     EXPECT_EQ(Queue(), s.heard) << s.what;
     EXPECT_EQ(Noten::Liste[1].ChromaPos == Noten::ChromaVonMidi(s.written), true) << s.what;
     EXPECT_EQ(mouse.MausX, s.x) << "the shared mouse stays where the user put it: " << s.what;
@@ -277,18 +277,18 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   // Off the notes (x 122 relative) with the queue empty: the whole staff, 500 ms apart.
   SoundTyp::SoundListe.clear();
   Mouse(470 + 122, 400, 1);
-  Noten::ChangeOneAtMaus(mouse);
+  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 80, 375}, {now + 500, 12, 80, 375}}));
   EXPECT_EQ(Noten::WoCheck, 0);
   // The first note plays only when nothing at all is queued.
   Mouse(470 + 77, 400, 0);
-  Noten::ChangeOneAtMaus(mouse);
+  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   Mouse(470 + 77, 400, 1);
-  Noten::ChangeOneAtMaus(mouse);
+  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   EXPECT_EQ(Queue().size(), 2u);
   SoundTyp::SoundListe.clear();
   Mouse(470 + 78, 400, 1);
-  Noten::ChangeOneAtMaus(mouse);
+  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
 }
 
@@ -314,7 +314,7 @@ TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, 416, s.links);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     EXPECT_EQ(Queue(), s.heard) << s.what;
   }
   EXPECT_EQ(Written(), (std::vector<int>{12, 12, 12, 12, 12, 12, 16}));
@@ -336,15 +336,15 @@ TEST_F(Entry, AClickOnTheFirstNoteSoundsItAndRestartsAMelodyEntry) {
     Noten::Liste[2].ErrorCheck = 1;
     SoundTyp::SoundListe.clear();
     Mouse(470 + Noten::Liste[0].X + 3, 400, 0);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     Mouse(470 + Noten::Liste[0].X + 3, 400, 1);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
     EXPECT_EQ(Noten::WoCheck, c.wo_check);
     EXPECT_EQ(Noten::Liste[2].ErrorCheck, 0);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[0].ChromaPos), 12) << "the given note stays";
     Mouse(0, 0, 0);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   }
 }
 
@@ -353,7 +353,7 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
   const int x3 = 470 + 195;
   Mouse(x3, 440, 1);  // middle C, below the root E
-  Noten::ChangeOneAtMaus(mouse);
+  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
   EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), 20);
   EXPECT_EQ(Noten::WoCheck, 2);
   EXPECT_TRUE(Queue().empty());
@@ -363,7 +363,7 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   // A below middle C lies under the root E; below the band nothing is edited.
   for (const Case& c : {Case{301, 36}, Case{458, 36}, Case{459, 36}, Case{386, 21}}) {
     Mouse(x3, c.y, 1);
-    Noten::ChangeOneAtMaus(mouse);
+    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), c.pitch) << "y " << c.y;
   }
   // The piano follows the staff: root, then the chord notes by the mark rules.
@@ -418,12 +418,12 @@ TEST_F(Entry, StaffEditingSpellsTheNoteAsTheQuestionWould) {
       const int row = 17 * (c.pitch / 12) + j;
       Noten::Liste[static_cast<std::size_t>(c.note)].ChangeOne(Noten::ChromaVonMidi(c.first), 0);
       Mouse(x, 440 - 4 * (row - 17), 1);
-      Noten::ChangeOneAtMaus(mouse);
+      Noten::ChangeOneAtMaus(mouse, exercise.spiel);
       const int pos = Noten::Liste[static_cast<std::size_t>(c.note)].ChromaPos;
       EXPECT_EQ(Noten::PitchOfPosition(pos), c.pitch) << c.what << ", row " << row;
       EXPECT_EQ(name(pos), c.written) << c.what << ", row " << row;
       Mouse(x, 440 - 4 * (row - 17), 0);
-      Noten::ChangeOneAtMaus(mouse);
+      Noten::ChangeOneAtMaus(mouse, exercise.spiel);
     }
   }
 }
@@ -469,6 +469,13 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   }
   EXPECT_EQ(Slots(4), (std::vector<int>{16, 17, 0, 0}));
   EXPECT_EQ(Written(), (std::vector<int>{16, 17, 16, 16}));
+  // Released, then a right press on the marked F: the press takes its mark off.
+  Mouse(415, 660, 0, 0);
+  KlavierTyp::Check(mouse);
+  Mouse(415, 660, 0, 1);
+  KlavierTyp::Check(mouse);
+  EXPECT_EQ(Slots(4), (std::vector<int>{16, 0, 0, 0}));
+  EXPECT_EQ(KlavierTyp::KeyOf(17)->Marked, 0);
 }
 
 TEST_F(Entry, PianoBorderColumnsAndTheAreaAboveTheKeys) {
@@ -543,6 +550,13 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
     MonoChord::Check(mouse);
     EXPECT_TRUE(Queue().empty()) << "y " << y;
   }
+  // A right press on the marked fret 11 takes its mark off.
+  Mouse(tx + 75, ty + 50, 0);
+  MonoChord::Check(mouse);
+  Mouse(tx + 75, ty + 50, 0, 1);
+  MonoChord::Check(mouse);
+  EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 0}));
+  EXPECT_EQ(Marked(), (std::vector<int>{36}));
 }
 
 TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {

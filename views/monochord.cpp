@@ -2,7 +2,6 @@
 
 #include "core/paths.h"
 #include "sound/midi.h"
-#include "views/exercise_link.h"
 #include "views/klavier.h"
 #include "views/pictures.h"
 #include "views/state.h"
@@ -25,7 +24,7 @@ void MonoChord::Create() {
   Saite = LoadImage(DatenPfad + u"MonoSaite.png");
 }
 
-void MonoChord::Draw() {
+void MonoChord::Draw(int32_t erster_ton) {
   if (AktInstrument != 1) return;
   const int32_t tx = TastaturX, ty = TastaturY;
   SetAlpha(1.0);
@@ -37,12 +36,12 @@ void MonoChord::Draw() {
   SetColor(255, 255, 255);
   DrawImage(Tastatur, tx, ty);
   for (const KlavierTyp& k : KlavierTyp::Liste)
-    if (k.Marked == 1) DrawOneMark(k.Midi);
+    if (k.Marked == 1) DrawOneMark(k.Midi, erster_ton);
   DrawImage(Saite, tx + 11, ty + 41);
 }
 
-void MonoChord::DrawOneMark(int32_t r) {
-  SetAlpha(r == LinkedValue(ExerciseLink::ErsterTon) ? 0.5 : 0.33);
+void MonoChord::DrawOneMark(int32_t r, int32_t erster_ton) {
+  SetAlpha(r == erster_ton ? 0.5 : 0.33);
   SetColor(122, 55, 0);
   DrawRect(TastaturX + MonoOffX + r * MonoBreit, TastaturY + 11, MonoBreit - 4, 76);
   SetAlpha(1.0);

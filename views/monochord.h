@@ -27,8 +27,9 @@ struct MonoChord {
   static constexpr int32_t NOTE_ON_TYP = 9;
 
   static void Create();
-  static void Draw();
-  static void DrawOneMark(int32_t r);
+  // erster_ton: the current question's first note, whose mark is drawn stronger.
+  static void Draw(int32_t erster_ton);
+  static void DrawOneMark(int32_t r, int32_t erster_ton);
   // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
   static void Check(const Press& press);
   // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.

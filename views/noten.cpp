@@ -115,7 +115,7 @@ void Noten::PlayNotenFenster() {
     QueuePitch(ClockAdd(now, 500 * static_cast<int32_t>(k)), PitchOfPosition(Liste[k].ChromaPos), 80, 375);
 }
 
-void Noten::ChangeOneAtMaus(const Press& press) {
+void Noten::ChangeOneAtMaus(const Press& press, int32_t spiel_mode) {
   const int32_t mx = press.MausX, my = press.MausY;
   const bool in_band = press.MausLinks != 0 && mx >= FensterX && mx <= FensterX + FensterB &&
                        my >= FensterY + 21 && my <= FensterY + FensterH - 22;
@@ -142,10 +142,9 @@ void Noten::ChangeOneAtMaus(const Press& press) {
     return;
   }
   AllErrorChecksOff();
-  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
   if (hit == 0) {
     if (SoundTyp::IsBussy()) return;
-    if (spiel == 3) WoCheck = 0;
+    if (spiel_mode == 3) WoCheck = 0;
     QueuePitch(MillisecondClock(), PitchOfPosition(Liste[0].ChromaPos), 40, 500);
     return;
   }
@@ -159,7 +158,7 @@ void Noten::ChangeOneAtMaus(const Press& press) {
   const int32_t p = Chroma[j].Midi + 12 * o;
   Noten& note = Liste[hit];
   if (pos == note.ChromaPos) return;
-  if (spiel == 2 && p < KlavierTyp::MidiListe[0]) return;
+  if (spiel_mode == 2 && p < KlavierTyp::MidiListe[0]) return;
   note.ChangeOne(pos, 0);
   SetPianoFromNotes(press.MausRechts != 0);
   if (WoCheck < KlavierTyp::kSlots) KlavierTyp::MidiListe[WoCheck] = p;

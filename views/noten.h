@@ -103,7 +103,9 @@ class Noten {
   // Note k counted from 0; nothing when there is none.
   static void ChangeOneAtPos(int32_t k, int32_t pos);
   // The mouse editing by the press; the paint routine calls it after Draw while the staff is shown.
-  static void ChangeOneAtMaus(const Press& press);
+  // spiel_mode: the current theme (SpielMode), which decides what a press on the given note and a
+  // note below a chord's root do.
+  static void ChangeOneAtMaus(const Press& press, int32_t spiel_mode);
   // The piano marks derived anew from the written notes, entered as by a press that holds the right
   // button or not (right_held).
   static void SetPianoFromNotes(bool right_held);
