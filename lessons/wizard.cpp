@@ -1,5 +1,6 @@
 #include "lessons/wizard.h"
 
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "exercises/state.h"
 #include "lessons/browser.h"
 #include "lessons/page.h"
-#include "platform/draw.h"
 #include "views/pictures.h"
 
 namespace {
@@ -75,15 +75,6 @@ const std::map<int, Text>& MelodyTexts() {
        u"{{Step}} 6 {{Phrase391}}• 3 {{Notes}}||• 4 {{Notes}}||• 5 {{Notes}}||• 6 {{Notes}}||• 7 {{Notes}}"},
   };
   return texts;
-}
-
-// The option lines a press may pick, by step; the step texts put them there.
-const std::map<int, std::vector<int>>& OptionLines() {
-  static const std::map<int, std::vector<int>> lines = {
-      {1, {4, 6, 8}},  {10, {4, 5, 7, 8, 9, 10, 11, 13}}, {20, {4, 6}},
-      {30, {4, 6, 8}}, {50, {4, 6, 8, 10, 12}},           {51, {4, 6, 8, 10, 12}},
-  };
-  return lines;
 }
 
 void ShowFields(bool on) {
@@ -168,8 +159,10 @@ int OptionIndex(int p) {
   return (p >= 4 && p <= 12 && p % 2 == 0) ? (p - 4) / 2 : -1;
 }
 
-void Stay(const Text& hint) {
+// The wizard stays on its step and says why under the step text.
+bool Stay(const Text& hint) {
   LektionenAssistent::Hinweis = hint;
+  return false;
 }
 
 // One write for the whole section: a kill or a failed save leaves the file with the lessons it had,
@@ -202,17 +195,110 @@ bool Save(int was) {
   const Text prefix = was == 1 ? u"Intervall" : was == 2 ? u"Akkord" : was == 3 ? u"Melodie" : u"";
   if (prefix.empty()) return true;
   const int n = FindeFreiINILektion(prefix);
-  if (n == 0) {
-    Stay(u"{{WizardFull}}");
-    return false;
-  }
+  if (n == 0) return Stay(u"{{WizardFull}}");
   if (AssiName.empty()) AssiName = u"Lektion + " + IntToText(n);
   const Text section = prefix + u" " + IntToText(n);
-  if (!WriteLesson(section, was == 3)) {
-    Stay(u"{{WizardNotSaved}}");
-    return false;
-  }
+  if (!WriteLesson(section, was == 3)) return Stay(u"{{WizardNotSaved}}");
   return true;
+}
+
+// How Continue takes a step's answer into the lesson being made.
+enum class Take {
+  Nothing,       // the step only leads on
+  Fixed,         // the option's own bar list
+  OneKey,        // the key picked on the keyboard picture
+  Keys,          // the keys toggled on a keyboard picture
+  Buttons,       // the cells toggled in the answer-button grid
+  ThemeButtons,  // the theme's usual answer buttons
+  SameScale,     // the first notes' scale again
+  CloseFields,   // name and description are typed; their fields go
+  Direction,     // the direction picked (melodies: the number of notes)
+  Difficulty,    // the difficulty picked
+  Save,          // the lesson written to the user's lesson file
+};
+
+constexpr int kAnyPick = std::numeric_limits<int>::min();
+
+// One way on from a step: Continue with option line `pick` picked (kAnyPick: whatever is picked)
+// goes to `next` once the answer is taken; an answer that is missing keeps the step.
+struct Move {
+  int step, pick, next;
+  Take take;
+  Text* value = nullptr;               // the lesson's bar list the answer goes to
+  const char16_t* bar_list = nullptr;  // Take::Fixed
+};
+
+using Lesson = LektionenAssistent;
+const Move kMoves[] = {
+    {0, kAnyPick, 1, Take::Nothing},
+    {1, 4, 10, Take::Fixed, &Lesson::Scala1, kAllKeys},
+    {1, 6, 2, Take::Nothing},
+    {1, 8, 3, Take::Nothing},
+    {2, kAnyPick, 10, Take::OneKey, &Lesson::Scala1},
+    {3, kAnyPick, 10, Take::Keys, &Lesson::Scala1},
+    {10, 4, 20, Take::Fixed, &Lesson::Scala2, u"0"},
+    {10, 5, 20, Take::Fixed, &Lesson::Scala2, kAllKeys},
+    {10, 7, 20, Take::Fixed, &Lesson::Scala2, u"0|2|4|5|7|9|11"},
+    {10, 8, 20, Take::Fixed, &Lesson::Scala2, u"0|2|3|5|7|8|10"},
+    {10, 9, 20, Take::Fixed, &Lesson::Scala2, u"0|2|4|7|9"},
+    {10, 10, 20, Take::Fixed, &Lesson::Scala2, u"0|2|4|6|8|10"},
+    {10, 11, 20, Take::Fixed, &Lesson::Scala2, u"0|3|5|6|7|10"},
+    {10, 13, 11, Take::Nothing},
+    {11, kAnyPick, 20, Take::Keys, &Lesson::Scala2},
+    {20, 4, 30, Take::ThemeButtons, &Lesson::Taster},
+    {20, 6, 21, Take::Nothing},
+    {21, kAnyPick, 30, Take::Buttons, &Lesson::Taster},
+    {30, 4, 40, Take::Fixed, &Lesson::Scala3, kAllKeys},
+    {30, 6, 40, Take::SameScale, &Lesson::Scala3},
+    {30, 8, 31, Take::Nothing},
+    {31, kAnyPick, 40, Take::Keys, &Lesson::Scala3},
+    {40, kAnyPick, 50, Take::CloseFields},
+    {50, kAnyPick, 51, Take::Direction},
+    {51, kAnyPick, 60, Take::Difficulty},
+    {60, kAnyPick, 70, Take::Save},
+};
+
+// False when the step has to stay: nothing picked where a pick is needed, or nothing saved.
+bool TakeAnswer(const Move& move, int was, int p) {
+  switch (move.take) {
+    case Take::Nothing:
+      return true;
+    case Take::Fixed:
+      *move.value = move.bar_list;
+      return true;
+    case Take::OneKey:
+      if (p < 0) return Stay(u"{{WizardPickKey}}");
+      *move.value = IntToText(p);
+      return true;
+    case Take::Keys:
+      if (KeyJoin() == u" ") return Stay(u"{{WizardPickKeys}}");
+      *move.value = KeyJoin();
+      return true;
+    case Take::Buttons:
+      if (ButtonJoin(was) == u"|") return Stay(u"{{WizardPickButtons}}");
+      *move.value = ButtonJoin(was);
+      return true;
+    case Take::ThemeButtons:
+      *move.value = was == 2 ? u"|1|2|3|4|5|6|7|8|9|10|11|12|13|" : u"|1|2|3|5|6|8|9|10|11|12|14|15|17|";
+      return true;
+    case Take::SameScale:
+      *move.value = Lesson::Scala2;
+      return true;
+    case Take::CloseFields:
+      ShowFields(false);
+      return true;
+    case Take::Direction:
+      if (OptionIndex(p) < 0) return false;
+      AssiRicht = was == 3 ? OptionIndex(p) : kRichtungOfOption[OptionIndex(p)];
+      return true;
+    case Take::Difficulty:
+      if (OptionIndex(p) < 0) return false;
+      AssiSchwer = OptionIndex(p);
+      return true;
+    case Take::Save:
+      return Save(was);
+  }
+  return false;
 }
 
 }  // namespace
@@ -270,101 +356,11 @@ bool SaveMelodieLektion(int n) {
 
 void LektionWeiterschalten(int was) {
   const int p = AssiSelected;
-  auto& a = LektionenAssistent::Scala1;
-  switch (AssiStep) {
-    case 0:
-      AssiStep = 1;
-      break;
-    case 1:
-      if (p == 4) {
-        a = kAllKeys;
-        AssiStep = 10;
-      } else if (p == 6) {
-        AssiStep = 2;
-      } else if (p == 8) {
-        AssiStep = 3;
-      }
-      break;
-    case 2:
-      if (p < 0) return Stay(u"{{WizardPickKey}}");
-      a = IntToText(p);
-      AssiStep = 10;
-      break;
-    case 3:
-      if (KeyJoin() == u" ") return Stay(u"{{WizardPickKeys}}");
-      a = KeyJoin();
-      AssiStep = 10;
-      break;
-    case 10: {
-      static const std::map<int, Text> scales = {
-          {4, u"0"},         {5, kAllKeys},         {7, u"0|2|4|5|7|9|11"}, {8, u"0|2|3|5|7|8|10"},
-          {9, u"0|2|4|7|9"}, {10, u"0|2|4|6|8|10"}, {11, u"0|3|5|6|7|10"},
-      };
-      if (auto it = scales.find(p); it != scales.end()) {
-        LektionenAssistent::Scala2 = it->second;
-        AssiStep = 20;
-      } else if (p == 13) {
-        AssiStep = 11;
-      }
-      break;
+  for (const Move& move : kMoves)
+    if (move.step == AssiStep && (move.pick == kAnyPick || move.pick == p)) {
+      if (TakeAnswer(move, was, p)) AssiStep = move.next;
+      return;
     }
-    case 11:
-      if (KeyJoin() == u" ") return Stay(u"{{WizardPickKeys}}");
-      LektionenAssistent::Scala2 = KeyJoin();
-      AssiStep = 20;
-      break;
-    case 20:
-      if (p == 4) {
-        LektionenAssistent::Taster =
-            was == 2 ? u"|1|2|3|4|5|6|7|8|9|10|11|12|13|" : u"|1|2|3|5|6|8|9|10|11|12|14|15|17|";
-        AssiStep = 30;
-      } else if (p == 6) {
-        AssiStep = 21;
-      }
-      break;
-    case 21:
-      if (ButtonJoin(was) == u"|") return Stay(u"{{WizardPickButtons}}");
-      LektionenAssistent::Taster = ButtonJoin(was);
-      AssiStep = 30;
-      break;
-    case 30:
-      if (p == 4) {
-        LektionenAssistent::Scala3 = kAllKeys;
-        AssiStep = 40;
-      } else if (p == 6) {
-        LektionenAssistent::Scala3 = LektionenAssistent::Scala2;
-        AssiStep = 40;
-      } else if (p == 8) {
-        AssiStep = 31;
-      }
-      break;
-    case 31:
-      if (KeyJoin() == u" ") return Stay(u"{{WizardPickKeys}}");
-      LektionenAssistent::Scala3 = KeyJoin();
-      AssiStep = 40;
-      break;
-    case 40:
-      ShowFields(false);
-      AssiStep = 50;
-      break;
-    case 50:
-      if (const int k = OptionIndex(p); k >= 0) {
-        AssiRicht = was == 3 ? k : kRichtungOfOption[k];
-        AssiStep = 51;
-      }
-      break;
-    case 51:
-      if (const int k = OptionIndex(p); k >= 0) {
-        AssiSchwer = k;
-        AssiStep = 60;
-      }
-      break;
-    case 60:
-      if (Save(was)) AssiStep = 70;
-      break;
-    default:
-      break;
-  }
 }
 
 void LektionenAssistent::FormLoad(gui::Gadget* owner) {
@@ -429,153 +425,4 @@ void LektionenAssistent::Event(gui::Gadget* source) {
     if (auto it = back.find(AssiStep); it != back.end()) AssiStep = it->second;
     ShowAssiForWas();
   }
-}
-
-// --- Canvas ---------------------------------------------------------------------------------------
-
-namespace {
-
-struct KeyRect {
-  int pitch_class, x, y, w, h;
-};
-// White keys first: their rectangles and the black keys' do not overlap, but a press is meant for
-// the key it lands on, and that order is the one the circles were laid out by.
-constexpr KeyRect kKeys[] = {
-    {0, 12, 86, 41, 56},  {2, 54, 86, 41, 56},  {4, 96, 86, 41, 56},   {5, 138, 86, 41, 56},
-    {7, 180, 86, 41, 56}, {9, 222, 86, 41, 56}, {11, 264, 86, 41, 56}, {1, 37, 12, 29, 74},
-    {3, 82, 12, 29, 74},  {6, 163, 12, 29, 74}, {8, 208, 12, 29, 74},  {10, 253, 12, 29, 74},
-};
-
-constexpr int kPictureX = 50;
-constexpr int kPictureY = 200;
-constexpr int kGridX = 30;
-constexpr int kGridY = 150;
-constexpr int kCellW = 144;
-constexpr int kCellH = 45;
-
-void Circle(int cx, int cy) {
-  DrawOval(cx - 15, cy - 15, 30, 30);
-}
-
-void KeysWithCircles(Image* picture) {
-  SetColor(255, 255, 255);
-  DrawImage(picture, kPictureX, kPictureY);
-  SetColor(0, 155, 0);
-  for (int k = 0; k < 12; ++k)
-    if (AssiMultiSelected[k] > 0) Circle(AssiMultiSelectedX[k], AssiMultiSelectedY[k]);
-}
-
-}  // namespace
-
-bool MausIn(int maus_x, int maus_y, int x, int y, int w, int h) {
-  const int lx = maus_x - kPictureX;
-  const int ly = maus_y - kPictureY;
-  if (!(x < lx && lx < x + w && y < ly && ly < y + h)) return false;
-  AssiSelectedX = x + w / 2 + kPictureX;
-  AssiSelectedY = y + h / 2 + kPictureY;
-  return true;
-}
-
-int SelectAusWahlKlavier(int maus_x, int maus_y) {
-  for (const KeyRect& key : kKeys)
-    if (MausIn(maus_x, maus_y, key.x, key.y, key.w, key.h)) return key.pitch_class;
-  return -1;
-}
-
-int SelectAusWahlIntervalle(int maus_x, int maus_y) {
-  if (maus_x < kGridX || maus_x > kGridX + 4 * kCellW - 1 || maus_y < kGridY ||
-      maus_y > kGridY + 5 * kCellH - 1)
-    return 21;
-  const int cell = 5 * ((maus_x - kGridX) / kCellW) + (maus_y - kGridY) / kCellH;
-  return cell >= 17 ? 21 : cell;
-}
-
-void LektionenAssistent::MausEvent(int x, int y) {
-  if (auto it = OptionLines().find(AssiStep); it != OptionLines().end()) {
-    const int line = AssiText.IsLine(y);
-    for (int option : it->second)
-      if (option == line) AssiSelected = line;
-    return;
-  }
-  switch (AssiStep) {
-    case 2:
-      if (const int k = SelectAusWahlKlavier(x, y); k >= 0) AssiSelected = k;
-      break;
-    case 3:
-    case 11:
-    case 31:
-      if (const int k = SelectAusWahlKlavier(x, y); k >= 0) {
-        AssiSelected = k;
-        AssiMultiSelected[k] = 1 - AssiMultiSelected[k];
-        AssiMultiSelectedX[k] = AssiSelectedX;
-        AssiMultiSelectedY[k] = AssiSelectedY;
-      }
-      break;
-    case 21: {
-      const int c = SelectAusWahlIntervalle(x, y);
-      AssiSelected = c;
-      AssiMultiSelected[c] = 1 - AssiMultiSelected[c];
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void ShowAssistent() {
-  // Over the text box, whose cross-fade leaves its alpha behind: the marks and pictures are opaque.
-  SetAlpha(1.0);
-  SetBlend(BlendMode::Alpha);
-  SetColor(0, 255, 0);
-  switch (AssiStep) {
-    case 1:
-    case 10:
-    case 20:
-    case 30:
-    case 50:
-    case 51:
-      DrawOval(18, AssiText.GiveY(AssiSelected) - 5, 10, 10);
-      break;
-    case 2:
-      SetColor(255, 255, 255);
-      DrawImage(WahlKlavier, kPictureX, kPictureY);
-      SetColor(0, 155, 0);
-      Circle(AssiSelectedX, AssiSelectedY);
-      break;
-    case 3:
-      KeysWithCircles(WahlKlavier);
-      break;
-    case 11:
-    case 31:
-      KeysWithCircles(WahlScala);
-      break;
-    case 21:
-      SetColor(255, 255, 255);
-      DrawImage(ZwanzigButton, kGridX, kGridY);
-      for (int i = 0; i <= 17; ++i) {
-        const int column = i / 5;
-        const int row = i % 5;
-        if (AssiMultiSelected[i] > 0) {
-          SetColor(222, 255, 212);
-          DrawRect(37 + kCellW * column, 154 + kCellH * row, 137, 38);
-        }
-        SetColor(5, 5, 5);
-        DrawText(Localize(IntervallNamen[i]), 40 + kCellW * column, 170 + kCellH * row);
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void LektionenAssistent::Malen() {
-  SetGraphics(gui::CanvasGraphics(Canvas));
-  SetAlpha(1.0);
-  SetColor(255, 255, 255);
-  SetScale(1.0, 1.0);
-  SetClsColor(255, 245, 235);
-  Cls();
-  AssiText.Draw();
-  ShowAssistent();
-  Flip();
 }

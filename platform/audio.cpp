@@ -8,29 +8,18 @@
 #include <AL/efx.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <mutex>
-#include <thread>
 
-#include "platform/ogg_decode.h"
+#include "platform/audio_device.h"
 
-// How many notes may sound at once. Samples run 2 s to their natural end and are never stopped, so
-// every note started in the last 2 s still holds a channel: a question, its answer, a listening aid
-// and the keys the student plays (one per 20 Hz tick from the mouse and one from MIDI input) stay
-// well below this. OpenAL Soft mixes 256 mono sources by default; idle ones cost nothing. Only
-// beyond that does the oldest note give way.
-constexpr int kChannelCapacity = 256;
-
-// Decoders running side by side while an instrument loads. Each holds a working set of about 1 MB
-// (the Vorbis decoder's tables and buffers, in a heap of its own thread) until the load ends, so
-// every one more shortens the load a little and raises the peak of memory by that much.
-constexpr unsigned kDecoders = 2;
+using openal::Device;
+using openal::LeadIn;
+using openal::Open;
+using openal::Slot;
+using openal::State;
 
 // A scheduled note first plays this much silence, so that it can be started up to this long before it is
 // due and still begin to sound on the very frame it is due (see StartAt).
@@ -38,64 +27,7 @@ constexpr int kLeadInMs = 250;
 // The device rests (its mixer stops) once nothing has sounded for this long.
 constexpr std::chrono::milliseconds kRestAfter{2000};
 
-using SteadyClock = std::chrono::steady_clock;
-
-class AudioSampleData {
- public:
-  AudioSampleData(ALuint buffer, unsigned generation, int channels, int rate, std::size_t frames)
-      : buffer_(buffer), generation_(generation), channels_(channels), rate_(rate), frames_(frames) {}
-  ~AudioSampleData();
-  ALuint buffer() const { return buffer_; }
-  unsigned generation() const { return generation_; }
-  int channels() const { return channels_; }
-  int rate() const { return rate_; }
-  SteadyClock::duration length() const {
-    return std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(static_cast<double>(frames_) / rate_));
-  }
-
- private:
-  ALuint buffer_;
-  unsigned generation_;  // the device the buffer lives on
-  int channels_;
-  int rate_;
-  std::size_t frames_;
-};
-
-namespace {
-
-struct Slot {
-  ALuint source = 0;
-  std::uint32_t channel_id = 0;  // 0: free
-  AudioSample sample;            // keeps the buffer alive while the note sounds
-};
-
-// The silence a scheduled note is queued behind; a buffer queue takes one format only, so there is
-// one per format of the samples.
-struct LeadIn {
-  int channels = 0;
-  int rate = 0;
-  ALuint buffer = 0;
-  int frames = 0;
-};
-
-struct Device {
-  bool tried = false;
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
-  unsigned generation = 0;
-  std::vector<Slot> slots;
-  std::uint32_t next_channel_id = 1;
-  int source_limit = kChannelCapacity;
-  std::vector<LeadIn> lead_ins;
-  // Resting: the mixer is stopped while nothing sounds. The device's clock stands still meanwhile;
-  // the time rested is added to it so that it keeps pace with the host's clock.
-  bool resting = false;
-  bool file_output = false;            // OpenAL Soft's wave-file writer: never rests (see RestWhenQuiet)
-  SteadyClock::time_point quiet_from;  // when the last note started so far has played out
-  SteadyClock::time_point rest_began;
-  SteadyClock::duration rested{};
-};
+namespace openal {
 
 Device& State() {
   static Device d;
@@ -146,6 +78,10 @@ bool Open() {
   registered = true;
   return true;
 }
+
+}  // namespace openal
+
+namespace {
 
 // A channel that has played to its end gives its source back, and its sample reference with it.
 void Reclaim(Slot& slot) {
@@ -249,78 +185,7 @@ Slot* FreeSlot() {
 
 }  // namespace
 
-AudioSampleData::~AudioSampleData() {
-  const Device& d = State();
-  if (d.context && generation_ == d.generation) alDeleteBuffers(1, &buffer_);
-}
-
 namespace AudioOut {
-
-AudioSample LoadSample(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadSampleFromBytes(bytes);
-}
-
-namespace {
-
-bool Decode(std::string_view ogg_bytes, DecodedSound& sound) {
-  return DecodeOggVorbis(ogg_bytes, sound) && sound.FrameCount() != 0 &&
-         (sound.channels == 1 || sound.channels == 2);
-}
-
-// Hands decoded PCM to OpenAL, which copies it into a buffer of its own. The context is current for
-// the whole process, so any thread may do this, one at a time.
-AudioSample MakeSample(const DecodedSound& sound) {
-  alGetError();
-  ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  if (alGetError() != AL_NO_ERROR) return nullptr;
-  alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound.samples.data(),
-               static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sample_rate);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &buffer);
-    return nullptr;
-  }
-  return std::make_shared<AudioSampleData>(buffer, State().generation, sound.channels, sound.sample_rate,
-                                           sound.FrameCount());
-}
-
-}  // namespace
-
-AudioSample LoadSampleFromBytes(std::string_view ogg_bytes) {
-  if (!Open()) return nullptr;
-  DecodedSound sound;
-  if (!Decode(ogg_bytes, sound)) return nullptr;
-  return MakeSample(sound);
-}
-
-std::vector<AudioSample> LoadSamplesFromBytes(const std::vector<std::string>& ogg_files) {
-  std::vector<AudioSample> samples(ogg_files.size());
-  if (!Open()) return samples;
-  // Decoding is the costly part and each file decodes on its own, on the machine's cores. Each
-  // sample's decoded copy goes to OpenAL (which keeps its own) as soon as it is ready and is freed
-  // right after, so beside the device's buffers no more than one decoded sample per worker is ever
-  // held. The OpenAL calls take turns: its error state is shared by all threads.
-  std::mutex upload;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < ogg_files.size();) {
-      DecodedSound sound;
-      if (ogg_files[i].empty() || !Decode(ogg_files[i], sound)) continue;
-      const std::lock_guard<std::mutex> lock(upload);
-      samples[i] = MakeSample(sound);
-    }
-  };
-  const unsigned helpers =
-      std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kDecoders) - 1;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers && t + 1 < ogg_files.size(); ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  return samples;
-}
 
 namespace {
 
