@@ -17,7 +17,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -139,12 +141,21 @@ RtMidi::Api ChooseApi(MidiService service) {
 
 // Errors reported through the callback instead of exceptions or prints. The last one is kept so the
 // failing call can tell its caller; the text goes to standard error once.
+// An error met on a timed sender's thread is kept in `later` and said on the GUI thread at its next
+// call into the client, since the notice handler belongs to the GUI thread.
+thread_local bool on_sender_thread = false;
+
 struct ErrorSink {
   bool failed = false;
+  std::string later;
   static void Callback(RtMidiError::Type type, const std::string& text, void* user) {
     auto* sink = static_cast<ErrorSink*>(user);
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
     sink->failed = true;
+    if (on_sender_thread) {
+      if (sink->later.empty()) sink->later = text;
+      return;
+    }
     SayOnce("MIDI: " + text);
   }
 };
@@ -172,9 +183,90 @@ bool MidiServiceLost() {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Timed messages wait here, earliest first, for a thread of the client's own that sleeps until the
+// first is due. Every call into the library (open, close, send) holds port_mutex, whichever thread
+// makes it: the library's output is not made for two senders at once.
 struct MidiOutClient::Impl {
+  using Clock = std::chrono::steady_clock;
+  struct Timed {
+    Clock::time_point due;
+    std::uint64_t handle;
+    std::vector<std::uint8_t> bytes;
+  };
+
   std::unique_ptr<RtMidiOut> rt;
   ErrorSink sink;
+  std::mutex port_mutex;
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Timed> waiting;  // by due time, then by handle: the order handed over
+  std::uint64_t last_handle = 0;
+  bool stopping = false;
+  std::thread sender;  // started with the first timed message
+
+  ~Impl() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (sender.joinable()) sender.join();
+  }
+
+  // With port_mutex held.
+  void SendNow(const std::vector<std::uint8_t>& bytes) {
+    try {
+      rt->sendMessage(bytes.data(), bytes.size());
+    } catch (const RtMidiError& e) {
+      if (on_sender_thread) {
+        if (sink.later.empty()) sink.later = e.getMessage();
+      } else {
+        SayOnce("MIDI: " + e.getMessage());
+      }
+    }
+  }
+
+  // With mutex held: the messages due by now, taken out in order.
+  std::vector<Timed> TakeDue(Clock::time_point now) {
+    std::vector<Timed> due;
+    while (!waiting.empty() && waiting.front().due <= now) {
+      due.push_back(std::move(waiting.front()));
+      waiting.pop_front();
+    }
+    return due;
+  }
+
+  void Run() {
+    on_sender_thread = true;
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      if (waiting.empty()) {
+        wake.wait(lock);
+        continue;
+      }
+      if (wake.wait_until(lock, waiting.front().due) == std::cv_status::no_timeout) continue;
+      std::vector<Timed> due = TakeDue(Clock::now());
+      lock.unlock();
+      {
+        std::lock_guard port(port_mutex);
+        // A server that has gone takes no more messages (the library would wait for it for ever), and
+        // a port closed meanwhile none either.
+        if (!MidiServiceLost() && rt->isPortOpen())
+          for (const Timed& t : due) SendNow(t.bytes);
+      }
+      lock.lock();
+    }
+  }
+
+  void SayFailure() {
+    std::string text;
+    {
+      std::lock_guard port(port_mutex);
+      text.swap(sink.later);
+    }
+    if (!text.empty()) SayOnce("MIDI: " + text);
+  }
 };
 
 MidiOutClient::MidiOutClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -204,18 +296,23 @@ std::string MidiOutClient::PortName(unsigned index) {
 }
 
 bool MidiOutClient::OpenPort(unsigned index, const std::string& own_port_name) {
-  if (!Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) || !impl_->rt->isPortOpen()) {
-    return false;
+  {
+    std::lock_guard port(impl_->port_mutex);
+    if (!Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) || !impl_->rt->isPortOpen())
+      return false;
   }
   AwaitJackConnection(impl_->rt->getCurrentApi());
   return true;
 }
 
 bool MidiOutClient::OpenVirtualPort(const std::string& port_name) {
+  std::lock_guard port(impl_->port_mutex);
   return Guarded(impl_->sink, [&] { impl_->rt->openVirtualPort(port_name); });
 }
 
 void MidiOutClient::ClosePort() {
+  DropWaiting();
+  std::lock_guard port(impl_->port_mutex);
   impl_->rt->closePort();
 }
 bool MidiOutClient::IsPortOpen() const {
@@ -223,11 +320,49 @@ bool MidiOutClient::IsPortOpen() const {
 }
 
 void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
-  try {
-    impl_->rt->sendMessage(bytes, size);
-  } catch (const RtMidiError& e) {
-    SayOnce("MIDI: " + e.getMessage());
+  impl_->SayFailure();
+  std::vector<Impl::Timed> due;
+  {
+    std::lock_guard lock(impl_->mutex);
+    due = impl_->TakeDue(Impl::Clock::now());
   }
+  std::lock_guard port(impl_->port_mutex);
+  for (const Impl::Timed& t : due) impl_->SendNow(t.bytes);
+  impl_->SendNow(std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+std::uint64_t MidiOutClient::SendAfter(const std::uint8_t* bytes, std::size_t size, double delay_ms) {
+  impl_->SayFailure();
+  const auto due = Impl::Clock::now() + std::chrono::microseconds(static_cast<long long>(delay_ms * 1000.0));
+  std::uint64_t handle = 0;
+  {
+    std::lock_guard lock(impl_->mutex);
+    handle = ++impl_->last_handle;
+    auto& waiting = impl_->waiting;
+    // Behind everything due at the same moment or before: handles grow, so that is the order handed over.
+    const auto at =
+        std::upper_bound(waiting.begin(), waiting.end(), due,
+                         [](Impl::Clock::time_point d, const Impl::Timed& t) { return d < t.due; });
+    waiting.insert(at, Impl::Timed{due, handle, std::vector<std::uint8_t>(bytes, bytes + size)});
+    if (!impl_->sender.joinable()) impl_->sender = std::thread([impl = impl_.get()] { impl->Run(); });
+  }
+  impl_->wake.notify_all();
+  return handle;
+}
+
+bool MidiOutClient::TakeBack(std::uint64_t handle) {
+  std::lock_guard lock(impl_->mutex);
+  auto& waiting = impl_->waiting;
+  const auto it = std::find_if(waiting.begin(), waiting.end(),
+                               [handle](const Impl::Timed& t) { return t.handle == handle; });
+  if (it == waiting.end()) return false;
+  waiting.erase(it);
+  return true;
+}
+
+void MidiOutClient::DropWaiting() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->waiting.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------

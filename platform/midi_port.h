@@ -4,8 +4,9 @@
 // On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
 // goes to a running JACK server instead. Where neither is there, Create returns null and one line on
 // standard error says so (once per run). A JACK server that does not answer within a second (a
-// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. RtMidi's own warnings are kept off standard error; errors
-// of port operations are returned as false and said once each on standard error.
+// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. RtMidi's own
+// warnings are kept off standard error; errors of port operations are returned as false and said once each on
+// standard error.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,18 @@ class MidiOutClient {
   bool OpenVirtualPort(const std::string& port_name);
   void ClosePort();
   bool IsPortOpen() const;
+  // At once, behind every timed message that is already due.
   void Send(const std::uint8_t* bytes, std::size_t size);
+  // Sends the message delay_ms from now on a thread of the client's own, so that it leaves at its
+  // time however late the caller comes round again (the steady clock, which the program's millisecond
+  // clock also reads). Messages handed over for the same moment leave in the order they came; a delay
+  // of 0 or less sends as soon as the thread gets to it. The handle (never 0) is for TakeBack.
+  std::uint64_t SendAfter(const std::uint8_t* bytes, std::size_t size, double delay_ms);
+  // Takes back a message of SendAfter that has not left yet: true when it is now gone, false once it
+  // has left (or for a handle never given).
+  bool TakeBack(std::uint64_t handle);
+  // Drops every timed message still waiting. ClosePort does it too.
+  void DropWaiting();
 
   struct Impl;
 

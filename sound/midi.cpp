@@ -178,9 +178,31 @@ void MIDI::InAuf(const Text& name) {
   OpenByName(*MidiIn, InStarted, name, kInPortName);
 }
 
+namespace {
+
+// Opens the configured output port first if none is open; true when one is open.
+bool OutputReady() {
+  if (ServiceGone()) return false;
+  if (MIDI::OutStarted == 2) MIDI::OutAuf(MidiOutDeviceSetting.Read());
+  return MIDI::OutStarted == 3;
+}
+
+}  // namespace
+
 void MIDI::SendNote(int32_t channel, int32_t note, int32_t velocity) {
   Send({static_cast<uint8_t>(0x90 | ChannelBits(channel)), static_cast<uint8_t>(note),
         static_cast<uint8_t>(velocity)});
+}
+
+uint64_t MIDI::SendNoteAfter(int32_t channel, int32_t note, int32_t velocity, double delay_ms) {
+  if (!OutputReady()) return 0;
+  const uint8_t bytes[] = {static_cast<uint8_t>(0x90 | ChannelBits(channel)),
+                           static_cast<uint8_t>(note & 0x7F), static_cast<uint8_t>(velocity & 0x7F)};
+  return MidiOut->SendAfter(bytes, sizeof bytes, delay_ms);
+}
+
+bool MIDI::TakeBack(uint64_t handle) {
+  return handle != 0 && OutStarted == 3 && MidiOut && MidiOut->TakeBack(handle);
 }
 
 void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
@@ -188,9 +210,7 @@ void MIDI::SendProgrammChange(int32_t channel, int32_t program) {
 }
 
 void MIDI::Send(std::vector<uint8_t> message) {
-  if (ServiceGone()) return;
-  if (OutStarted == 2) OutAuf(MidiOutDeviceSetting.Read());
-  if (OutStarted != 3 || message.empty()) return;
+  if (!OutputReady() || message.empty()) return;
   // A data byte with the top bit set would be read as a new status byte by the receiver.
   for (std::size_t i = 1; i < message.size(); ++i) message[i] &= 0x7F;
   MidiOut->Send(message.data(), message.size());
@@ -241,6 +261,8 @@ void MIDI::Stop() {
 
 void MIDI::AllNotesOff() {
   if (OutStarted != 3) return;
+  // A note still waiting would sound after the notes-off and hang.
+  MidiOut->DropWaiting();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (uint8_t c = 0; c < 16; ++c) {
     const uint8_t bytes[] = {static_cast<uint8_t>(0xB0 + c), 123, 0};

@@ -77,6 +77,11 @@ struct MIDI {
   static void OutAuf(const Text& name);
   static void InAuf(const Text& name);
   static void SendNote(int32_t channel, int32_t note, int32_t velocity);
+  // The same note message delay_ms from now, sent by the port's own thread at that time; 0 when no
+  // port is open (the message is dropped), else the handle to take it back with.
+  static uint64_t SendNoteAfter(int32_t channel, int32_t note, int32_t velocity, double delay_ms);
+  // True when the message had not left yet and now never will.
+  static bool TakeBack(uint64_t handle);
   static void SendProgrammChange(int32_t channel, int32_t program);
   // One complete message to the output port, opening the configured port first if none is open.
   // Data bytes keep to 7 bits whatever the caller passes.
@@ -89,7 +94,8 @@ struct MIDI {
   // The oldest message, removed; an empty one (Typ 0) when none waits.
   static MidiMessageTyp GetNextMessage();
   static void Stop();
-  // Controller 123 on all 16 channels while the output port is open; blocks 200 ms.
+  // Controller 123 on all 16 channels while the output port is open, after dropping the notes still
+  // waiting to be sent; blocks 200 ms.
   static void AllNotesOff();
   static void Close();
   static void printout(const Text&) {}

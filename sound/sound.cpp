@@ -23,13 +23,42 @@ struct Walk {
 };
 Walk walk;
 
-// Over MIDI a note still starts on the tick: a MIDI message has no time stamp to send it ahead with.
+// The ending of a note that sounds on the MIDI port goes there too, whatever the output is by then.
+void QueueEndingOnPort(const SoundTyp& note) {
+  SoundTyp::AddSound(ClockAdd(note.Zeit, note.Lang), note.Ton, note.Kanal, 0, 0, 0, AudioChannel{}, 1.0f);
+  SoundTyp::SoundListe.back().OnPort = true;
+}
+
+bool GoesToPort(const SoundTyp& e) {
+  return AudioViaMidi == 1 || e.OnPort;
+}
+
+// Over MIDI one reading of the clock serves every message, and the port's sender keeps the order of
+// messages due at the same moment. Endings are handed over first: a repeated note (a unison) ends
+// the note before it on the very moment it starts, and its note-on must come after that note-off,
+// not be cut by it, although its start stands earlier in the queue.
+void HandAheadToPort() {
+  const int32_t clock = MillisecondClock();
+  for (const bool endings : {true, false}) {
+    for (SoundTyp& e : SoundTyp::SoundListe) {
+      if (e.Ton <= 0 || e.StartedAhead || !GoesToPort(e) || (e.Volume <= 0) != endings) continue;
+      const int32_t ahead = ClockDifference(ClockAdd(SoundTyp::StartZeit, e.Zeit), clock);
+      if (ahead > SoundTyp::kAheadMs) continue;
+      e.StartedAhead = true;
+      e.OnPort = true;
+      e.PortMessage = MIDI::SendNoteAfter(e.Kanal, e.Ton + 12, e.Volume, ahead);
+    }
+  }
+}
+
 void StartAhead() {
-  if (AudioViaMidi == 1) return;
+  HandAheadToPort();
   for (SoundTyp& e : SoundTyp::SoundListe) {
-    if (e.Ton <= 0 || e.Volume <= 0 || e.StartedAhead) continue;
+    // A sample's volume steps stay on the tick.
+    if (e.Ton <= 0 || e.Volume <= 0 || e.StartedAhead || GoesToPort(e)) continue;
+    const int32_t due = ClockAdd(SoundTyp::StartZeit, e.Zeit);
     // Read afresh for each note, right before the device reads its own clock.
-    const int32_t ahead = ClockDifference(ClockAdd(SoundTyp::StartZeit, e.Zeit), MillisecondClock());
+    const int32_t ahead = ClockDifference(due, MillisecondClock());
     if (ahead > SoundTyp::kAheadMs) continue;
     e.StartedAhead = true;
     const int slot = e.Ton - 36;
@@ -94,7 +123,10 @@ void DropEntries(Drop drop) {
       ++it;
       continue;
     }
-    if (it->StartedAhead) AudioOut::StopBeforeOnset(it->Channel);
+    if (it->StartedAhead && !it->OnPort) AudioOut::StopBeforeOnset(it->Channel);
+    // A note that has left for the port sounds there already: its ending stays, so it cannot hang.
+    if (it->StartedAhead && it->OnPort && !MIDI::TakeBack(it->PortMessage) && it->Volume > 0 && it->Lang > 0)
+      QueueEndingOnPort(*it);
     if (walk.next && *walk.next == it) ++*walk.next;
     it = liste.erase(it);
   }
@@ -112,11 +144,12 @@ void SoundTyp::DropPendingQuestion() {
 
 void SoundTyp::WorkOne() {
   if (Ton > 0) {
-    if (AudioViaMidi == 1) {
+    if (GoesToPort(*this)) {
       // The output changed to MIDI after the sample went to the device: the port plays the note.
-      if (StartedAhead) AudioOut::StopBeforeOnset(Channel);
-      MIDI::SendNote(Kanal, Ton + 12, Volume);
-      if (Lang > 0) AddSound(ClockAdd(Zeit, Lang), Ton, Kanal, 0, 0, 0, AudioChannel{}, 1.0f);
+      if (StartedAhead && !OnPort) AudioOut::StopBeforeOnset(Channel);
+      // Sent now unless the port's sender already has it.
+      if (!StartedAhead || !OnPort) MIDI::SendNote(Kanal, Ton + 12, Volume);
+      if (Lang > 0) QueueEndingOnPort(*this);
     } else {
       SpielKlang();
       if (Lang > 0) {

@@ -6,10 +6,11 @@
 // passed, in the order the entries were added (not by due time). A note with a length schedules its
 // own ending: a note-off over MIDI, or a fade in 21 volume steps for a sample.
 //
-// A sampled note sounds at its due time, not at the tick after it: the tick hands every note start
-// due within the next few ticks to the audio device ahead of time, timed to the device's frame
-// (AudioOut::StartAt). The entry itself stays queued and is carried out by the tick as before, with
-// its queue message, its fade and everything else in the queue's order.
+// A note sounds at its due time, not at the tick after it: the tick hands every note start due within
+// the next few ticks to the audio device ahead of time, timed to the device's frame (AudioOut::StartAt),
+// or over MIDI every note start and ending to the port's sender, which sends it at its time
+// (MidiOutClient::SendAfter). The entry itself stays queued and is carried out by the tick as before,
+// with its queue message, its fade and everything else in the queue's order.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -27,9 +28,15 @@ class SoundTyp {
   int32_t Kanal = 0;   // MIDI channel 1 to 16
   int32_t Lang = 0;    // note length in ms; 0: no scheduled ending
   int32_t Message = 0;
-  AudioChannel Channel;       // where the entry's sample sounds; a volume step carries its note's channel
-  float Vol2 = 0;             // the channel volume a volume step sets
-  bool StartedAhead = false;  // a note start whose sample the device already holds, timed to Zeit
+  AudioChannel Channel;  // where the entry's sample sounds; a volume step carries its note's channel
+  float Vol2 = 0;        // the channel volume a volume step sets
+  // Handed ahead, timed to Zeit: the sample to the device (Channel holds it), or over MIDI the message
+  // to the port (PortMessage holds it).
+  bool StartedAhead = false;
+  // Goes to the MIDI port whatever the output is by then: a note handed to the port ahead, and the
+  // ending of a note that sounds there, so that no note hangs when the output changes.
+  bool OnPort = false;
+  uint64_t PortMessage = 0;
 
   // Queue messages carried out after an entry's sound.
   static constexpr int32_t kNextQuestion = 3;
@@ -53,15 +60,16 @@ class SoundTyp {
   static int IsBussy();
   static void AddSound(int32_t Zeit, int32_t Ton, int32_t Kanal, int32_t Volume, int32_t Lang,
                        int32_t Message, AudioChannel Channel, float Vol2);
-  // Carries out and removes every due entry, then hands the samples of note starts due within the
-  // next kAheadMs to the device, and lets the device rest when nothing sounds; the tick calls it first.
+  // Carries out and removes every due entry, then hands the note starts (over MIDI also the endings)
+  // due within the next kAheadMs to the device or the port, and lets the device rest when nothing
+  // sounds; the tick calls it first.
   static void CheckListe();
   // How far ahead note starts go to the device: three ticks, so a tick held up by a busy host by up
   // to two ticks still leaves every note on time. Under the device's lead-in (a quarter second).
   static constexpr int32_t kAheadMs = 150;
   // Drops every note start still waiting (Lang > 0); note-offs, volume steps and control entries stay,
-  // so a pending next question or re-enable still happens. A note handed to the device ahead is taken
-  // back from it while it is still silent.
+  // so a pending next question or re-enable still happens. A note handed to the device or the port
+  // ahead is taken back while it is still silent; one that has left for the port keeps its ending.
   static void ResetListe();
   // Drops what a question still has to do: every note still to start and every pending queue message
   // (the next question, the re-enable of the controls). The endings of notes already sounding stay,

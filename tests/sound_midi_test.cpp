@@ -57,6 +57,24 @@ class Device {
     }
     return got;
   }
+  // The same with the moment each message was taken, which is never before it arrived.
+  struct Arrival {
+    Bytes bytes;
+    std::chrono::steady_clock::time_point taken;
+  };
+  std::vector<Arrival> CollectTimed(std::size_t count, std::chrono::milliseconds wait = 1500ms) {
+    std::vector<Arrival> got;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    Bytes m;
+    while (got.size() < count && std::chrono::steady_clock::now() < until) {
+      if (client_->NextMessage(m)) {
+        got.push_back({m, std::chrono::steady_clock::now()});
+      } else {
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+    return got;
+  }
   // Whatever arrives within a short wait: for checks that nothing came.
   std::vector<Bytes> Quiet() { return Collect(1000, 300ms); }
   void Drain() {
@@ -165,10 +183,23 @@ class TwoDevicesTest : public MidiTest {
     first = ia == 0 ? &a : &b;
     second = ia == 0 ? &b : &a;
   }
+  // The queue's notes go to the second device, on a clock the test moves; opened first where the
+  // wait for the server's graph must not fall between a tick and what it sends.
+  void OverMidiToSecond(bool open_first = false) {
+    Setting(u"MidiOutDevice", second->name());
+    if (open_first) {
+      MIDI::SendProgrammChange(1, 0);
+      ASSERT_EQ(second->Collect(1).size(), 1u);
+    }
+    SetMillisecondClockForTest([this] { return now; });
+    AudioViaMidi = 1;
+  }
+
   Device& a = SynthA();
   Device& b = SynthB();
   Device* first = nullptr;
   Device* second = nullptr;
+  int32_t now = 1000;
 };
 
 TEST_F(TwoDevicesTest, FirstMenuActionOpensTheStoredPortAndSendsThreeProgramChanges) {
@@ -210,21 +241,86 @@ TEST_F(TwoDevicesTest, PortChoiceByStoredName) {
   }
 }
 
-TEST_F(TwoDevicesTest, QueuedNoteOverMidiSendsNoteOnAndLaterItsEnding) {
-  Setting(u"MidiOutDevice", second->name());
-  int32_t now = 1000;
-  SetMillisecondClockForTest([&] { return now; });
-  AudioViaMidi = 1;
+TEST_F(TwoDevicesTest, QueuedNoteOverMidiSendsNoteOnAndLaterItsEndingOnce) {
+  OverMidiToSecond();
   SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
   now = 1001;
   SoundTyp::CheckListe();
   EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 72, 80}}));
-  now = 1500;
+  now = 1500 - SoundTyp::kAheadMs - 1;  // the ending is not yet near enough to hand over
   SoundTyp::CheckListe();
   EXPECT_TRUE(second->Quiet().empty());
-  now = 1501;
+  now = 1500 - SoundTyp::kAheadMs;
   SoundTyp::CheckListe();
   EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 72, 0}}));
+  now = 1501;  // the tick that carries the ending out sends it no second time
+  SoundTyp::CheckListe();
+  EXPECT_TRUE(second->Quiet().empty());
+  EXPECT_EQ(SoundTyp::IsBussy(), 0);
+}
+
+// One tick hands a melody to the port's sender, which sends each note at its own time: the notes come
+// in order, with their pitches, none before its time after that tick, and no later tick is needed.
+TEST_F(TwoDevicesTest, NotesLeaveAtTheirDueTimesBetweenTicks) {
+  OverMidiToSecond(true);
+  struct Note {
+    int32_t after_tick_ms, ton;
+  };
+  // Uneven gaps, none a multiple of the tick; the last one just inside the hand-over window.
+  const Note melody[] = {{17, 60}, {58, 64}, {81, 55}, {SoundTyp::kAheadMs, 72}};
+  for (const Note& n : melody)
+    SoundTyp::AddSound(now + n.after_tick_ms, n.ton, 1, 90, 400, 0, AudioChannel{}, 1.0f);
+  const auto tick = std::chrono::steady_clock::now();
+  SoundTyp::CheckListe();
+  const auto got = second->CollectTimed(std::size(melody));
+  ASSERT_EQ(got.size(), std::size(melody));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "note " << i);
+    EXPECT_EQ(got[i].bytes, (Bytes{0x90, static_cast<uint8_t>(melody[i].ton + 12), 90}));
+    // A busy machine can only make a note later; none leaves before its scheduled gap to the tick.
+    EXPECT_GE(got[i].taken - tick, std::chrono::milliseconds(melody[i].after_tick_ms));
+  }
+  EXPECT_TRUE(second->Quiet().empty());
+}
+
+// A unison: the first note ends on the very moment the second starts. The ending goes first, or the
+// second note would be silenced as it starts.
+TEST_F(TwoDevicesTest, ARepeatedNoteEndsBeforeItStartsAgain) {
+  OverMidiToSecond();
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(1500, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  for (now = 1001; now <= 1500; now += 50) SoundTyp::CheckListe();
+  EXPECT_EQ(second->Collect(3), (std::vector<Bytes>{{0x90, 72, 80}, {0x90, 72, 0}, {0x90, 72, 80}}));
+}
+
+// Dropping a question's notes takes back what the sender still holds; a note that has left already
+// (on a machine that stalled past its time) gets its ending all the same, so nothing hangs.
+TEST_F(TwoDevicesTest, DroppedNotesAreTakenBackOrEnded) {
+  OverMidiToSecond(true);
+  SoundTyp::AddSound(1000 + SoundTyp::kAheadMs, 60, 1, 80, 300, 0, AudioChannel{}, 1.0f);
+  const auto tick = std::chrono::steady_clock::now();
+  SoundTyp::CheckListe();
+  SoundTyp::DropPendingQuestion();
+  // The sender holds the note until kAheadMs after the tick at the earliest.
+  const bool dropped_before_its_time =
+      std::chrono::steady_clock::now() - tick < std::chrono::milliseconds(SoundTyp::kAheadMs);
+  for (now = 1000; now <= 1600; now += 50) SoundTyp::CheckListe();
+  if (dropped_before_its_time)
+    EXPECT_TRUE(second->Quiet().empty());
+  else
+    EXPECT_EQ(second->Collect(2), (std::vector<Bytes>{{0x90, 72, 80}, {0x90, 72, 0}}));
+  EXPECT_EQ(SoundTyp::IsBussy(), 0);
+}
+
+// The output switched to samples while a note sounds on the port: its ending still goes there.
+TEST_F(TwoDevicesTest, ANoteOnThePortEndsThereWhenTheOutputChanges) {
+  OverMidiToSecond();
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  now = 1001;
+  SoundTyp::CheckListe();
+  AudioViaMidi = 0;
+  for (now = 1051; now <= 1551; now += 50) SoundTyp::CheckListe();
+  EXPECT_EQ(second->Collect(2), (std::vector<Bytes>{{0x90, 72, 80}, {0x90, 72, 0}}));
 }
 
 TEST_F(TwoDevicesTest, FadeStepAfterTheOutputWasSwitchedToMidiEndsTheNote) {
