@@ -112,13 +112,6 @@ Text LektionenDatei() {
   return AppPfad + u"Lektionen.ini";
 }
 
-std::vector<int> BarListValues(const Text& list) {
-  std::vector<int> values;
-  for (const Text& field : Split(list, u"|"))
-    if (!field.empty()) values.push_back(TextToInt(field));
-  return values;
-}
-
 LessonKeys ReadLessonKeys(const Text& file, const Text& section) {
   auto value = [&](const Text& key) { return IniClass::Lesen(file, section, key); };
   return {value(u"Taster"),   value(u"Scala1"), value(u"Scala2"),  value(u"Scala3"),
