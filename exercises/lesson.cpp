@@ -10,8 +10,8 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
-#include "exercises/control.h"
 #include "exercises/random.h"
+#include "exercises/setup.h"
 #include "exercises/state.h"
 #include "views/buttons.h"
 
@@ -176,10 +176,10 @@ void ApplyLesson(int n, const Lesson& lesson) {
     AnzahlNoten = lesson.anzahl;
     SpielSchnell = lesson.schnell;
     SpielShuffle = lesson.shuffle;
-    WechselMethodeButton(AnzahlNoten);
+    ShowMethodButton();
   } else {
     LektionMethode = lesson.method;
-    WechselMethodeButton(0);
+    ShowMethodButton();
   }
 
   StartTon = DrawKeyNote();
