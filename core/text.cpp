@@ -169,6 +169,13 @@ std::vector<Text> Split(std::u16string_view text, std::u16string_view sep) {
   return fields;
 }
 
+std::vector<int> BarListValues(std::u16string_view list) {
+  std::vector<int> values;
+  for (const Text& field : Split(list, u"|"))
+    if (!field.empty()) values.push_back(TextToInt(field));
+  return values;
+}
+
 bool ReadsAsInteger(std::u16string_view t, int32_t& value) {
   std::size_t i = 0;
   while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;

@@ -37,6 +37,9 @@ int32_t TextToInt(std::u16string_view text);
 // and at most nine decimal digits, or "$" or "%" and at most eight digits; the number goes to value.
 // The checks of hand-edited values use it, so "abc" and "99999999999" count as no number.
 bool ReadsAsInteger(std::u16string_view text, int32_t& value);
+// The non-empty fields of a bar list ("|1|2|3|", "0|2|4"), each read as its leading integer: the
+// form lessons, button lists and solutions are written in.
+std::vector<int> BarListValues(std::u16string_view list);
 Text IntToText(int64_t value);
 Text Upper(std::u16string_view text);
 Text Lower(std::u16string_view text);

@@ -3,21 +3,14 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/setup.h"
 #include "exercises/state.h"
-#include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/paper.h"
-#include "views/score.h"
 #include "views/state.h"
 
 namespace {
-
-// The two single buttons behind a combined button are hidden in practise mode when the list holds the
-// combined id with a "|" directly before it (the form the lesson wizard writes).
-bool ListsCombined(const Text& ids, const TwoIntervalButton& b) {
-  return Find(ids, u"|" + IntToText(b.id)) >= 0;
-}
 
 void SetAktiv(int id, int aktiv) {
   if (ButtonTyp* b = ButtonTyp::FindeId(id)) b->Aktiv = aktiv;
@@ -27,39 +20,7 @@ void SetText(int id, const Text& text) {
   if (ButtonTyp* b = ButtonTyp::FindeId(id)) b->Text = text;
 }
 
-void ApplyButtonList(const Text& ids, bool combined_rule) {
-  ButtonTyp::AlleAus();
-  for (int id : BarListValues(ids)) SetAktiv(id, 1);
-  if (combined_rule && EditMethode == 0)
-    for (const TwoIntervalButton& c : kTwoIntervalButtons)
-      if (ListsCombined(ids, c)) {
-        SetAktiv(c.single1, 0);
-        SetAktiv(c.single2, 0);
-      }
-  ButtonsAnordnen(EditMethode);
-}
-
-Text MethodLabel(int method) {
-  static const char16_t* const kLabels[] = {u"{{Upwards}}", u"{{Downwards}}", u"{{Simultan- iously}}",
-                                            u"{{Up-and Downwards}}", u"{{Random}}"};
-  return method >= 0 && method < 5 ? Localize(kLabels[method]) : Text();
-}
-
 }  // namespace
-
-void SpielReset() {
-  SpielerZeit = ClockAdd(MillisecondClock(), kCountdownMs);
-  Punkte = 0;
-  SpielerRichtig = 0;
-  SpielerFalsch = 0;
-}
-
-void IntervallButtonsAusString(const Text& ids) {
-  ApplyButtonList(ids, true);
-}
-void AkkordButtonsAusString(const Text& ids) {
-  ApplyButtonList(ids, false);
-}
 
 void SchalteMenus(int s) {
   if (s == 1) {
@@ -119,22 +80,20 @@ void TakeOverLesson(int n) {
 }
 
 void WechselMethodeButton(int a) {
+  if (a != -1) {
+    ShowMethodButton();
+    return;
+  }
   ButtonTyp* b31 = ButtonTyp::FindeId(31);
-  Text label;
   if (SpielMode == 3) {
     // 3 to 7 notes in turn; the remainder keeps the dividend's sign, so 2 gives 3 and 8 gives 4.
-    if (a == -1) AnzahlNoten = (AnzahlNoten - 2) % 5 + 3;
-    label = Localize(IntToText(AnzahlNoten) + u" {{Notes}}");
+    AnzahlNoten = (AnzahlNoten - 2) % 5 + 3;
   } else {
-    if (a == -1) {
-      // The method moves on from what the button shows, not from the lesson's own.
-      LektionMethode = ((b31 ? b31->State : 0) + 1) % 5;
-      if (b31) b31->State = LektionMethode;
-    } else if (b31) {
-      b31->State = LektionMethode;
-    }
-    label = MethodLabel(LektionMethode);
+    // The method moves on from what the button shows, not from the lesson's own.
+    LektionMethode = ((b31 ? b31->State : 0) + 1) % 5;
+    if (b31) b31->State = LektionMethode;
   }
-  if (a == -1) WaehleNextFrage();
+  const Text label = MethodButtonLabel();
+  WaehleNextFrage();
   if (b31) b31->Text = label;
 }

@@ -10,8 +10,8 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
-#include "exercises/control.h"
 #include "exercises/random.h"
+#include "exercises/setup.h"
 #include "exercises/state.h"
 #include "views/buttons.h"
 
@@ -112,13 +112,6 @@ Text LektionenDatei() {
   return AppPfad + u"Lektionen.ini";
 }
 
-std::vector<int> BarListValues(const Text& list) {
-  std::vector<int> values;
-  for (const Text& field : Split(list, u"|"))
-    if (!field.empty()) values.push_back(TextToInt(field));
-  return values;
-}
-
 LessonKeys ReadLessonKeys(const Text& file, const Text& section) {
   auto value = [&](const Text& key) { return IniClass::Lesen(file, section, key); };
   return {value(u"Taster"),   value(u"Scala1"), value(u"Scala2"),  value(u"Scala3"),
@@ -183,10 +176,10 @@ void ApplyLesson(int n, const Lesson& lesson) {
     AnzahlNoten = lesson.anzahl;
     SpielSchnell = lesson.schnell;
     SpielShuffle = lesson.shuffle;
-    WechselMethodeButton(AnzahlNoten);
+    ShowMethodButton();
   } else {
     LektionMethode = lesson.method;
-    WechselMethodeButton(0);
+    ShowMethodButton();
   }
 
   StartTon = DrawKeyNote();

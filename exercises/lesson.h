@@ -78,6 +78,3 @@ Text LoesungenAlsListeAusString(const Text& ids, const ButtonSolutions& buttons)
 // Row 1 to 3 of ScalaTonErlaubt becomes exactly the pitch classes of the list; fields outside 0 to 11
 // are skipped, any other row is left alone.
 void FindeErlaubteSkalenAusString(int row, const Text& list);
-
-// The non-empty fields of a bar list, each read as its leading integer.
-std::vector<int> BarListValues(const Text& list);

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "core/language.h"
-#include "exercises/control.h"
-#include "exercises/lesson.h"
+#include "core/text.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"

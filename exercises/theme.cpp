@@ -6,6 +6,7 @@
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/setup.h"
 #include "exercises/state.h"
 #include "sound/sound.h"
 #include "views/buttons.h"

@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
+#include "exercises/setup.h"
 #include "exercises/state.h"
 #include "lessons/page.h"
 #include "lessons/pages_common.h"

@@ -14,6 +14,7 @@
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises/scoring.h"
+#include "exercises/setup.h"
 #include "exercises/theme.h"
 #include "exercises_fixture.h"
 #include "views/buttons.h"
