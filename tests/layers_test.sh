@@ -8,11 +8,10 @@
 # root>; prints each offending line and fails.
 root=${1:?source root}
 order="platform core sound views exercises lessons settings frame"
-# Includes inside a circle that is still to be broken (the lesson reader out of the exercise control,
-# the page handed its section): each may stay, no other include may join or close a circle.
+# Includes inside a circle that is still to be broken (the lesson reader out of the exercise control):
+# each may stay, no other include may join or close a circle.
 untangling="exercises/control>exercises/lesson exercises/control>exercises/questions
-  exercises/lesson>exercises/control exercises/questions>exercises/control exercises/questions>exercises/lesson
-  lessons/browser>lessons/page lessons/page>lessons/browser"
+  exercises/lesson>exercises/control exercises/questions>exercises/control exercises/questions>exercises/lesson"
 cd "$root" || exit 2
 dirs=""
 for d in $order; do [ -d "$d" ] && dirs="$dirs $d"; done
