@@ -89,7 +89,7 @@ int main() {
 
   const int pages = 200;
   start = Clock::now();
-  for (int i = 0; i < pages; ++i) HtmlAusLektion(IntToText(1 + i % 22));
+  for (int i = 0; i < pages; ++i) HtmlAusLektion(LektionenBrowser::Sektion + IntToText(1 + i % 22));
   double page_us = MsSince(start) * 1000.0 / pages;
 
   const int copies = 50;

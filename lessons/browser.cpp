@@ -99,7 +99,7 @@ void LektionenBrowser::Show() {
   // When the filter hides the current lesson the first item is highlighted: the page describes that
   // one, and OK starts it. The running lesson stays until then (the close box keeps it).
   gui::SelectListItem(ListBox, selected);
-  HtmlAusLektion(gui::ListItemData(ListBox, selected));
+  HtmlAusLektion(Sektion + gui::ListItemData(ListBox, selected));
   ShowLessonPage();
 }
 
@@ -128,7 +128,7 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
   if (nr.empty()) return;
   LastLektionNr = TextToInt(nr);
   // The page is written before the lesson is loaded; the browser stays open.
-  HtmlAusLektion(nr);
+  HtmlAusLektion(Sektion + nr);
   ShowLessonPage();
   LoadLesson(LastLektionNr);
 }

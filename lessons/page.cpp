@@ -7,7 +7,6 @@
 #include "core/paths.h"
 #include "core/stream.h"
 #include "exercises/lesson.h"
-#include "lessons/browser.h"
 #include "lessons/pages_common.h"
 
 Text EscapeHtml(std::u16string_view text) {
@@ -54,11 +53,10 @@ std::string Latin1WithCharacterReferences(std::u16string_view text) {
   return out;
 }
 
-Text ParseZeile(const Text& line, const Text& nr) {
+Text ParseZeile(const Text& line, const Text& section) {
   int p = Find(line, u"{");
   if (p <= 0) return line;
   int code = TextToInt(Mid(line, p + 2, 3));
-  Text section = LektionenBrowser::Sektion + nr;
   Text value;
   if (code == 1)
     value = EscapeHtml(IniClass::Lesen(LektionenDatei(), section, u"Name"));
@@ -71,7 +69,7 @@ Text ParseZeile(const Text& line, const Text& nr) {
   return line.substr(0, static_cast<std::size_t>(p)) + value + line.substr(rest);
 }
 
-bool LessonPageBytes(const Text& nr, std::string& bytes) {
+bool LessonPageBytes(const Text& section, std::string& bytes) {
   std::string vorlage;
   if (!Stream::ReadBytes(DatenPfad + u"LektionHtml.vorl", vorlage)) return false;
   bytes.clear();
@@ -84,15 +82,15 @@ bool LessonPageBytes(const Text& nr, std::string& bytes) {
       if (b == '\n' || b == '\0') break;
       if (b != '\r') raw.push_back(b);
     }
-    Text line = ParseZeile(Localize(FromLatin1(raw)), nr);
+    Text line = ParseZeile(Localize(FromLatin1(raw)), section);
     bytes += Latin1WithCharacterReferences(line);
     bytes += "\r\n";
   }
   return true;
 }
 
-bool HtmlAusLektion(const Text& nr) {
+bool HtmlAusLektion(const Text& section) {
   std::string bytes;
-  bool read = LessonPageBytes(nr, bytes);
+  bool read = LessonPageBytes(section, bytes);
   return WriteUserPage(u"Lektion.html", read, bytes, "the lesson page template LektionHtml.vorl");
 }

@@ -8,9 +8,9 @@
 # root>; prints each offending line and fails.
 root=${1:?source root}
 order="platform core sound views exercises lessons settings frame"
-# Includes inside a circle that is still to be broken (the page handed its section): each may stay,
-# no other include may join or close a circle.
-untangling="lessons/browser>lessons/page lessons/page>lessons/browser"
+# Includes inside a circle that is still to be broken, as "folder/file>folder/file" pairs: each may
+# stay while it is untangled, and no other include may join or close a circle. None are left.
+untangling=""
 cd "$root" || exit 2
 dirs=""
 for d in $order; do [ -d "$d" ] && dirs="$dirs $d"; done

@@ -172,7 +172,7 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
   EXPECT_TRUE(HandleUntilTrue([] { return QuestionAsked && FragePunkte == 10; }));
   std::string expected;
-  ASSERT_TRUE(LessonPageBytes(u"5", expected));
+  ASSERT_TRUE(LessonPageBytes(B::Sektion + u"5", expected));
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
   EXPECT_TRUE(gui::HtmlViewLastLoadOk(B::HtmlView));
   EXPECT_EQ(gui::HtmlViewFile(B::HtmlView), Stream::ResolvePath(AppPfad + u"Lektion.html"));
@@ -225,7 +225,7 @@ TEST_F(Pages, TheHighlightedLessonIsThePageShownAndTheLessonOkStarts) {
     const Text first = gui::ListItemData(B::ListBox, 0);
     ASSERT_NE(first, IntToText(picked));
     std::string expected;
-    ASSERT_TRUE(LessonPageBytes(first, expected));
+    ASSERT_TRUE(LessonPageBytes(B::Sektion + first, expected));
     EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
     ASSERT_TRUE(HandleUntilTrue([loads] { return gui::HtmlViewLoads(B::HtmlView) > loads; }));
     EXPECT_NE(gui::HtmlViewPlainText(B::HtmlView).find(Lesson(TextToInt(first), u"Name")), Text::npos);

@@ -104,12 +104,13 @@ TEST_F(LessonPage, ParseZeileFillsTheFirstPlaceholderOfALine) {
       {"script in a name", u" {001}", u"2", u" &lt;script&gt;alert(1)&lt;/script&gt; &quot;laut&quot;"},
       {"empty description", u" {002}", u"2", u" "},
   };
-  for (const auto& c : cases) EXPECT_EQ(ToUtf8(ParseZeile(c.line, c.nr)), ToUtf8(c.expected)) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(ToUtf8(ParseZeile(c.line, LektionenBrowser::Sektion + c.nr)), ToUtf8(c.expected)) << c.what;
 }
 
 TEST_F(LessonPage, SectionFollowsTheTheme) {
   LektionenBrowser::Sektion = u"Akkord ";
-  EXPECT_EQ(ParseZeile(u" {001}", u"1"), u" Dur");
+  EXPECT_EQ(ParseZeile(u" {001}", LektionenBrowser::Sektion + u"1"), u" Dur");
 }
 
 TEST_F(LessonPage, PageBytesFollowTheTemplate) {
@@ -132,7 +133,7 @@ TEST_F(LessonPage, PageBytesFollowTheTemplate) {
   };
   for (const auto& c : cases) {
     Use({{u"Exercise", c.exercise_token}, {u"Description", u"Beschreibung"}});
-    ASSERT_TRUE(HtmlAusLektion(c.nr)) << c.what;
+    ASSERT_TRUE(HtmlAusLektion(LektionenBrowser::Sektion + c.nr)) << c.what;
     EXPECT_EQ(Page(), c.expected) << c.what;
   }
   // The declared encoding stays the one the bytes are in, and no byte-order mark precedes it.
@@ -143,7 +144,8 @@ TEST_F(LessonPage, PageBytesFollowTheTemplate) {
 TEST_F(LessonPage, MissingTemplateKeepsTheOldPageAndSaysSo) {
   home.Write(".local/share/Veltrasson/Kelvo/Lektion.html", "old page");
   DatenPfad = home.Path("empty/");
-  std::vector<std::string> said = Reported([] { EXPECT_FALSE(HtmlAusLektion(u"1")); });
+  std::vector<std::string> said =
+      Reported([] { EXPECT_FALSE(HtmlAusLektion(LektionenBrowser::Sektion + u"1")); });
   EXPECT_EQ(Page(), "old page");
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("LektionHtml.vorl"), std::string::npos) << said[0];
@@ -161,7 +163,8 @@ TEST_F(LessonPage, FailedWriteKeepsTheOldPageAndSaysSo) {
   bool written = false;
   // Every pick and every opening writes its page again: each failing page is said once.
   std::vector<std::string> said = Reported([&written] {
-    for (const char16_t* nr : {u"1", u"2", u"1"}) written = HtmlAusLektion(nr) || written;
+    for (const char16_t* nr : {u"1", u"2", u"1"})
+      written = HtmlAusLektion(LektionenBrowser::Sektion + nr) || written;
     for (int opening = 0; opening < 2; ++opening) written = TranslateInfo() || written;
   });
   setrlimit(RLIMIT_FSIZE, &old_limit);

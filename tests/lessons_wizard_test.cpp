@@ -338,9 +338,8 @@ TEST_F(Wizard, ATypedDescriptionReachesThePageAsText) {
   IniClass::UpdateIniFile(lessons);
   EXPECT_EQ(IniClass::Lesen(lessons, u"Intervall 2", u"Beschreibung"),
             u"Quinte &lt;Oktave &amp; &quot;mehr&quot;");
-  LektionenBrowser::Sektion = u"Intervall ";
   std::string page;
-  ASSERT_TRUE(LessonPageBytes(u"2", page));
+  ASSERT_TRUE(LessonPageBytes(u"Intervall 2", page));
   EXPECT_NE(page.find("Quinte &lt;Oktave &amp; &quot;mehr&quot;"), std::string::npos) << page;
   Continue();  // closes the wizard
 }

@@ -16,7 +16,6 @@
 #include "core/stream.h"
 #include "exercises/lesson.h"
 #include "fuzz_support.h"
-#include "lessons/browser.h"
 #include "lessons/page.h"
 #include "lessons/wizard.h"
 
@@ -104,7 +103,7 @@ std::string empty_page;
 
 std::string Page() {
   std::string page;
-  CHECK(LessonPageBytes(u"1", page));
+  CHECK(LessonPageBytes(u"Intervall 1", page));
   return page;
 }
 
@@ -122,7 +121,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + u"English.ini"));
   SetLocalizationMode(true);
   AktSprache = 0;
-  LektionenBrowser::Sektion = u"Intervall ";
   LektionenAssistent::Taster = u"|1|2|3|";
   LektionenAssistent::Scala1 = u"0|";
   LektionenAssistent::Scala2 = u"0|2|4|5|7|9|11|";
