@@ -23,19 +23,13 @@
 #include "event_loop.h"
 #include "frame/program.h"
 #include "in_process_program.h"
+#include "percentile.h"
 #include "platform/midi_port.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 
 namespace {
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const std::size_t at = static_cast<std::size_t>(p / 100 * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(at, v.size() - 1)];
-}
 
 // Milliseconds on the clock the program's due times are counted on (CLOCK_MONOTONIC), with fractions.
 double NowMs() {

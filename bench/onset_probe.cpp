@@ -20,6 +20,7 @@
 #include "event_loop.h"
 #include "frame/program.h"
 #include "in_process_program.h"
+#include "percentile.h"
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/x11_driver.h"
@@ -27,17 +28,6 @@
 #include "sound/sound.h"
 #include "test_home.h"
 #include "wave_analysis.h"
-
-namespace {
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const std::size_t at = static_cast<std::size_t>(p / 100 * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(at, v.size() - 1)];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int notes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;

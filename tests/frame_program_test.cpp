@@ -77,6 +77,20 @@ class Program : public ::testing::Test {
 
   static Text Menu(int slot) { return gui::GadgetText(MDI::Menus[slot]); }
 
+  // Theme > Intervals until its first question is asked: the centre of an answer button it shows, in
+  // canvas pixels.
+  static void FirstQuestionsAnswerButton(int& x, int& y) {
+    gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
+    ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
+    ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
+    const ButtonTyp* answer = nullptr;
+    for (const ButtonTyp& b : ButtonTyp::Liste)
+      if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
+    ASSERT_NE(answer, nullptr);
+    x = AntwortButtonX + answer->X + answer->Breit / 2;
+    y = answer->Y + answer->Hoch / 2;
+  }
+
   static inline FreshHome* home_ = nullptr;
 };
 
@@ -346,14 +360,8 @@ TEST_F(Program, FirstFrameShowsTheBackgroundAndTheLightBar) {
 // A touchpad tap sends press and release within one tick: the paint routine, which takes clicks, must
 // still see it, once. One tap on an answer button is one answer, scored.
 TEST_F(Program, AQuickTapBetweenTwoTicksIsOneAnswer) {
-  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
-  ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
-  ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
-  const ButtonTyp* answer = nullptr;
-  for (const ButtonTyp& b : ButtonTyp::Liste)
-    if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
-  ASSERT_NE(answer, nullptr);
-  const int x = AntwortButtonX + answer->X + answer->Breit / 2, y = answer->Y + answer->Hoch / 2;
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(FirstQuestionsAnswerButton(x, y));
   const int answers = SpielerRichtig + SpielerFalsch;
   // The timer's events wait behind the tap: nothing runs between press and release.
   HandleUntil(EventKind::Timer);
@@ -375,14 +383,8 @@ TEST_F(Program, AQuickTapBetweenTwoTicksIsOneAnswer) {
 // the first, so a held press answers once, and a press that starts beside every button answers nothing
 // when the mouse then slides onto one.
 TEST_F(Program, AHeldPressIsTakenByTheFirstFrame) {
-  gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);
-  ASSERT_TRUE(HandleUntilTrue([] { return SpielMode == 1 && FragePunkte == 10; }));
-  ASSERT_TRUE(HandleUntilTrue([] { return ButtonTyp::FindeId(32)->Aktiv == 1; }));
-  const ButtonTyp* answer = nullptr;
-  for (const ButtonTyp& b : ButtonTyp::Liste)
-    if (b.Id < 18 && b.Aktiv == 1 && b.Y >= 0) answer = &b;
-  ASSERT_NE(answer, nullptr);
-  const int x = AntwortButtonX + answer->X + answer->Breit / 2, y = answer->Y + answer->Hoch / 2;
+  int x = 0, y = 0;
+  ASSERT_NO_FATAL_FAILURE(FirstQuestionsAnswerButton(x, y));
   const int answers = SpielerRichtig + SpielerFalsch;
 
   // Above the answer column, beside every button, then onto the answer button.
