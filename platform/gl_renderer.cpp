@@ -50,6 +50,24 @@ void main() {
 }
 )";
 
+// A field drawn smaller makes a one-unit line thinner than a pixel, and such a quad covers a pixel
+// centre only where it happens to straddle one: a staff line would vanish, and five lines read as
+// four move every note. A flat axis-aligned shape keeps at least one device pixel across, about
+// its own middle, so it lands on exactly one row or column.
+void KeepAtLeastOnePixel(float* xs, float* ys, double ratio) {
+  const bool axis_aligned = (xs[0] == xs[3] && xs[1] == xs[2] && ys[0] == ys[1] && ys[2] == ys[3]);
+  if (!axis_aligned) return;
+  const float unit = static_cast<float>(1.0 / ratio);
+  auto widen = [unit](float& lo0, float& lo1, float& hi0, float& hi1) {
+    if (hi0 == lo0 || std::fabs(hi0 - lo0) >= unit) return;  // an empty shape stays empty
+    const float mid = (lo0 + hi0) / 2, half = (hi0 >= lo0 ? unit : -unit) / 2;
+    lo0 = lo1 = mid - half;
+    hi0 = hi1 = mid + half;
+  };
+  widen(xs[0], xs[3], xs[1], xs[2]);
+  widen(ys[0], ys[1], ys[2], ys[3]);
+}
+
 }  // namespace
 
 bool GlRenderer::Initialize() {
@@ -314,11 +332,13 @@ void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int heigh
     } else if (s.kind == SpriteKind::Oval) {
       kind = kKindOval;
     }
+    float xs[4] = {s.x[0], s.x[1], s.x[2], s.x[3]}, ys[4] = {s.y[0], s.y[1], s.y[2], s.y[3]};
+    if (s.kind == SpriteKind::Rect && ratio < 1) KeepAtLeastOnePixel(xs, ys, ratio);
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     const float lx[4] = {-1, 1, 1, -1}, ly[4] = {-1, -1, 1, 1};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
-      vertices_.push_back(Vertex{s.x[i], s.y[i], us[i], vs[i], s.r, s.g, s.b, a, lx[i], ly[i], kind});
+      vertices_.push_back(Vertex{xs[i], ys[i], us[i], vs[i], s.r, s.g, s.b, a, lx[i], ly[i], kind});
   }
 
   program_->bind();

@@ -12,6 +12,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "views/klavier.h"
+#include "views/noten.h"
 #include "views/state.h"
 
 namespace {
@@ -56,6 +57,33 @@ TEST(SmallScreen, TheWholeFieldIsDrawnSmallerAndEveryPianoKeyIsWholeAndClickable
     last = KlavierTyp::Letzt;
     gui::UserMouse(MDI::Canvas, gui::MouseAction::Release, 1, px, py);
     HandleEventsFor(60);
+  }
+}
+
+// A line one unit thin comes out thinner than a pixel: each of the staff's five lines must still
+// show, or a note reads a line off.
+TEST(SmallScreen, TheStaffKeepsAllFiveLines) {
+  ASSERT_NE(StartProgramInProcess(1366, 768), nullptr) << "needs Xvfb";
+  gui::ChooseMenu(MDI::Menus[MDI::MENU_WIS_INTERVALL]);
+  HandleEventsFor(300);
+  const double zoom = CanvasZoom(gui::CanvasGraphics(MDI::Canvas));
+  ASSERT_LT(zoom, 1.0) << "the window fits the screen";
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(GrabCanvas(gui::CanvasGraphics(MDI::Canvas), w, h, pixels));
+  auto dark = [&](int px, int py) {
+    const uint32_t p = pixels[static_cast<std::size_t>(py) * w + px];
+    return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 3 * 100;
+  };
+  // Right of the clef and the notes, where only the lines cross the paper.
+  const int x = Noten::NotenX + Noten::FensterB - 40;
+  const int px = static_cast<int>(std::lround(x * zoom));
+  for (int step = 9; step <= 17; step += 2) {
+    SCOPED_TRACE(step);
+    const double y = Noten::NotenY + 240 - 10 * step + 0.5;  // the line's middle
+    const int py = static_cast<int>(std::floor(y * zoom));
+    ASSERT_LT(py + 1, h);
+    EXPECT_TRUE(dark(px, py - 1) || dark(px, py) || dark(px, py + 1)) << "the line is gone";
   }
 }
 
