@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -290,6 +292,9 @@ struct Note {
 // the event (the tick) in which the note's entry left the queue. On a busy machine a tick runs late,
 // and the note sounds by that tick, not by its due time.
 std::map<std::pair<int32_t, int>, int32_t> started;
+// When the tick handed each note to the device ahead of its due time, by due time and pitch; a note
+// not here was started by the tick that carried it out.
+std::map<std::pair<int32_t, int>, int32_t> handed_ahead;
 
 std::optional<int32_t> StartedAt(const Note& n) {
   const auto found = started.find({n.due, n.pitch});
@@ -416,7 +421,10 @@ std::string Describe(const std::vector<Note>& notes) {
   std::ostringstream out;
   for (const Note& n : notes) {
     const std::optional<int32_t> start = StartedAt(n);
-    out << n.pitch << "@" << n.due << (start ? " started " + std::to_string(*start) : " not started") << ", ";
+    const auto ahead = handed_ahead.find({n.due, n.pitch});
+    out << n.pitch << "@" << n.due
+        << (ahead != handed_ahead.end() ? " handed ahead " + std::to_string(ahead->second) : "")
+        << (start ? " started " + std::to_string(*start) : " not started") << ", ";
   }
   return out.str();
 }
@@ -425,6 +433,39 @@ std::string RecordedLength(const std::string& wav) {
   return rec ? "recording " + std::to_string(rec->samples.size() * 1000 / kRate) + " ms, clock " +
                    std::to_string(MillisecondClock())
              : "no recording";
+}
+
+// A failing run's recording, kept for a look afterwards (sox, aubio): the recording as a plain 16-bit
+// wave file, and beside it every note the program queued, when it was due and when it left the queue,
+// and where each row began, all in ms on the recording's timeline. Gives the folder.
+std::string KeepRecording(const std::string& wav, const std::vector<std::pair<std::string, int32_t>>& rows,
+                          const std::vector<Note>& notes) {
+  const std::optional<Recording> rec = ReadWave(wav);
+  std::string folder = (std::filesystem::temp_directory_path() / "kelvo-tour-failed-XXXXXX").string();
+  if (!rec || !mkdtemp(folder.data())) return "nowhere (" + RecordedLength(wav) + ")";
+  auto le = [](uint32_t v, int bytes) {
+    std::string b;
+    for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const auto data = static_cast<uint32_t>(rec->samples.size() * 2);
+  std::string out = "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kRate, 4) +
+                    le(kRate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4);
+  for (double v : rec->samples)
+    out +=
+        le(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v * 32768, -32768.0, 32767.0)))),
+           2);
+  std::ofstream(folder + "/recording.wav", std::ios::binary) << out;
+  std::ofstream log(folder + "/notes.txt");
+  for (const auto& [what, from] : rows) log << "row " << from << " " << what << "\n";
+  for (const Note& n : notes) {
+    const std::optional<int32_t> start = StartedAt(n);
+    const auto ahead = handed_ahead.find({n.due, n.pitch});
+    log << "note due " << n.due << " pitch " << n.pitch << " handed ahead "
+        << (ahead != handed_ahead.end() ? std::to_string(ahead->second) : "no") << " left the queue "
+        << (start ? std::to_string(*start) : "never") << "\n";
+  }
+  return folder;
 }
 
 // The mean brightness of a canvas button, label included: an inactive one is tinted grey.
@@ -467,8 +508,12 @@ class Tour : public ProgramWithKeyboard {
         // Entries without volume only end or fade a note that sounds.
         if (q.Ton <= 0 || q.Volume <= 0) continue;
         waiting.insert({q.Zeit, q.Ton - 36});
+        if (q.StartedAhead) handed_ahead.emplace(std::make_pair(q.Zeit, q.Ton - 36), MillisecondClock());
         const auto key = std::make_tuple(q.Zeit, q.Ton, q.Lang, q.Volume);
-        if (logged_.insert(key).second) played_.push_back({q.Zeit, q.Ton - 36});
+        if (logged_.insert(key).second) {
+          played_.push_back({q.Zeit, q.Ton - 36});
+          every_note_.push_back(played_.back());
+        }
       }
       const int32_t now = MillisecondClock();
       for (const auto& note : queued_)
@@ -480,6 +525,11 @@ class Tour : public ProgramWithKeyboard {
   void SetUp() override {
     ProgramWithKeyboard::SetUp();
     ASSERT_TRUE(AudioOut::DeviceAvailable()) << "OpenAL Soft's wave writer";
+  }
+  void TearDown() override {
+    if (HasFailure())
+      std::cerr << "The recording and the notes played are kept in "
+                << KeepRecording(wav_, rows_, every_note_) << "\n";
   }
 
   // One pitch played on the row's instrument.
@@ -527,6 +577,8 @@ class Tour : public ProgramWithKeyboard {
 
   static inline std::vector<std::vector<Note>> questions_;
   static inline std::vector<Note> played_;
+  static inline std::vector<Note> every_note_;
+  static inline std::vector<std::pair<std::string, int32_t>> rows_;  // what, and where it began
   static inline std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> logged_;
   static inline std::set<std::pair<int32_t, int>> queued_;  // note starts in the queue after the last event
 };
@@ -534,6 +586,7 @@ class Tour : public ProgramWithKeyboard {
 TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
   for (const Play& play : kPlays) {
     SCOPED_TRACE(play.what);
+    rows_.emplace_back(play.what, MillisecondClock());
     const int theme = play.menu == MDI::MENU_MELODIE                                       ? 3
                       : play.menu == MDI::MENU_AKKORD || play.menu == MDI::MENU_WIS_AKKORD ? 2
                                                                                            : 1;
@@ -647,8 +700,16 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
       } else {
         for (std::size_t i = 0; i < p.size(); ++i) Enter(play.input, static_cast<int>(i) + 1, p[i]);
       }
-      // The student looks at the answer before confirming it; the last key has faded meanwhile.
+      // The student looks at the answer before confirming it, and the keys entered have faded
+      // meanwhile: the program has carried out every volume step of their fades. Those steps run on
+      // its ticks, which a busy machine holds back; a key still ringing at full strength would lie
+      // under the question played again, and its decay over the onset would hide the partials there
+      // (the fifth, a bass's third partial, is always among the keys entered).
       Handle(400);
+      EXPECT_TRUE(Await([] {
+        return std::none_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(),
+                            [](const SoundTyp& e) { return e.Ton > 0; });
+      })) << "the keys entered fade out";
       played_at_face = played_.size();
       ClickFace();
     };
