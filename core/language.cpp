@@ -28,23 +28,31 @@ void ForgetLocalizedTexts() {
   if (!g_once.empty()) g_once.clear();
 }
 
-// A user's language file is outside input: nesting, the work of one localisation and the length of
-// its result are bounded, so that a file whose texts grow without end (tokens that double each other)
-// can neither exhaust the stack or the memory nor stall the start.
+// A user's language file is outside input: nesting, the work of localising and the length of a result
+// are bounded, so that a file whose texts grow without end (tokens that double each other) can neither
+// exhaust the stack or the memory nor stall the program. The work bounds hold twice over: for the
+// localised text's own level per call, and for the expansion of a table's values per table (each value
+// is expanded once and kept, so a hostile value costs its bound once, not once per text using it).
 constexpr std::size_t kMaxDepth = 200;
 constexpr long kMaxExpansions = 200000;
-// Characters scanned over all levels of one localisation: a few times the largest sensible file.
+// Characters scanned: a few times the largest sensible file.
 constexpr long long kMaxScanned = 1LL << 24;
 // Longer than any page or message of the program, far below what would strain the window system.
 constexpr std::size_t kMaxLength = 65536;
 
-// The state of one top-level localisation.
+// The state of one top-level localisation: the work on the localised text's own level.
 long g_expansions = 0;
 long long g_scanned = 0;
 bool g_cut = false;
 bool g_skipped = false;  // a token left as written for want of budget
 // The token of the localised text whose value met a bound first; empty when the text itself did.
 Text g_stop_token;
+long long g_file_work = 0;
+// Whether the text being localised came out as it would anywhere: false once it met a cycle, the
+// nesting bound or a token of the moment (the time). Only such values are kept: a value met inside a
+// cycle would come out otherwise where another value of that cycle is under way.
+bool g_context_free = true;
+bool g_last_context_free = true;  // the same for the last text LocalizeNested returned
 
 // Lines end at LF; a CR alone ends a line as well, while the CR of a CR LF stays with its line (and
 // is stripped from it).
@@ -184,17 +192,52 @@ bool BuiltIn(const Text& lower_name, Text& value) {
 
 Text LocalizeNested(const Text& s);
 
+// The expanded value of a token of the active table: taken from the table's expansions, or expanded
+// and kept there when it came out the same wherever it is used.
+Text TableValue(const Text& lower, const Text& raw) {
+  auto& kept = g_active->Expansions;
+  if (auto found = kept.find(lower); found != kept.end()) {
+    g_cut = g_cut || found->second.cut;
+    g_skipped = g_skipped || found->second.skipped;
+    return found->second.text;
+  }
+  const bool skipped_before = g_skipped;
+  g_skipped = false;
+  Text value = LocalizeNested(raw);
+  const bool skipped = g_skipped;
+  g_skipped = skipped_before || skipped;
+  if (g_last_context_free) kept.emplace(lower, LanguageTable::Expanded{value, g_cut, skipped});
+  return value;
+}
+
 Text TokenValue(const Text& token) {
   Text lower = Lower(token);
   Text value;
-  if (BuiltIn(lower, value)) return value;
+  if (BuiltIn(lower, value)) {
+    g_context_free = false;
+    return value;
+  }
   if (!g_active) return token;
   auto it = g_active->Tokens.find(lower);
-  return LocalizeNested(it == g_active->Tokens.end() ? token : it->second);
+  if (it == g_active->Tokens.end()) return LocalizeNested(token);
+  return TableValue(lower, it->second);
 }
 
-bool BudgetLeft() {
-  return g_expansions < kMaxExpansions && g_scanned < kMaxScanned;
+// The localised text's own level spends the call's budget, a value's level the table's.
+bool BudgetLeft(bool outermost) {
+  if (outermost) return g_expansions < kMaxExpansions && g_scanned < kMaxScanned;
+  return g_active->TokensExpanded < kMaxExpansions && g_active->CharactersScanned < kMaxScanned;
+}
+
+void Spend(bool outermost, long expansions, long long characters) {
+  if (outermost) {
+    g_expansions += expansions;
+    g_scanned += characters;
+    return;
+  }
+  g_active->TokensExpanded += expansions;
+  g_active->CharactersScanned += characters;
+  g_file_work += expansions + characters;
 }
 
 // Appends to a result up to the length bound; false once the result is full.
@@ -219,12 +262,18 @@ Text LocalizeNested(const Text& input) {
     if (warned.insert(input).second)
       std::cerr << "WARNING: Encountered cyclic localization string: \"" << ToUtf8(input) << "\"."
                 << std::endl;
+    g_last_context_free = g_context_free = false;
     return u"!ERROR!";
   }
-  if (g_in_progress.size() >= kMaxDepth) return input;
+  if (g_in_progress.size() >= kMaxDepth) {
+    g_last_context_free = g_context_free = false;
+    return input;
+  }
+  const bool context_free_before = g_context_free;
+  g_context_free = true;
   g_in_progress.push_back(&input);
-  g_scanned += static_cast<long long>(input.size());
   const bool outermost = g_in_progress.size() == 1;
+  Spend(outermost, 0, static_cast<long long>(input.size()));
   Text out;
   // Positions in `out` right after each "{{" not closed yet.
   std::vector<std::size_t> open;
@@ -232,15 +281,19 @@ Text LocalizeNested(const Text& input) {
   for (std::size_t i = 0; i < input.size() && !g_cut; ++i) {
     const char16_t c = input[i];
     if (c == u'}' && previous == u'}' && !open.empty()) {
-      if (BudgetLeft()) {
-        ++g_expansions;
+      if (BudgetLeft(outermost)) {
+        Spend(outermost, 1, 0);
         const std::size_t start = open.back();
         open.pop_back();
         // `out` ends with the name and the first of the closing braces.
         const Text name = out.substr(start, out.size() - 1 - start);
         out.resize(start - 2);
-        Append(out, TokenValue(name));
-        if (outermost && g_stop_token.empty() && (g_cut || !BudgetLeft())) g_stop_token = name;
+        const Text value = TokenValue(name);
+        // A kept value is copied, not scanned: counted all the same, as it fills the memory.
+        if (!outermost) Spend(false, 0, static_cast<long long>(value.size()));
+        Append(out, value);
+        if (outermost && g_stop_token.empty() && (g_cut || g_skipped || !BudgetLeft(true)))
+          g_stop_token = name;
         previous = 0;
         continue;
       }
@@ -262,6 +315,8 @@ Text LocalizeNested(const Text& input) {
     }
   }
   g_in_progress.pop_back();
+  g_last_context_free = g_context_free;
+  g_context_free = context_free_before && g_last_context_free;
   return out;
 }
 
@@ -379,6 +434,7 @@ Text Localize(const Text& token_text) {
   g_cut = false;
   g_skipped = false;
   g_stop_token.clear();
+  g_context_free = true;
   Text result = LocalizeNested(token_text);
   if (g_cut || g_skipped) ReportStop();
   return result;
@@ -394,9 +450,16 @@ long LocalizationCount() {
   return g_localizations;
 }
 
+long long LanguageFileWork() {
+  return g_file_work;
+}
+
 void DefineToken(LanguageTable* table, const Text& name, const Text& text) {
   if (!table) return;
   ForgetLocalizedTexts();
+  table->Expansions.clear();
+  table->TokensExpanded = 0;
+  table->CharactersScanned = 0;
   table->Tokens[Lower(name)] = text;
   if (name == u"LanguageId") table->Name = text;
 }

@@ -13,6 +13,18 @@
 struct LanguageTable {
   Text Name = u"Unknown Language";
   std::unordered_map<Text, Text> Tokens;  // lower-cased token name -> text
+
+  // What localising has made of the values so far, kept by Localize and emptied by DefineToken: each
+  // value is expanded once per table, and the work of all its expansions together is bounded, so that
+  // a hostile file costs its bound once, however many texts use its tokens.
+  struct Expanded {
+    Text text;
+    bool cut = false;      // met the length bound
+    bool skipped = false;  // tokens left as written for want of the table's budget
+  };
+  std::unordered_map<Text, Expanded> Expansions;  // lower-cased token name -> expanded value
+  long TokensExpanded = 0;
+  long long CharactersScanned = 0;
 };
 
 // Language slots: 0 English, 1 German, 2 Czech, 3 the user's own; 4 to 8 stay empty.
@@ -48,5 +60,8 @@ const Text& LocalizeOnce(const Text& token_text);
 // How many texts Localize has localised so far in this run (nested tokens not counted): what the
 // tests and benchmarks count to see that a frame localises nothing anew.
 long LocalizationCount();
+// How much work (tokens expanded plus characters scanned) has gone into expanding language files'
+// values so far in this run: what the tests read to see that a value is expanded once per file.
+long long LanguageFileWork();
 // Stores a text under a token name as a language-file line does; on no table it does nothing.
 void DefineToken(LanguageTable* table, const Text& name, const Text& text);

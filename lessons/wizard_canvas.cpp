@@ -145,7 +145,8 @@ void ShowAssistent() {
           DrawRect(37 + kCellW * column, 154 + kCellH * row, 137, 38);
         }
         SetColor(5, 5, 5);
-        DrawText(Localize(IntervallNamen[i]), 40 + kCellW * column, 170 + kCellH * row);
+        // Localised once per language: a language file may make a name costly to expand.
+        DrawText(LocalizeOnce(IntervallNamen[i]), 40 + kCellW * column, 170 + kCellH * row);
       }
       break;
     default:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
@@ -163,6 +165,13 @@ TEST_F(Localisation, CycleWarnsOnceAndMarksTheSpot) {
   EXPECT_EQ(Localize(u"<{{B}}>"), u"<!ERROR!>");
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  // Each value of a cycle comes out as if it were localised first, whichever one was.
+  SetActiveLanguage(Parse("P=p{{Q}}\r\nQ=q{{P}}\r\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Localize(u"{{P}}"), u"pq!ERROR!");
+  EXPECT_EQ(Localize(u"{{Q}}"), u"qp!ERROR!");
+  EXPECT_EQ(Localize(u"{{P}}"), u"pq!ERROR!");
+  testing::internal::GetCapturedStderr();
 }
 
 TEST_F(Localisation, RunawayExpansionStops) {
@@ -227,32 +236,83 @@ TEST_F(Localisation, ExpandedTextsAreCutAtTheirBound) {
   }
 }
 
-// Work that makes no output (values that are empty, or long names looked up again and again) is
-// bounded too: the tokens beyond the bound stay as written, and one line says so.
+// Work that makes no output (values that are empty) is bounded too, for the whole file rather than
+// for each text: the tokens beyond the bound stay as written, and one line says so.
 TEST_F(Localisation, TooMuchWorkLeavesTheRestAsWritten) {
-  std::string lots, looked_up;
-  for (int i = 0; i < 200001; ++i) lots += "{{z}}";
-  for (int i = 0; i < 4000; ++i) looked_up += "{{Big}}";
-  const std::string name(6000, 'b');
-  SetActiveLanguage(Parse("Lots=" + lots + "\r\nz=\r\nLookedUp=" + looked_up + "\r\nBig={{" + name +
-                          "}}\r\n" + name + "=\r\n"));
+  const auto repeat = [](const std::string& part, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+  };
   struct Case {
     const char* what;
-    Text text;
+    std::string file;
+    std::vector<Text> texts;  // localised in turn; all but the last come out whole (and empty)
     Text ends;
-  } cases[] = {
-      {"200 001 empty values", u"{{Lots}}", u"{{z}}"},
-      {"a 6000-character name looked up 4000 times", u"{{LookedUp}}", u"{{Big}}"},
+  };
+  const Case cases[] = {
+      {"200 001 empty values in one text",
+       "Lots=" + repeat("{{z}}", 200001) + "\r\nz=\r\n",
+       {u"{{Lots}}"},
+       u"{{z}}"},
+      {"202 000 empty values in two texts of one file",
+       "Most=" + repeat("{{z}}", 190000) + "\r\nOther=" + repeat("{{y}}", 12000) + "\r\nz=\r\ny=\r\n",
+       {u"{{Most}}", u"{{Other}}"},
+       u"{{y}}"},
   };
   for (const auto& c : cases) {
+    SetActiveLanguage(Parse(c.file));
     testing::internal::CaptureStderr();
-    Text got = Localize(c.text);
+    for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) EXPECT_EQ(Localize(c.texts[i]), u"") << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    testing::internal::CaptureStderr();
+    Text got = Localize(c.texts.back());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_LT(got.size(), 65536u) << c.what;
     EXPECT_TRUE(got.size() >= c.ends.size() && got.ends_with(c.ends)) << c.what;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
     EXPECT_NE(err.find("too many tokens"), std::string::npos) << c.what << ": " << err;
   }
+}
+
+// A value is expanded once per loaded file (and again after a change to it), however many texts use
+// it: a hostile value costs its bound once, and a long name used in many places is looked up once.
+TEST_F(Localisation, ValuesAreExpandedOncePerFile) {
+  std::string doubling;
+  for (int i = 0; i < 30; ++i)
+    doubling +=
+        "D" + std::to_string(i) + "={{D" + std::to_string(i + 1) + "}}{{D" + std::to_string(i + 1) + "}}\r\n";
+  std::string looked_up;
+  for (int i = 0; i < 4000; ++i) looked_up += "{{Big}}";
+  const std::string name(6000, 'b');
+  auto table =
+      Parse(doubling + "D30=tick\r\nLookedUp=" + looked_up + "\r\nBig={{" + name + "}}\r\n" + name + "=\r\n");
+  SetActiveLanguage(table);
+  testing::internal::CaptureStderr();
+  const Text first = Localize(u"{{D0}}");
+  long long work = LanguageFileWork();
+  for (int text = 0; text < 100; ++text) {
+    const Text prefix = IntToText(text) + u": ";
+    EXPECT_EQ(Localize(prefix + u"{{D0}}"), prefix + first.substr(0, 65536 - prefix.size())) << text;
+  }
+  EXPECT_EQ(Localize(u"{{D3}}"), first.substr(0, 65536)) << "a value the first text expanded on its way";
+  EXPECT_EQ(LanguageFileWork(), work) << "100 texts using a value expanded before";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "one line for each of D0 and D3: " << said;
+
+  work = LanguageFileWork();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Localize(u"{{LookedUp}}"), u"");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a 6000-character name used in 4000 places";
+  EXPECT_LT(LanguageFileWork() - work, 4000 * 6000) << "the name is looked up once";
+
+  DefineToken(table.get(), u"AKTCHORD", u"Dur");
+  work = LanguageFileWork();
+  EXPECT_EQ(Localize(u"{{D0}}"), first);
+  EXPECT_GT(LanguageFileWork(), work) << "after a change, the values are expanded anew";
+  work = LanguageFileWork();
+  EXPECT_EQ(Localize(u"{{D0}}"), first);
+  EXPECT_EQ(LanguageFileWork(), work) << "and once only";
 }
 
 TEST_F(Localisation, ALongFileOfTokensIsLocalisedWhole) {

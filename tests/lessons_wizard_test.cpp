@@ -723,6 +723,42 @@ TEST_F(Wizard, PicturesAndMarksOfTheSteps) {
   EXPECT_TRUE(label);
 }
 
+// The interval names of the grid step are localised once per language, not in every frame: a
+// language file whose tokens double each other would otherwise keep a core busy.
+TEST_F(Wizard, GridNamesAreLocalisedOncePerLanguage) {
+  OpenWizard(1);
+  Continue();
+  ClickLine(6);
+  Continue();
+  Click(166, 314);
+  Continue(2);
+  ClickLine(6);
+  Continue();
+  ASSERT_EQ(AssiStep, 21);
+  std::string doubling = "Name={{T1}}{{T1}}\r\n";
+  for (int i = 1; i < 30; ++i)
+    doubling +=
+        "T" + std::to_string(i) + "={{T" + std::to_string(i + 1) + "}}{{T" + std::to_string(i + 1) + "}}\r\n";
+  for (std::size_t i = 0; i < IntervallNamen.size(); ++i)
+    IntervallNamen[i] = u"{{Name}} " + IntToText(int(i));
+  for (const char* leaf : {"", "x"}) {
+    SCOPED_TRACE(leaf);
+    const auto table = ParseLanguage(u"[LanguageDefinition]\r\nLanguageId=Hostile\r\n" + FromUtf8(doubling) +
+                                     u"T30=" + FromUtf8(leaf) + u"\r\n");
+    ASSERT_TRUE(table);
+    ::testing::internal::CaptureStderr();
+    SetActiveLanguage(table);
+    const long before = LocalizationCount();
+    Ticks(1);
+    const long first = LocalizationCount() - before;
+    EXPECT_GE(first, 18) << "the grid's 18 names in the new language";
+    Ticks(100);
+    EXPECT_EQ(LocalizationCount() - before, first) << "100 frames after the first";
+    ::testing::internal::GetCapturedStderr();
+  }
+  SetActiveLanguage(Language[static_cast<std::size_t>(AktSprache)]);
+}
+
 TEST_F(Wizard, CanvasIsDrawnOnlyWhileTheWizardIsTheActiveWindow) {
   OpenWizard(1);
   Continue();
