@@ -15,7 +15,6 @@
 #include "views/face.h"
 #include "views/klavier.h"
 #include "views/noten.h"
-#include "views/pictures.h"
 #include "views/state.h"
 
 namespace {
@@ -179,8 +178,8 @@ void CheckSmily(const Press& press) {
   if (WiederKlick == 1) return;
   WiederKlick = 1;
   const int x = SmilyX();
-  if (press.MausX < x || press.MausX > x + ImageWidth(Smily[1]) || press.MausY < kSmilyY ||
-      press.MausY > kSmilyY + ImageHeight(Smily[1]))
+  if (press.MausX < x || press.MausX > x + kSmilyBreit || press.MausY < kSmilyY ||
+      press.MausY > kSmilyY + kSmilyHoch)
     return;
   if (!QuestionAsked) return;
   switch (SpielMode) {

@@ -33,9 +33,10 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
-#include "views/klavier.h"
-#include "views/monochord.h"
+#include "views/klavier_draw.h"
+#include "views/monochord_draw.h"
 #include "views/noten.h"
+#include "views/noten_draw.h"
 #include "views/state.h"
 
 namespace {
@@ -118,8 +119,9 @@ void ProgrammStart() {
   ChangeWindowTitle();
   ErstelleAntwortButtons();
   Noten::CreateIt(450, 280, 330, 200);
-  KlavierTyp::Create();
-  MonoChord::Create();
+  StaffDrawing::Create();
+  PianoDrawing::Create();
+  MonochordDrawing::Create();
   InstrumentSetting.Apply();
   LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };

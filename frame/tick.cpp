@@ -11,13 +11,13 @@
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
-#include "views/buttons.h"
-#include "views/face.h"
-#include "views/klavier.h"
-#include "views/monochord.h"
-#include "views/noten.h"
-#include "views/paper.h"
-#include "views/score.h"
+#include "views/buttons_draw.h"
+#include "views/face_draw.h"
+#include "views/klavier_draw.h"
+#include "views/monochord_draw.h"
+#include "views/noten_draw.h"
+#include "views/paper_draw.h"
+#include "views/score_draw.h"
 #include "views/state.h"
 
 namespace {
@@ -95,13 +95,13 @@ void Malen() {
       break;
   }
   if (taken) TakePress();
-  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons(CurrentPress());
+  if (AlleButtonSichtbar == 1) DrawAllButtons(CurrentPress());
   if (InstrumentSichtbar == 1) {
     Smilys(SmilyState, SmilyTimer);
     // After the face is drawn: a click on it submits the entered answer.
     CheckSmily(CurrentPress());
-    KlavierTyp::Draw();
-    MonoChord::Draw(ErsterTon);
+    PianoDrawing::Draw();
+    MonochordDrawing::Draw(ErsterTon);
   }
   // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
   TextPaperGame();
@@ -109,7 +109,7 @@ void Malen() {
       SpielMode, EditMethode,
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
-    Noten::Draw();
+    StaffDrawing::Draw();
     Noten::ChangeOneAtMaus(CurrentPress(), SpielMode);
   }
 

@@ -46,10 +46,6 @@ class AnswerTest : public ExerciseTest {
     Noten::CreateIt(450, 280, 330, 200);
     ButtonTyp::Liste.clear();
     ErstelleAntwortButtons();
-    for (ButtonTyp& b : ButtonTyp::Liste) {
-      b.Breit = b.Id < 30 ? 187 : 126;
-      b.Hoch = b.Id < 30 ? 44 : 88;
-    }
     AntwortButtonX = 800;
     AntwortButtonSichtbar = 1;
     mouse = {};

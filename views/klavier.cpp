@@ -3,19 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/paths.h"
-#include "platform/event.h"
 #include "views/exercise_link.h"
-#include "views/pictures.h"
-#include "views/state.h"
-
-namespace {
-
-bool IsEorB(int32_t column) {
-  return column % 7 == 2 || column % 7 == 6;
-}
-
-}  // namespace
 
 KlavierTyp& KlavierTyp::CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name) {
   if (midi <= 47) midi = midi % 12 + 48;
@@ -45,73 +33,6 @@ void KlavierTyp::CreateKeys() {
   }
   CreateOne(28, 1, 0, 84, u"C-H#");
   Letzt = static_cast<int32_t>(Liste.size()) - 1;
-}
-
-void KlavierTyp::Create() {
-  CreateKeys();
-  Tastatur = LoadImage(DatenPfad + u"Tastatur4.png");
-  CF = LoadImage(DatenPfad + u"CFdown4.png");
-  EH = LoadImage(DatenPfad + u"EHdown4.png");
-  CIS = LoadImage(DatenPfad + u"SchwarzDown2.png");
-  CF2 = LoadImage(DatenPfad + u"CFdown3.png");
-  EH2 = LoadImage(DatenPfad + u"EHdown3.png");
-  C_only = LoadImage(DatenPfad + u"Clinksdown.png");
-  TastaturSchatten = LoadImage(DatenPfad + u"TastaturSchatten.png");
-}
-
-void KlavierTyp::Draw() {
-  if (AktInstrument != 0) return;
-  SetAlpha(1.0);
-  SetBlend(BlendMode::Alpha);
-  SetColor(1, 1, 1);
-  DrawImage(TastaturSchatten, TastaturX + 41, TastaturY - 1);
-  SetColor(255, 255, 255);
-  DrawImage(Tastatur, TastaturX + 41, TastaturY - 1);
-  for (const KlavierTyp& k : Liste) {
-    if (k.On == 1) k.DrawOne();
-    if (k.Marked == 1) k.DrawOneMark();
-  }
-}
-
-void KlavierTyp::DrawOne() const {
-  const int32_t left = TastaturX + 21 * X;
-  switch (Typ) {
-    case 0:
-      DrawImage(X == 7 ? C_only : CF, left + Xadd - 1, TastaturY + 68);
-      DrawImage(CF2, left + Xadd + 20, TastaturY + 144);
-      break;
-    case 1:
-      DrawImage(EH, left + Xadd - 1, TastaturY + 68);
-      if (IsEorB(X)) {
-        DrawImage(EH2, left + 21, TastaturY + 68);
-      } else {
-        DrawImage(CF2, left + 21, TastaturY + 144);
-      }
-      break;
-    default:
-      DrawImage(CIS, left + Xadd + 3, TastaturY + 68);
-      break;
-  }
-}
-
-void KlavierTyp::DrawOneMark() const {
-  const bool reference = Midi == Marks[0];
-  const int32_t left = TastaturX + 21 * X;
-  SetColor(222, 55, 0);
-  if (Typ == 2) {
-    SetAlpha(reference ? 0.6 : 0.3);
-    DrawRect(left + Xadd + 3, TastaturY + 68, 12, 76);
-  } else {
-    SetAlpha(reference ? 0.4 : 0.2);
-    if (Typ == 0) {
-      DrawRect(left + Xadd + 3, TastaturY + 68, Midi == 36 ? 19 : 12, 76);
-    } else {
-      DrawRect(left + Xadd + 12, TastaturY + 68, IsEorB(X) ? 11 : 9, 76);
-    }
-    DrawRect(left + 4, TastaturY + 144, 19, 50);
-  }
-  SetAlpha(1.0);
-  SetColor(255, 255, 255);
 }
 
 KlavierTyp* KlavierTyp::KeyOf(int32_t r) {

@@ -1,21 +1,21 @@
 #pragma once
-// The on-screen piano: 37 keys (relative pitch 0 to 36, MIDI notes 48 to 84) drawn on the main canvas
-// and pressed with the mouse, and the entered answers every instrument shares: the marks (which keys
-// carry a mark, which is the question's given note) and the entered pitch of each staff note.
+// The on-screen piano: 37 keys (relative pitch 0 to 36, MIDI notes 48 to 84) pressed with the mouse,
+// and the entered answers every instrument shares: the marks (which keys carry a mark, which is the
+// question's given note) and the entered pitch of each staff note. Nothing here draws: the keyboard's
+// pictures and drawing are views/klavier_draw.h.
 //
 // Units: canvas pixels (y downwards); key columns are 21 px wide, column c starting at
 // TastaturX + 21 c; white keys fill columns 7 (pitch 0) to 28 (pitch 36), a black key carries the
 // column of the white key to its left.
 //
 // GUI thread only: the tick calls Check with the frame's press on every tick while the piano is the
-// chosen instrument (shown or not), the paint routine calls Draw while the instrument is shown, and the
-// monochord, the MIDI input, the staff and the exercises mark keys and carry entries to the staff.
+// chosen instrument (shown or not), and the monochord, the MIDI input, the staff and the exercises
+// mark keys and carry entries to the staff.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/text.h"
-#include "platform/draw.h"
 #include "views/press.h"
 
 class KlavierTyp {
@@ -28,8 +28,6 @@ class KlavierTyp {
   int32_t On = 0;    // 1 while held by the mouse
   int32_t Marked = 0;
 
-  void DrawOne() const;
-  void DrawOneMark() const;
   // Tests the key against the mouse at loc_x, loc_y (locMausX, locMausY) and takes a new press; the
   // hit is reported through Erfolg. right_held: the press holds the right button.
   int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held);
@@ -51,13 +49,6 @@ class KlavierTyp {
   static inline int32_t LastMidi = 0;
   // Index in Liste of the key pressed last; the top C until the first press.
   static inline int32_t Letzt = 36;
-  static inline Image* Tastatur = nullptr;  // "Tastatur4.png", the keyboard released
-  static inline Image* CF = nullptr;        // upper part of a pressed C or F
-  static inline Image* EH = nullptr;        // upper part of a pressed D, E, G, A or B
-  static inline Image* CIS = nullptr;       // a pressed black key
-  static inline Image* CF2 = nullptr;       // right-edge strip of the lower part of C, D, F, G, A
-  static inline Image* EH2 = nullptr;       // right-edge strip of a pressed E or B
-  static inline Image* C_only = nullptr;    // the pressed lowest C, which has no key to its left
 
   // Answer mark slots in use: 1 for an interval, 3 for a chord, 0 for a melody.
   static inline int32_t MaxMarks = 0;
@@ -67,13 +58,10 @@ class KlavierTyp {
   // unfilled slot holds 1000 + k, above every pitch.
   static inline std::array<int32_t, kSlots> MidiListe{};
 
-  // Start-up: the 37 keys, the seven key pictures and the shadow picture.
-  static void Create();
-  // Only the keys, for what runs without pictures.
+  // The 37 keys; start-up makes them with the pictures (PianoDrawing::Create).
   static void CreateKeys();
   // Appends a key; a MIDI note of 47 or less is folded into 48 to 59 first.
   static KlavierTyp& CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name);
-  static void Draw();
   // The mouse test of the press, once per tick.
   static void Check(const Press& press);
 

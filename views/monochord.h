@@ -9,11 +9,10 @@
 // y TastaturY + 10 to + 88.
 //
 // GUI thread only: the tick calls Check with the frame's press on every tick while the monochord is
-// the chosen instrument and CheckFromExternesMidi after each MIDI poll; the paint routine calls Draw
-// while the instrument shows.
+// the chosen instrument and CheckFromExternesMidi after each MIDI poll. The board's pictures and
+// drawing are views/monochord_draw.h.
 #include <cstdint>
 
-#include "platform/draw.h"
 #include "views/press.h"
 
 struct MonoChord {
@@ -22,14 +21,8 @@ struct MonoChord {
   static inline int32_t MonoBreit = 22;  // one fret column, one semitone
   // The mark of pitch r starts at TastaturX + MonoOffX + r * MonoBreit, 4 px into its column.
   static inline int32_t MonoOffX = -163;
-  static inline Image* Tastatur = nullptr;  // "MonoChord.png", 682 x 110
-  static inline Image* Saite = nullptr;     // "MonoSaite.png", 656 x 5
   static constexpr int32_t NOTE_ON_TYP = 9;
 
-  static void Create();
-  // erster_ton: the current question's first note, whose mark is drawn stronger.
-  static void Draw(int32_t erster_ton);
-  static void DrawOneMark(int32_t r, int32_t erster_ton);
   // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
   static void Check(const Press& press);
   // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "core/paths.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/exercise_link.h"
 #include "views/klavier.h"
-#include "views/pictures.h"
 
 namespace {
 
@@ -47,7 +45,6 @@ void Noten::ChangeOne(int32_t pos, int32_t lang) {
 
 void Noten::CreateIt(int32_t x, int32_t y, int32_t w, int32_t h) {
   LadeChroma();
-  NotenBild = LoadAnimImage(DatenPfad + u"Noten.png", 60, 140, 0, 18);
   Liste.clear();
   ChangeWindow(x, y, w, h);
 }
@@ -163,43 +160,4 @@ void Noten::ChangeOneAtMaus(const Press& press, int32_t spiel_mode) {
   SetPianoFromNotes(press.MausRechts != 0);
   if (WoCheck < KlavierTyp::kSlots) KlavierTyp::MidiListe[WoCheck] = p;
   QueuePitch(MillisecondClock(), p, 40, 500);
-}
-
-void Noten::Draw() {
-  // The paper's cross-fade may have left its alpha: the staff is opaque.
-  SetAlpha(1.0);
-  SetBlend(BlendMode::Alpha);
-  SetColor(1, 1, 1);
-  DrawSubImageRect(TastaturSchatten, FensterX + FensterB + 1, FensterY + 1, 100, 250, 620, 0, 80, 250);
-  DrawSubImageRect(TastaturSchatten, FensterX + 1, FensterY + 201, FensterB, 50, 0, 200, FensterB, 50);
-  SetColor(255, 245, 235);
-  DrawRect(FensterX, FensterY, FensterB, FensterH);
-  SetViewport(FensterX + 2, FensterY + 2, FensterB - 4, FensterH - 4);
-  SetColor(200, 240, 200);
-  DrawRect(NotenX + NOTEN_X + WoCheck * NotenBreit, NotenY + 10, NotenBreit, FensterH);
-  SetColor(55, 55, 55);
-  for (const Noten& n : Liste) n.DrawOne();
-  DrawImage(NotenBild, NotenX, NotenY + 43, 0);
-  SetAlpha(1.0);
-  for (int32_t step = 9; step <= 17; step += 2) DrawRect(NotenX, NotenY + 240 - 10 * step, FensterB - 30, 1);
-  ResetViewport();
-}
-
-void Noten::DrawOne() const {
-  if (ErrorCheck == 1) {
-    SetColor(250, 160, 160);
-    DrawOval(NotenX + X - 10, NotenY - 10 * Y + 219, 46, 46);
-  }
-  SetColor(1, 1, 1);
-  if (VorZeichen > 0) DrawImage(NotenBild, NotenX + X - 25, NotenY - 10 * Y + 170, 8 + VorZeichen);
-  DrawImage(NotenBild, NotenX + X, NotenY - 10 * Y + 171, BildNr);
-  DrawHilfsLinien();
-  SetAlpha(1.0);
-}
-
-void Noten::DrawHilfsLinien() const {
-  const bool whole = BildNr == 2;
-  const int32_t x = NotenX + X - (whole ? 5 : 8), w = whole ? 50 : 40;
-  for (int32_t step = 7; step >= Y; step -= 2) DrawRect(x, NotenY + 240 - 10 * step, w, 1);
-  for (int32_t step = 19; step <= Y; step += 2) DrawRect(x, NotenY + 240 - 10 * step, w, 1);
 }

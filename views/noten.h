@@ -1,21 +1,20 @@
 #pragma once
 // The staff: a framed window on the main canvas with a treble staff and the written notes of the
-// current question or answer, and the spelling of pitches as notes.
+// current question or answer, and the spelling of pitches as notes. Nothing here draws: the note
+// picture and the drawing are views/noten_draw.h.
 //
 // Units: canvas pixels (y downwards); pitches are relative pitches (0 = MIDI note 48, 12 = middle C).
 // A written position is 17 x octave + spelling index (0 = the C of pitch 0, 17 = middle C); a staff
 // step is 7 x octave + letter (7 = middle C; the five lines are steps 9, 11, 13, 15, 17).
 //
-// Called on the GUI thread only: the paint routine draws and edits (Draw, ChangeOneAtMaus with the
-// frame's press), the tick's
-// instrument checks and the exercises rewrite notes. CreateIt runs once at start-up before the first
-// paint and before anything spells a note.
+// Called on the GUI thread only: the paint routine edits (ChangeOneAtMaus with the frame's press) after
+// drawing, the tick's instrument checks and the exercises rewrite notes. CreateIt runs once at
+// start-up before the first paint and before anything spells a note.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/text.h"
-#include "platform/draw.h"
 #include "views/chroma.h"
 #include "views/press.h"
 
@@ -32,8 +31,6 @@ class Noten {
   // Rewrites the note at a written position; lang 0 keeps the length. A note already at pos keeps
   // everything, its length included.
   void ChangeOne(int32_t pos, int32_t lang);
-  void DrawOne() const;
-  void DrawHilfsLinien() const;
 
   static constexpr int NOTEN_X = 60;  // left margin of the note area, relative to NotenX
 
@@ -50,9 +47,6 @@ class Noten {
   static inline int32_t FensterB = 0;
   static inline int32_t FensterX = 0;
   static inline int32_t FensterY = 0;
-  // "Noten.png": 18 frames of 60 x 140; 0 treble clef, 2 whole, 3/4 half up/down, 5/6 quarter, 7/8
-  // eighth, 9 sharp, 10 flat. Heads sit 69 px below the frame top.
-  static inline Image* NotenBild = nullptr;
   static inline std::array<ChromaTyp, 17> Chroma{};
 
   // --- Spelling ------------------------------------------------------------------------------
@@ -93,7 +87,7 @@ class Noten {
   static int32_t StepOfPosition(int32_t pos);
 
   // --- The staff window --------------------------------------------------------------------
-  // Start-up: the spellings, the note picture, then the window set-up.
+  // Start-up: the spellings, then the window set-up (the note picture: StaffDrawing::Create).
   static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h);
   // Places the window, empties it and puts the question's first note into the entered-pitch list.
   static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -114,7 +108,6 @@ class Noten {
   static void AllErrorChecksOff();
   // Note k counted from 1; nothing when there is none.
   static void ErrorCheckAn(int32_t k);
-  static void Draw();
 };
 // Defined after the class: the list holds the class itself, complete only here.
 inline std::vector<Noten> Noten::Liste;
