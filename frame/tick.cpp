@@ -37,14 +37,16 @@ void PollMidiInput(bool right_held) {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // The settings dialog's MIDI-input indicator while that dialog is the active window, else the
-  // on-screen instrument's MIDI check, which marks and sounds a played note and enters it. Each call
+  // on-screen instrument's MIDI check, which marks and sounds a played note and enters it. Each turn
   // takes one message.
   const bool to_dialog = IstAktivesFenster(Parameter::Window);
   do {
-    if (to_dialog)
+    if (to_dialog) {
       Parameter::MeldeMidiMessage();
-    else
-      MonoChord::CheckFromExternesMidi(right_held);
+    } else {
+      const MidiMessageTyp m = MIDI::GetNextMessage();
+      MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, right_held);
+    }
   } while (MIDI::IsAnyMessage() > 0);
 }
 

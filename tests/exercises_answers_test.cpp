@@ -12,7 +12,6 @@
 #include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
-#include "sound/midi.h"
 #include "views/buttons.h"
 #include "views/face.h"
 #include "views/klavier.h"
@@ -50,7 +49,6 @@ class AnswerTest : public ExerciseTest {
     AntwortButtonSichtbar = 1;
     mouse = {};
     PunkteAddier = SpielerRichtig = SpielerFalsch = SmilyState = 0;
-    MIDI::InMessages.clear();
     KlavierTyp::LastMidi = 0;
   }
   void TearDown() override {
@@ -164,8 +162,7 @@ class AnswerTest : public ExerciseTest {
     MonoChord::Check(mouse);
   }
   static void PlayMidi(int r) {
-    MIDI::InMessages.push_back({9, 0, r + 48, 100});
-    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
+    MonoChord::CheckFromExternesMidi(MonoChord::NOTE_ON_TYP, r + 48, 100, mouse.MausRechts != 0);
   }
   // Staff note k (from 0) dragged to pitch p, spelled with the first name of its pitch class.
   static void WriteNote(int k, int p) {

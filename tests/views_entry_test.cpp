@@ -584,7 +584,8 @@ TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
     SoundTyp::SoundListe.clear();
     MIDI::InMessages.push_back(c.m);
     if (c.m.Typ == 0) MIDI::InMessages.clear();
-    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
+    const MidiMessageTyp m = MIDI::GetNextMessage();
+    MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, mouse.MausRechts != 0);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
       heard.push_back(h.pitch);

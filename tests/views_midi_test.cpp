@@ -66,7 +66,8 @@ class ExternalKeyboard : public ::testing::Test {
       while (std::chrono::steady_clock::now() < until) {
         MIDI::Receive();
         const bool got = MIDI::IsAnyMessage() > 0;
-        MonoChord::CheckFromExternesMidi(false);  // no mouse button held
+        const MidiMessageTyp m = MIDI::GetNextMessage();
+        MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, false);  // no mouse button held
         if (got) {
           std::this_thread::sleep_for(150ms);
           for (int i = 0; i < 4; ++i) MIDI::Receive();

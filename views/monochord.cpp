@@ -1,6 +1,5 @@
 #include "views/monochord.h"
 
-#include "sound/midi.h"
 #include "views/klavier.h"
 
 namespace {
@@ -29,8 +28,7 @@ void MonoChord::Check(const Press& press) {
   Enter(k + 8, press.MausRechts != 0);
 }
 
-void MonoChord::CheckFromExternesMidi(bool right_held) {
-  const MidiMessageTyp m = MIDI::GetNextMessage();
-  if (m.Typ != NOTE_ON_TYP || m.Volume < 2) return;
-  Enter(m.Note - 48, right_held);
+void MonoChord::CheckFromExternesMidi(int32_t typ, int32_t note, int32_t volume, bool right_held) {
+  if (typ != NOTE_ON_TYP || volume < 2) return;
+  Enter(note - 48, right_held);
 }

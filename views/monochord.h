@@ -9,8 +9,8 @@
 // y TastaturY + 10 to + 88.
 //
 // GUI thread only: the tick calls Check with the frame's press on every tick while the monochord is
-// the chosen instrument and CheckFromExternesMidi after each MIDI poll. The board's pictures and
-// drawing are views/monochord_draw.h.
+// the chosen instrument, and CheckFromExternesMidi with each message a MIDI poll brought. The board's
+// pictures and drawing are views/monochord_draw.h.
 #include <cstdint>
 
 #include "views/press.h"
@@ -25,8 +25,9 @@ struct MonoChord {
 
   // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
   static void Check(const Press& press);
-  // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.
-  // right_held: the main canvas's right button is down, so a played pitch marked already loses its
-  // mark as under a right press.
-  static void CheckFromExternesMidi(bool right_held);
+  // One incoming MIDI message, as the tick takes it from the MIDI input (its type, status byte >> 4,
+  // and its two data bytes); a note-on of velocity 2 or more is entered as a fret press. right_held:
+  // the main canvas's right button is down, so a played pitch marked already loses its mark as under
+  // a right press.
+  static void CheckFromExternesMidi(int32_t typ, int32_t note, int32_t volume, bool right_held);
 };
