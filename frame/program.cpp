@@ -16,7 +16,6 @@
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
-#include "exercises/view_link.h"
 #include "frame/mdi.h"
 #include "frame/press.h"
 #include "frame/print.h"
@@ -118,12 +117,11 @@ void ProgrammStart() {
   LektionenAssistent::FormLoad(MDI::Window);
   ChangeWindowTitle();
   ErstelleAntwortButtons();
-  Noten::CreateIt(450, 280, 330, 200);
+  Noten::CreateIt(450, 280, 330, 200, ErsterTon);
   StaffDrawing::Create();
   PianoDrawing::Create();
   MonochordDrawing::Create();
   InstrumentSetting.Apply();
-  LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "exercises/answers.h"
+#include "exercises/asked.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/press.h"
@@ -45,7 +46,7 @@ void PollMidiInput(bool right_held) {
       Parameter::MeldeMidiMessage();
     } else {
       const MidiMessageTyp m = MIDI::GetNextMessage();
-      MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, right_held);
+      MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, right_held, AskedNow());
     }
   } while (MIDI::IsAnyMessage() > 0);
 }
@@ -58,9 +59,9 @@ void TimerTickt() {
   PollMidiInput(CurrentPress().MausRechts != 0);
   // Shown or not: a press where the hidden instrument lies still sounds and marks.
   if (AktInstrument != 0) {
-    MonoChord::Check(CurrentPress());
+    MonoChord::Check(CurrentPress(), AskedNow());
   } else {
-    KlavierTyp::Check(CurrentPress());
+    KlavierTyp::Check(CurrentPress(), AskedNow());
   }
   if (SpanPassed(SmilyTimer, MillisecondClock(), kSmilyMs)) SmilyState = 0;
   Malen();
@@ -112,7 +113,7 @@ void Malen() {
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
     StaffDrawing::Draw();
-    Noten::ChangeOneAtMaus(CurrentPress(), SpielMode);
+    Noten::ChangeOneAtMaus(CurrentPress(), AskedNow());
   }
 
   Flip();

@@ -427,7 +427,7 @@ TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
   Smily[1] = Solid(96, 96, {255, 0, 0});
   ButtonHoch = Solid(126, 88, {255, 255, 255});
   ButtonTyp::AddButton(32, 310, 20, u"Next", u"");
-  Noten::CreateIt(450, 280, 230, 200);
+  Noten::CreateIt(450, 280, 230, 200, 0);
   StaffDrawing::Create();
   int punkte = 12, addier = 0;
   struct Leftover {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "views/exercise_link.h"
-
 KlavierTyp& KlavierTyp::CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name) {
   if (midi <= 47) midi = midi % 12 + 48;
   KlavierTyp& k = Liste.emplace_back();
@@ -51,8 +49,7 @@ void KlavierTyp::DeMarkAll() {
   for (int32_t s = 0; s <= MaxMarks && s < kSlots; ++s) Marks[s] = 0;
 }
 
-void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
-  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+void KlavierTyp::AddMark(int32_t r, int32_t first, int32_t spiel_mode, bool right_held) {
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   if (first == 1) {
     DeMarkAll();
@@ -63,13 +60,13 @@ void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
   const int32_t m = Marks[0];
   if (r == m) {
     // The reference pressed again: in intervals the answer becomes the unison.
-    if (spiel == 1) {
+    if (spiel_mode == 1) {
       if (Marks[1] != r) MarkMidi(Marks[1], 0);
       Marks[1] = r;
     }
     return;
   }
-  if (spiel == 2 && r < m) return;  // no chord tone below the root
+  if (spiel_mode == 2 && r < m) return;  // no chord tone below the root
   if (slots <= 0) return;
   for (int32_t s = 1; s <= slots; ++s) {
     if (Marks[s] != r) continue;
@@ -101,13 +98,13 @@ void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
   MarkMidi(r, 1);
 }
 
-void KlavierTyp::EnterMark(int32_t r, bool right_held) {
+void KlavierTyp::EnterMark(int32_t r, int32_t spiel_mode, bool right_held) {
   const int32_t m = Marks[0];
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   // A marked pitch keeps the ordinary rules (a right press removes it).
   bool marked = false;
   for (int32_t s = 1; s <= slots; ++s) marked |= Marks[s] == r;
-  if (LinkedValue(ExerciseLink::SpielMode) == 2 && r > m && !marked) {
+  if (spiel_mode == 2 && r > m && !marked) {
     for (int32_t s = 1; s <= slots; ++s) {
       if (Marks[s] == 0 || std::abs(Marks[s] - r) != 1) continue;
       if (Marks[s] != m) MarkMidi(Marks[s], 0);
@@ -116,5 +113,5 @@ void KlavierTyp::EnterMark(int32_t r, bool right_held) {
       return;
     }
   }
-  AddMark(r, 0, right_held);
+  AddMark(r, 0, spiel_mode, right_held);
 }

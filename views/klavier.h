@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "views/asked.h"
 #include "views/press.h"
 
 class KlavierTyp {
@@ -29,8 +30,9 @@ class KlavierTyp {
   int32_t Marked = 0;
 
   // Tests the key against the mouse at loc_x, loc_y (locMausX, locMausY) and takes a new press; the
-  // hit is reported through Erfolg. right_held: the press holds the right button.
-  int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held);
+  // hit is reported through Erfolg. right_held: the press holds the right button; spiel_mode: the
+  // theme whose rules the entered mark follows.
+  int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held, int32_t spiel_mode);
 
   static constexpr int kSlots = 19;
   // Keys below A under middle C are never marked: the staff and the answers start there.
@@ -62,32 +64,35 @@ class KlavierTyp {
   static void CreateKeys();
   // Appends a key; a MIDI note of 47 or less is folded into 48 to 59 first.
   static KlavierTyp& CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name);
-  // The mouse test of the press, once per tick.
-  static void Check(const Press& press);
+  // The mouse test of the press, once per tick; a key entered is marked and written by the rules of
+  // the question q.
+  static void Check(const Press& press, const AskedQuestion& q);
 
   // --- Marks and their transfer to the staff -------------------------------------------------
-  // first 1: the reference mark; 0: an answer mark by the rules of the current theme. right_held:
-  // the press that enters r holds the right button, which takes the mark off a pitch marked already;
-  // the marks a question sets up come with no press.
-  static void AddMark(int32_t r, int32_t first, bool right_held = false);
+  // first 1: the reference mark; 0: an answer mark by the rules of the theme spiel_mode (SpielMode).
+  // right_held: the press that enters r holds the right button, which takes the mark off a pitch
+  // marked already; the marks a question sets up come with no press.
+  static void AddMark(int32_t r, int32_t first, int32_t spiel_mode, bool right_held = false);
   // A pitch entered on an instrument (key, fret, MIDI note) as an answer mark. In the chord theme a
   // pitch a semitone from an answer mark takes that mark's place: no chord asks two tones a semitone
   // apart, so the neighbour of a marked key mends a slip instead of adding a tone. Otherwise AddMark.
-  static void EnterMark(int32_t r, bool right_held);
+  static void EnterMark(int32_t r, int32_t spiel_mode, bool right_held);
   static void DeMarkAll();
   static void MarkMidi(int32_t r, int32_t flag);
-  static void PianoMidiToNoten();
-  // Intervals and chords: the marked keys, in ascending order, onto the staff.
-  static void MarkedPianoMidiToNoten();
-  // Melodies: the key just entered onto the staff note under check, which then moves on.
-  static void ThisPianoToNoten();
+  static void PianoMidiToNoten(const AskedQuestion& q);
+  // Intervals and chords: the marked keys, in ascending order, onto the staff after the question's
+  // first note.
+  static void MarkedPianoMidiToNoten(const AskedQuestion& q);
+  // Melodies: the key just entered onto the staff note under check, which then moves on within the
+  // melody's notes.
+  static void ThisPianoToNoten(const AskedQuestion& q);
   // The key of pitch r, found by search; nullptr when no key has that pitch.
   static KlavierTyp* KeyOf(int32_t r);
   // What a new entry (key, fret or MIDI note) does beside its marking: it sounds at once for 500 ms
   // and ends the red circles of an answer already judged.
   static void SoundAndClearErrors(int32_t r);
-  // The dispatch of an entered pitch to the staff by theme.
-  static void EnteredToNoten();
+  // The dispatch of an entered pitch to the staff by the question's theme.
+  static void EnteredToNoten(const AskedQuestion& q);
 };
 // Defined after the class: the list holds the class itself, complete only here.
 inline std::vector<KlavierTyp> KlavierTyp::Liste;

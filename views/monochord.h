@@ -13,6 +13,7 @@
 // pictures and drawing are views/monochord_draw.h.
 #include <cstdint>
 
+#include "views/asked.h"
 #include "views/press.h"
 
 struct MonoChord {
@@ -24,10 +25,12 @@ struct MonoChord {
   static constexpr int32_t NOTE_ON_TYP = 9;
 
   // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
-  static void Check(const Press& press);
+  // q: the question being asked, whose rules the entered pitch follows.
+  static void Check(const Press& press, const AskedQuestion& q);
   // One incoming MIDI message, as the tick takes it from the MIDI input (its type, status byte >> 4,
   // and its two data bytes); a note-on of velocity 2 or more is entered as a fret press. right_held:
   // the main canvas's right button is down, so a played pitch marked already loses its mark as under
   // a right press.
-  static void CheckFromExternesMidi(int32_t typ, int32_t note, int32_t volume, bool right_held);
+  static void CheckFromExternesMidi(int32_t typ, int32_t note, int32_t volume, bool right_held,
+                                    const AskedQuestion& q);
 };

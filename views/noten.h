@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "views/asked.h"
 #include "views/chroma.h"
 #include "views/press.h"
 
@@ -54,14 +55,14 @@ class Noten {
   // built-in spellings, so the spelling search never runs past its table.
   static void LadeChroma();
   static const std::array<ChromaTyp, 17>& BuiltInChroma();
-  // The written position of pitch r in the current key (the lesson's key note in melodies, else the
-  // question's first note, read now): a black key is written flat when the key's flat list names it.
-  // A negative r gives 0.
-  static int32_t ChromaVonMidi(int32_t r);
+  // The written position of pitch r in the key of the question q (the lesson's key note in melodies,
+  // else the question's first note), or by the spelling plan made for q: a black key is written flat
+  // when the key's flat list names it. A negative r gives 0.
+  static int32_t ChromaVonMidi(int32_t r, const AskedQuestion& q);
   // The key's flat list, two-digit pitch classes separated by "|"; "" outside 0 to 10.
   static Text GetSkalaString(int32_t key);
-  // The name token of r's spelling in the current key ("{{TON_2}}" for a D flat).
-  static Text GetChromaNotenName(int32_t r);
+  // The name token of r's spelling for the question q ("{{TON_2}}" for a D flat).
+  static Text GetChromaNotenName(int32_t r, const AskedQuestion& q);
 
   // The question builders' spelling plans (SpellingPlan in views/chroma.h), made once the question's
   // notes are set and before the staff is laid out; ChromaVonMidi follows the plan while its theme
@@ -88,21 +89,23 @@ class Noten {
 
   // --- The staff window --------------------------------------------------------------------
   // Start-up: the spellings, then the window set-up (the note picture: StaffDrawing::Create).
-  static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h);
-  // Places the window, empties it and puts the question's first note into the entered-pitch list.
-  static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h);
-  // Replaces the notes by n notes at one written position, spaced across the window.
-  static void ResetAll(int32_t n, int32_t pos, int32_t lang);
+  static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton);
+  // Places the window, empties it and puts the question's first note (erster_ton) into the
+  // entered-pitch list.
+  static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton);
+  // Replaces the notes by n notes at one written position, spaced across the window; the entered
+  // pitches of those notes start at the question's first note (erster_ton).
+  static void ResetAll(int32_t n, int32_t pos, int32_t lang, int32_t erster_ton);
   static void CreateOne(int32_t pos, int32_t lang);
   // Note k counted from 0; nothing when there is none.
   static void ChangeOneAtPos(int32_t k, int32_t pos);
   // The mouse editing by the press; the paint routine calls it after Draw while the staff is shown.
-  // spiel_mode: the current theme (SpielMode), which decides what a press on the given note and a
-  // note below a chord's root do.
-  static void ChangeOneAtMaus(const Press& press, int32_t spiel_mode);
-  // The piano marks derived anew from the written notes, entered as by a press that holds the right
-  // button or not (right_held).
-  static void SetPianoFromNotes(bool right_held);
+  // q: the question being asked, whose theme decides what a press on the given note and a note below
+  // a chord's root do, and which spells the notes written.
+  static void ChangeOneAtMaus(const Press& press, const AskedQuestion& q);
+  // The piano marks derived anew from the written notes by the rules of the theme (spiel_mode),
+  // entered as by a press that holds the right button or not (right_held).
+  static void SetPianoFromNotes(int32_t spiel_mode, bool right_held);
   // Every note, 500 ms apart.
   static void PlayNotenFenster();
   static void AllErrorChecksOff();
