@@ -20,7 +20,7 @@
 #include "platform/gui.h"
 #include "sound/clock.h"
 #include "views/buttons.h"
-#include "views/paper.h"
+#include "views/paper_draw.h"
 #include "views/state.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "exercises/adjust.h"
 #include "exercises/aids.h"
+#include "exercises/asked.h"
 #include "exercises/control.h"
 #include "exercises/questions.h"
 #include "exercises/scoring.h"
@@ -15,7 +16,6 @@
 #include "views/face.h"
 #include "views/klavier.h"
 #include "views/noten.h"
-#include "views/pictures.h"
 #include "views/state.h"
 
 namespace {
@@ -44,9 +44,9 @@ bool Active(int id) {
 // the staff.
 void MarkAnswer(std::initializer_list<int> tones, const Press& press) {
   KlavierTyp::DeMarkAll();
-  KlavierTyp::AddMark(ErsterTon, 1);
-  for (int t : tones) KlavierTyp::AddMark(t, 0, press.MausRechts != 0);
-  KlavierTyp::MarkedPianoMidiToNoten();
+  KlavierTyp::AddMark(ErsterTon, 1, SpielMode);
+  for (int t : tones) KlavierTyp::AddMark(t, 0, SpielMode, press.MausRechts != 0);
+  KlavierTyp::MarkedPianoMidiToNoten(AskedNow());
 }
 
 int PitchClass(int pitch) {
@@ -179,8 +179,8 @@ void CheckSmily(const Press& press) {
   if (WiederKlick == 1) return;
   WiederKlick = 1;
   const int x = SmilyX();
-  if (press.MausX < x || press.MausX > x + ImageWidth(Smily[1]) || press.MausY < kSmilyY ||
-      press.MausY > kSmilyY + ImageHeight(Smily[1]))
+  if (press.MausX < x || press.MausX > x + kSmilyBreit || press.MausY < kSmilyY ||
+      press.MausY > kSmilyY + kSmilyHoch)
     return;
   if (!QuestionAsked) return;
   switch (SpielMode) {
@@ -208,7 +208,7 @@ void PianoLoestIntervall(int r) {
 }
 
 void PianoLoestAkkord() {
-  KlavierTyp::MarkedPianoMidiToNoten();
+  KlavierTyp::MarkedPianoMidiToNoten(AskedNow());
   const auto& entered = KlavierTyp::MidiListe;
   const int root = PitchClass(ErsterTon);
   // What a teacher asks: each tone of the chord in some octave above the given root, whatever the

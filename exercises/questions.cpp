@@ -8,6 +8,7 @@
 
 #include "core/language.h"
 #include "core/text.h"
+#include "exercises/asked.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
 #include "sound/clock.h"
@@ -43,7 +44,7 @@ void DefineRunTimeToken(const Text& name, const Text& text) {
 // The new question's first note becomes the piano's reference mark; the answer uses max_marks slots.
 void MarkFirstNote(int max_marks) {
   KlavierTyp::DeMarkAll();
-  KlavierTyp::AddMark(ErsterTon, 1);
+  KlavierTyp::AddMark(ErsterTon, 1, SpielMode);
   KlavierTyp::MaxMarks = max_marks;
 }
 
@@ -133,9 +134,9 @@ void WaehleEinIntervall(int neu, int delay) {
       QuestionAsked = true;
       // The reference entered once more is the answer too: until the student marks another key,
       // the answer is the unison.
-      KlavierTyp::AddMark(ErsterTon, 0);
+      KlavierTyp::AddMark(ErsterTon, 0, SpielMode);
       Noten::PlanInterval(ErsterTon, ZweiterTon);
-      Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon), 4);
+      Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon, AskedNow()), 4, ErsterTon);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -175,7 +176,7 @@ void WaehleEinAkkord(int neu, int delay) {
       MarkFirstNote(3);
       QuestionAsked = true;
       Noten::PlanChord(ErsterTon, {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon});
-      Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon), 2);
+      Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon, AskedNow()), 2, ErsterTon);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
     if (!found) return;
@@ -185,7 +186,8 @@ void WaehleEinAkkord(int neu, int delay) {
     PlayAkkord(ErsterTon, ZweiterTon, DritterTon, VierterTon, delay, 0);
   } else {
     const ButtonTyp* b = ButtonTyp::FindeId(ZufallWahl + 1);
-    DefineRunTimeToken(u"AKTCHORD", Noten::GetChromaNotenName(ErsterTon) + u"-" + (b ? b->Text : Text()));
+    DefineRunTimeToken(u"AKTCHORD",
+                       Noten::GetChromaNotenName(ErsterTon, AskedNow()) + u"-" + (b ? b->Text : Text()));
     PapierText = Localize(u"{{Phrase7}}");
   }
 }
@@ -213,7 +215,7 @@ void WaehleEineMelodie(int neu) {
       MarkFirstNote(0);
       QuestionAsked = true;
       Noten::PlanScale(StartTon, ScalaTonErlaubt[3]);
-      Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon), 2);
+      Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(ErsterTon, AskedNow()), 2, ErsterTon);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 1500);
     if (!found) return;

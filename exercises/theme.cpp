@@ -43,7 +43,7 @@ void Start(const Theme& theme) {
   WechselLektionButton();
   theme.load(1);
   MessageVorbereiten(SoundTyp::kNextQuestion, 300);
-  Noten::ChangeWindow(450, 280, theme.staff_width, 200);
+  Noten::ChangeWindow(450, 280, theme.staff_width, 200, ErsterTon);
   SpielReset();
 }
 

@@ -16,7 +16,6 @@
 #include "exercises/questions.h"
 #include "exercises/random.h"
 #include "exercises/state.h"
-#include "exercises/view_link.h"
 #include "frame/mdi.h"
 #include "frame/press.h"
 #include "frame/print.h"
@@ -33,9 +32,10 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
-#include "views/klavier.h"
-#include "views/monochord.h"
+#include "views/klavier_draw.h"
+#include "views/monochord_draw.h"
 #include "views/noten.h"
+#include "views/noten_draw.h"
 #include "views/state.h"
 
 namespace {
@@ -117,11 +117,11 @@ void ProgrammStart() {
   LektionenAssistent::FormLoad(MDI::Window);
   ChangeWindowTitle();
   ErstelleAntwortButtons();
-  Noten::CreateIt(450, 280, 330, 200);
-  KlavierTyp::Create();
-  MonoChord::Create();
+  Noten::CreateIt(450, 280, 330, 200, ErsterTon);
+  StaffDrawing::Create();
+  PianoDrawing::Create();
+  MonochordDrawing::Create();
   InstrumentSetting.Apply();
-  LinkViewsToExercise();
   SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
   SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
   TickTimer = gui::CreateTimer(20.0);

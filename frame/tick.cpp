@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "exercises/answers.h"
+#include "exercises/asked.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/press.h"
@@ -11,13 +12,13 @@
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
-#include "views/buttons.h"
-#include "views/face.h"
-#include "views/klavier.h"
-#include "views/monochord.h"
-#include "views/noten.h"
-#include "views/paper.h"
-#include "views/score.h"
+#include "views/buttons_draw.h"
+#include "views/face_draw.h"
+#include "views/klavier_draw.h"
+#include "views/monochord_draw.h"
+#include "views/noten_draw.h"
+#include "views/paper_draw.h"
+#include "views/score_draw.h"
 #include "views/state.h"
 
 namespace {
@@ -37,14 +38,16 @@ void PollMidiInput(bool right_held) {
   MidiInTimer = ClockAdd(now, 10);
   MIDI::Receive();
   // The settings dialog's MIDI-input indicator while that dialog is the active window, else the
-  // on-screen instrument's MIDI check, which marks and sounds a played note and enters it. Each call
+  // on-screen instrument's MIDI check, which marks and sounds a played note and enters it. Each turn
   // takes one message.
   const bool to_dialog = IstAktivesFenster(Parameter::Window);
   do {
-    if (to_dialog)
+    if (to_dialog) {
       Parameter::MeldeMidiMessage();
-    else
-      MonoChord::CheckFromExternesMidi(right_held);
+    } else {
+      const MidiMessageTyp m = MIDI::GetNextMessage();
+      MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, right_held, AskedNow());
+    }
   } while (MIDI::IsAnyMessage() > 0);
 }
 
@@ -56,9 +59,9 @@ void TimerTickt() {
   PollMidiInput(CurrentPress().MausRechts != 0);
   // Shown or not: a press where the hidden instrument lies still sounds and marks.
   if (AktInstrument != 0) {
-    MonoChord::Check(CurrentPress());
+    MonoChord::Check(CurrentPress(), AskedNow());
   } else {
-    KlavierTyp::Check(CurrentPress());
+    KlavierTyp::Check(CurrentPress(), AskedNow());
   }
   if (SpanPassed(SmilyTimer, MillisecondClock(), kSmilyMs)) SmilyState = 0;
   Malen();
@@ -95,13 +98,13 @@ void Malen() {
       break;
   }
   if (taken) TakePress();
-  if (AlleButtonSichtbar == 1) ButtonTyp::DrawAllButtons(CurrentPress());
+  if (AlleButtonSichtbar == 1) DrawAllButtons(CurrentPress());
   if (InstrumentSichtbar == 1) {
     Smilys(SmilyState, SmilyTimer);
     // After the face is drawn: a click on it submits the entered answer.
     CheckSmily(CurrentPress());
-    KlavierTyp::Draw();
-    MonoChord::Draw(ErsterTon);
+    PianoDrawing::Draw();
+    MonochordDrawing::Draw(ErsterTon);
   }
   // Every frame, whatever is shown: the score row draws nothing while no theme is chosen.
   TextPaperGame();
@@ -109,8 +112,8 @@ void Malen() {
       SpielMode, EditMethode,
       {SpielerZeit, SpielerRichtig, SpielerFalsch, Punkte, PunkteAddier, Wahrscheinlichkeit, Moeglichkeiten});
   if (NotenSichtbar == 1) {
-    Noten::Draw();
-    Noten::ChangeOneAtMaus(CurrentPress(), SpielMode);
+    StaffDrawing::Draw();
+    Noten::ChangeOneAtMaus(CurrentPress(), AskedNow());
   }
 
   Flip();

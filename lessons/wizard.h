@@ -22,7 +22,7 @@
 #include "platform/gui.h"
 #include "platform/progress_bar.h"
 #include "platform/text_field.h"
-#include "views/paper.h"
+#include "views/paper_draw.h"
 
 struct LektionenAssistent {
   static constexpr int BUT_OK = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The canvas buttons, the staff and the piano's keys as start-up makes them, linked to the exercise
-// state, for exercise code run without a window (tests, fuzz targets).
-#include "exercises/view_link.h"
+// The canvas buttons, the staff and the piano's keys as start-up makes them, for exercise code run
+// without a window (tests, fuzz targets).
+#include "exercises/state.h"
 #include "views/buttons.h"
 #include "views/klavier.h"
 #include "views/noten.h"
@@ -9,8 +9,7 @@
 inline void CreateExerciseViews() {
   ButtonTyp::Liste.clear();
   ErstelleAntwortButtons();
-  LinkViewsToExercise();
-  Noten::CreateIt(450, 280, 330, 200);
+  Noten::CreateIt(450, 280, 330, 200, ErsterTon);
   KlavierTyp::Liste.clear();
   KlavierTyp::CreateKeys();
 }

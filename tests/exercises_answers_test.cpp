@@ -7,12 +7,11 @@
 
 #include "core/paths.h"
 #include "exercises/answers.h"
+#include "exercises/asked.h"
 #include "exercises/control.h"
 #include "exercises/lesson.h"
-#include "exercises/view_link.h"
 #include "exercises_fixture.h"
 #include "exercises_queue.h"
-#include "sound/midi.h"
 #include "views/buttons.h"
 #include "views/face.h"
 #include "views/klavier.h"
@@ -41,20 +40,14 @@ class AnswerTest : public ExerciseTest {
   void SetUp() override {
     ExerciseTest::SetUp();
     DatenPfad = kDatenArchivPfad;
-    LinkViewsToExercise();
     if (KlavierTyp::Liste.empty()) KlavierTyp::CreateKeys();
-    Noten::CreateIt(450, 280, 330, 200);
+    Noten::CreateIt(450, 280, 330, 200, ErsterTon);
     ButtonTyp::Liste.clear();
     ErstelleAntwortButtons();
-    for (ButtonTyp& b : ButtonTyp::Liste) {
-      b.Breit = b.Id < 30 ? 187 : 126;
-      b.Hoch = b.Id < 30 ? 44 : 88;
-    }
     AntwortButtonX = 800;
     AntwortButtonSichtbar = 1;
     mouse = {};
     PunkteAddier = SpielerRichtig = SpielerFalsch = SmilyState = 0;
-    MIDI::InMessages.clear();
     KlavierTyp::LastMidi = 0;
   }
   void TearDown() override {
@@ -81,9 +74,9 @@ class AnswerTest : public ExerciseTest {
     FragePunkte = 10;
     QuestionAsked = true;
     KlavierTyp::MaxMarks = 1;
-    KlavierTyp::AddMark(first, 1);
-    KlavierTyp::AddMark(first, 0);
-    Noten::ResetAll(2, Noten::ChromaVonMidi(first), 4);
+    KlavierTyp::AddMark(first, 1, SpielMode);
+    KlavierTyp::AddMark(first, 0, SpielMode);
+    Noten::ResetAll(2, Noten::ChromaVonMidi(first, AskedNow()), 4, ErsterTon);
     SoundTyp::SoundListe.clear();
   }
   void ChordQuestion(int t1, int t2, int t3, int t4) {
@@ -97,8 +90,8 @@ class AnswerTest : public ExerciseTest {
     FragePunkte = 10;
     QuestionAsked = true;
     KlavierTyp::MaxMarks = 3;
-    KlavierTyp::AddMark(t1, 1);
-    Noten::ResetAll(4, Noten::ChromaVonMidi(t1), 2);
+    KlavierTyp::AddMark(t1, 1, SpielMode);
+    Noten::ResetAll(4, Noten::ChromaVonMidi(t1, AskedNow()), 2, ErsterTon);
     SoundTyp::SoundListe.clear();
   }
   // A melody question of these notes, the first given, played at normal tempo without swing.
@@ -112,7 +105,7 @@ class AnswerTest : public ExerciseTest {
     SpielShuffle = 0;
     FragePunkte = 10;
     KlavierTyp::MaxMarks = 0;
-    Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(notes[0]), 2);
+    Noten::ResetAll(AnzahlNoten, Noten::ChromaVonMidi(notes[0], AskedNow()), 2, ErsterTon);
     QuestionAsked = true;
   }
 
@@ -157,19 +150,18 @@ class AnswerTest : public ExerciseTest {
     ASSERT_NE(k, nullptr);
     const int x = KlavierTyp::TastaturX + 3 + 21 * k->X + (k->Typ == 2 ? k->Xadd + 7 : 10);
     PressAt(x, KlavierTyp::TastaturY + (k->Typ == 2 ? 100 : 150));
-    KlavierTyp::Check(mouse);
+    KlavierTyp::Check(mouse, AskedNow());
     Release();
-    KlavierTyp::Check(mouse);
+    KlavierTyp::Check(mouse, AskedNow());
   }
   static void PressFret(int r) {
     PressAt(MonoChord::TastaturX + 20 + MonoChord::MonoBreit * (r - 8), MonoChord::TastaturY + 50);
-    MonoChord::Check(mouse);
+    MonoChord::Check(mouse, AskedNow());
     Release();
-    MonoChord::Check(mouse);
+    MonoChord::Check(mouse, AskedNow());
   }
   static void PlayMidi(int r) {
-    MIDI::InMessages.push_back({9, 0, r + 48, 100});
-    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
+    MonoChord::CheckFromExternesMidi(MonoChord::NOTE_ON_TYP, r + 48, 100, mouse.MausRechts != 0, AskedNow());
   }
   // Staff note k (from 0) dragged to pitch p, spelled with the first name of its pitch class.
   static void WriteNote(int k, int p) {
@@ -181,9 +173,9 @@ class AnswerTest : public ExerciseTest {
     const int above = 4 * (row - 17) + (row >= 17 ? 1 : -1);
     PressAt(Noten::NotenX + Noten::Liste[static_cast<std::size_t>(k)].X + Noten::NotenBreit / 6,
             Noten::NotenY + 170 - above);
-    Noten::ChangeOneAtMaus(mouse, SpielMode);
+    Noten::ChangeOneAtMaus(mouse, AskedNow());
     Release();
-    Noten::ChangeOneAtMaus(mouse, SpielMode);
+    Noten::ChangeOneAtMaus(mouse, AskedNow());
   }
 
   static Verdict Now() {
@@ -378,7 +370,7 @@ TEST_F(AnswerTest, AKeyBesideAChordMarkMendsItAndOnlyWrongTonesAreCircled) {
   PressKey(21);
   PressKey(22);
   EXPECT_EQ((std::vector<int>{KlavierTyp::Marks[1], KlavierTyp::Marks[2]}), (std::vector<int>{22, 0}));
-  KlavierTyp::EnterMark(22, true);
+  KlavierTyp::EnterMark(22, SpielMode, true);
   EXPECT_EQ(KlavierTyp::Marks[1], 0);
   EXPECT_EQ(KlavierTyp::KeyOf(22)->Marked, 0);
 }
@@ -442,7 +434,7 @@ TEST_F(AnswerTest, OnePressActsOnceAndOnlyWhereItStarts) {
   EXPECT_EQ(SpielerFalsch + SpielerRichtig, 0);
   Release();
   // Held on the face over several frames: one verdict.
-  KlavierTyp::AddMark(20, 0);
+  KlavierTyp::AddMark(20, 0, SpielMode);
   PressAt(SmilyX(), kSmilyY);
   Frame();
   Frame();

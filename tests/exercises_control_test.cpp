@@ -424,7 +424,7 @@ TEST_F(OneQuestionTest, AnswersRightAfterAThemeStartWaitForItsFirstQuestion) {
       {"interval button", 2, 1, [](Press left) { EinIntervallButtton(6, left); }},
       {"face", 1, 2,
        [](Press) {
-         KlavierTyp::AddMark(ZweiterTon, 0);
+         KlavierTyp::AddMark(ZweiterTon, 0, SpielMode);
          ClickFace();
        }},
       {"Repeat", 1, 2,

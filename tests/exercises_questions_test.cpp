@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "exercises/asked.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises/questions_choice.h"
@@ -666,7 +667,7 @@ TEST_F(QuestionTest, NewQuestionsPreparePianoAndStaffAndRepeatsLeaveThemAlone) {
     EXPECT_EQ(KlavierTyp::MaxMarks, c.max_marks);
     ASSERT_EQ(Noten::Liste.size(), static_cast<std::size_t>(c.notes));
     for (const Noten& n : Noten::Liste) {
-      EXPECT_EQ(n.ChromaPos, Noten::ChromaVonMidi(ErsterTon));
+      EXPECT_EQ(n.ChromaPos, Noten::ChromaVonMidi(ErsterTon, AskedNow()));
       EXPECT_EQ(n.Lang, c.lang);
     }
     EXPECT_EQ(Noten::WoCheck, c.wo_check);

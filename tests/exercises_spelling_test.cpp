@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "exercises/asked.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises_fixture.h"
@@ -59,7 +60,7 @@ int PitchOf(int k) {
 int KeySpelling(int r) {
   const SpellingPlan plan = Noten::Plan;
   Noten::Plan = {};
-  const int pos = Noten::ChromaVonMidi(r);
+  const int pos = Noten::ChromaVonMidi(r, AskedNow());
   Noten::Plan = plan;
   return pos;
 }
@@ -80,8 +81,8 @@ class SpellingTest : public ExerciseTest {
  protected:
   // The answer entered on the piano and written on the staff as the transfer writes it.
   static void EnterOnPiano(std::initializer_list<int> tones) {
-    for (int t : tones) KlavierTyp::AddMark(t, 0);
-    KlavierTyp::MarkedPianoMidiToNoten();
+    for (int t : tones) KlavierTyp::AddMark(t, 0, SpielMode);
+    KlavierTyp::MarkedPianoMidiToNoten(AskedNow());
   }
 };
 
@@ -294,12 +295,12 @@ TEST_F(SpellingTest, EveryMelodyLessonWritesItsScaleInItsOwnKeySignature) {
           if (ScalaTonErlaubt[3][static_cast<std::size_t>(s)]) steps.push_back(s);
         const std::string letters = scale->letters;
         const std::string what = std::string(set) + " Melodie " + std::to_string(n) + " in " +
-                                 NameOf(Noten::ChromaVonMidi(12 + key)) + " " + scale->name;
+                                 NameOf(Noten::ChromaVonMidi(12 + key, AskedNow())) + " " + scale->name;
         std::string written;
-        for (int s : steps) written += " " + NameOf(Noten::ChromaVonMidi(12 + key + s));
+        for (int s : steps) written += " " + NameOf(Noten::ChromaVonMidi(12 + key + s, AskedNow()));
         if (letters.empty()) {
           for (int s : steps)
-            EXPECT_EQ(Noten::ChromaVonMidi(12 + key + s), KeySpelling(12 + key + s)) << what;
+            EXPECT_EQ(Noten::ChromaVonMidi(12 + key + s, AskedNow()), KeySpelling(12 + key + s)) << what;
           continue;
         }
         ASSERT_EQ(letters.size(), steps.size()) << what;
@@ -311,15 +312,16 @@ TEST_F(SpellingTest, EveryMelodyLessonWritesItsScaleInItsOwnKeySignature) {
               m += Spelling(Noten::Chroma[tonic].NotenPos + letters[k] - '0', PitchClass(key + steps[k])) < 0;
           return m;
         };
-        const int tonic = Noten::ChromaVonMidi(12 + key) % 17;
+        const int tonic = Noten::ChromaVonMidi(12 + key, AskedNow()) % 17;
         for (int i = 0; i < 17; ++i)
           if (Noten::Chroma[i].Midi == key) EXPECT_LE(misses(tonic), misses(i)) << what << ": the key note";
         std::set<int> taken;
         for (std::size_t k = 0; k < steps.size(); ++k) {
           const int r = 12 + key + static_cast<int>(steps[k]);
-          const int pos = Noten::ChromaVonMidi(r);
+          const int pos = Noten::ChromaVonMidi(r, AskedNow());
           ASSERT_EQ(Noten::PitchOfPosition(pos), r) << what;
-          const int step = Noten::StepOfPosition(pos) - Noten::StepOfPosition(Noten::ChromaVonMidi(12 + key));
+          const int step =
+              Noten::StepOfPosition(pos) - Noten::StepOfPosition(Noten::ChromaVonMidi(12 + key, AskedNow()));
           if (letters[k] == '?') {
             EXPECT_TRUE(taken.insert(step).second) << what << ": one letter per step";
             continue;

@@ -51,7 +51,7 @@
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
-#include "views/paper.h"
+#include "views/paper_draw.h"
 #include "views/pictures.h"
 #include "views/state.h"
 #include "wave_analysis.h"

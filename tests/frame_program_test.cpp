@@ -37,7 +37,9 @@
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/buttons.h"
+#include "views/face.h"
 #include "views/paper.h"
+#include "views/pictures.h"
 #include "views/state.h"
 
 namespace {
@@ -119,6 +121,23 @@ TEST_F(Program, MainWindowStartsInEnglishWithTheTitleAndTheClientSize) {
   EXPECT_EQ(AntwortButtonX, 790);
   EXPECT_EQ(SpielMode, 0);
   EXPECT_EQ(AktivesFenster(), MDI::Window);
+}
+
+// The hit tests of the buttons and the face answer without a picture, by sizes of their own: they are
+// the sizes of the pictures the start-up loaded and draws.
+TEST_F(Program, ButtonsAndTheFaceAreHitWhereTheirPicturesAreDrawn) {
+  ASSERT_FALSE(ButtonTyp::Liste.empty());
+  for (const ButtonTyp& b : ButtonTyp::Liste) {
+    const Image* picture = b.IsAnswer() ? Button : ButtonHoch;
+    ASSERT_NE(picture, nullptr) << b.Id;
+    EXPECT_EQ(b.Breit, ImageWidth(picture)) << b.Id;
+    EXPECT_EQ(b.Hoch, ImageHeight(picture)) << b.Id;
+  }
+  for (int face : {1, 2}) {
+    ASSERT_NE(Smily[face], nullptr) << face;
+    EXPECT_EQ(kSmilyBreit, ImageWidth(Smily[face])) << face;
+    EXPECT_EQ(kSmilyHoch, ImageHeight(Smily[face])) << face;
+  }
 }
 
 TEST_F(Program, MenusInEnglishThenGermanAndBackOnEveryLanguageSwitch) {

@@ -12,13 +12,13 @@
 
 #include "core/paths.h"
 #include "core/stream.h"
-#include "exercise_stub.h"
 #include "platform/audio.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
+#include "views/asked.h"
 #include "views/klavier.h"
 #include "views/noten.h"
 #include "views/press.h"
@@ -26,12 +26,14 @@
 
 namespace {
 
+// The question the entries are made for, handed to every call as the tick hands the exercises' own.
+AskedQuestion exercise;
+
 TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   const std::string wav = WaveWriter();
   FreshHome home;
   RegisterDataArchive();
   DatenPfad = kDatenArchivPfad;
-  LinkExerciseStub();
   AudioViaMidi = 0;
   SoundTyp::SoundListe.clear();
   // The queue runs on the device's clock, the recording's own timeline (see sound_audio_test).
@@ -40,11 +42,11 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   ReloadAudioSounds(u"Piano");
 
   exercise = {2, 12, 0, 0};
-  Noten::CreateIt(450, 280, 330, 200);
+  Noten::CreateIt(450, 280, 330, 200, exercise.erster_ton);
   KlavierTyp::CreateKeys();
-  Noten::ResetAll(3, 17, 2);
+  Noten::ResetAll(3, 17, 2, exercise.erster_ton);
   const int pitches[] = {12, 16, 19};
-  for (int k = 1; k < 3; ++k) Noten::Liste[k].ChangeOne(Noten::ChromaVonMidi(pitches[k]), 0);
+  for (int k = 1; k < 3; ++k) Noten::Liste[k].ChangeOne(Noten::ChromaVonMidi(pitches[k], exercise), 0);
 
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // A press in the band but between the clef and the first note.
@@ -53,7 +55,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   press.MausY = 400;
   press.MausLinks = 1;
   const double clicked_ms = MillisecondClock();
-  Noten::ChangeOneAtMaus(press, exercise.spiel);
+  Noten::ChangeOneAtMaus(press, exercise);
   ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
   std::vector<int32_t> due;
   for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
@@ -66,7 +68,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
     ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
-    Noten::ChangeOneAtMaus(press, exercise.spiel);  // held still: no second replay
+    Noten::ChangeOneAtMaus(press, exercise);  // held still: no second replay
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   SoundTyp::Audio.fill(nullptr);

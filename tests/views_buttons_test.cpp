@@ -13,17 +13,13 @@
 
 namespace {
 
-// The buttons as start-up creates them, with pictures of the real sizes (187 x 44 and 126 x 88).
+// The buttons as start-up creates them, of their pictures' sizes (187 x 44 and 126 x 88).
 class Buttons : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLocalizationMode(true);
     ButtonTyp::Liste.clear();
     ErstelleAntwortButtons();
-    for (ButtonTyp& b : ButtonTyp::Liste) {
-      b.Breit = b.Id < 30 ? 187 : 126;
-      b.Hoch = b.Id < 30 ? 44 : 88;
-    }
     AntwortButtonX = 800;
     AntwortButtonSichtbar = 1;
   }

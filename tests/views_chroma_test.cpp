@@ -7,18 +7,20 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
-#include "exercise_stub.h"
 #include "platform/daten.h"
+#include "views/asked.h"
 #include "views/noten.h"
 
 namespace {
+
+// The question the entries are made for, handed to every call as the tick hands the exercises' own.
+AskedQuestion exercise;
 
 class Spelling : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterDataArchive();
     DatenPfad = kDatenArchivPfad;
-    LinkExerciseStub();
   }
   void SetUp() override {
     IniClass::Liste.clear();
@@ -55,7 +57,8 @@ TEST_F(Spelling, TheSpellingsAndTheirNamesComeFromTheListsFile) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   for (int i = 0; i < 17; ++i) EXPECT_EQ(Noten::Chroma[i].Name, u"{{OWN_" + IntToText(i) + u"}}") << i;
   InKey(0);
-  EXPECT_EQ(Noten::GetChromaNotenName(13), u"{{OWN_2}}") << "D flat in C, named as the lists file names it";
+  EXPECT_EQ(Noten::GetChromaNotenName(13, exercise), u"{{OWN_2}}")
+      << "D flat in C, named as the lists file names it";
 }
 
 // Which of the five black-key pitch classes (1, 3, 6, 8, 10) each key writes flat.
@@ -87,7 +90,7 @@ TEST_F(Spelling, EveryKeyWritesEachBlackKeySharpOrFlatByItsList) {
       InKey(c.key + 12 * octave);  // any octave of the first note is the same key
       for (int b = 0; b < 5; ++b) {
         const int r = 12 + black[b];
-        const int pos = Noten::ChromaVonMidi(r);
+        const int pos = Noten::ChromaVonMidi(r, exercise);
         const ChromaTyp& spelled = Noten::Chroma[pos % 17];
         EXPECT_EQ(pos / 17, 1) << c.what;
         EXPECT_EQ(spelled.Midi, black[b]) << c.what;
@@ -120,10 +123,10 @@ TEST_F(Spelling, PositionsStepsAndNamesFollowTheKeyReadAtCallTime) {
   };
   for (const Case& c : cases) {
     exercise = {c.spiel, c.erster, c.start};
-    const int pos = Noten::ChromaVonMidi(c.r);
+    const int pos = Noten::ChromaVonMidi(c.r, exercise);
     EXPECT_EQ(pos, c.pos) << c.what;
     EXPECT_EQ(Noten::StepOfPosition(pos), c.step) << c.what;
-    EXPECT_EQ(Noten::GetChromaNotenName(c.r), c.name) << c.what;
+    EXPECT_EQ(Noten::GetChromaNotenName(c.r, exercise), c.name) << c.what;
     if (c.r >= 0) {
       EXPECT_EQ(Noten::PitchOfPosition(pos), c.r) << c.what;
     }
@@ -162,7 +165,7 @@ TEST_F(Spelling, IncompleteSpellingsInTheListsFileFallBackToTheBuiltInOnes) {
       EXPECT_EQ(Noten::Chroma[i].Name, Noten::BuiltInChroma()[i].Name) << c.what;
     }
     InKey(0);
-    EXPECT_EQ(Noten::ChromaVonMidi(23), 33) << c.what;  // B of the lower octave: 17 + 16
+    EXPECT_EQ(Noten::ChromaVonMidi(23, exercise), 33) << c.what;  // B of the lower octave: 17 + 16
   }
 }
 

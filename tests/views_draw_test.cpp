@@ -17,13 +17,13 @@
 #include "platform/x11_driver.h"
 #include "sound/clock.h"
 #include "test_home.h"
-#include "views/buttons.h"
-#include "views/face.h"
-#include "views/noten.h"
-#include "views/paper.h"
+#include "views/buttons_draw.h"
+#include "views/face_draw.h"
+#include "views/noten_draw.h"
+#include "views/paper_draw.h"
 #include "views/pictures.h"
 #include "views/press.h"
-#include "views/score.h"
+#include "views/score_draw.h"
 #include "views/state.h"
 
 namespace {
@@ -109,6 +109,7 @@ class Views : public ::testing::Test {
     SetGraphics(nullptr);
     SetMillisecondClockForTest({});
     ButtonTyp::Liste.clear();
+    Button = ButtonHoch = nullptr;
   }
 
   // A new frame as the paint routine starts it.
@@ -141,7 +142,8 @@ class Views : public ::testing::Test {
 };
 
 TEST_F(Views, ButtonTintFollowsItsStateAndTheHeldMouse) {
-  ButtonTyp::AddButton(32, 310, 20, Solid(126, 88, {255, 255, 255}), u"", u"");
+  ButtonHoch = Solid(126, 88, {255, 255, 255});
+  ButtonTyp::AddButton(32, 310, 20, u"", u"");
   ButtonTyp& b = ButtonTyp::Liste.back();
   struct Case {
     const char* what;
@@ -160,7 +162,7 @@ TEST_F(Views, ButtonTintFollowsItsStateAndTheHeldMouse) {
     b.Aktiv = c.aktiv;
     Press mouse;
     mouse.MausX = c.maus_x, mouse.MausY = 60, mouse.MausLinks = c.links, mouse.MausRechts = c.rechts;
-    ButtonTyp::DrawAllButtons(mouse);
+    DrawAllButtons(mouse);
     Frame f = Show();
     EXPECT_EQ(f.At(315, 25), (Rgb{c.expected, c.expected, c.expected})) << c.what;
     EXPECT_EQ(f.At(309, 25), kBackground) << c.what;
@@ -170,10 +172,11 @@ TEST_F(Views, ButtonTintFollowsItsStateAndTheHeldMouse) {
 }
 
 TEST_F(Views, AnswerButtonsAreShiftedAndHiddenWithTheirFlag) {
-  Image* white = Solid(187, 44, {255, 255, 255});
-  ButtonTyp::AddButton(3, 0, 100, white, u"", u"");
-  ButtonTyp::AddButton(30, 40, 20, Solid(126, 88, {255, 255, 255}), u"", u"");
-  ButtonTyp::DrawAllButtons(Press{});
+  Button = Solid(187, 44, {255, 255, 255});
+  ButtonHoch = Solid(126, 88, {255, 255, 255});
+  ButtonTyp::AddButton(3, 0, 100, u"", u"");
+  ButtonTyp::AddButton(30, 40, 20, u"", u"");
+  DrawAllButtons(Press{});
   Frame shown = Show();
   EXPECT_EQ(shown.At(800, 100), (Rgb{233, 233, 233}));
   EXPECT_EQ(shown.At(986, 143), (Rgb{233, 233, 233}));
@@ -182,7 +185,7 @@ TEST_F(Views, AnswerButtonsAreShiftedAndHiddenWithTheirFlag) {
 
   Begin();
   AntwortButtonSichtbar = 0;
-  ButtonTyp::DrawAllButtons(Press{});
+  DrawAllButtons(Press{});
   Frame hidden = Show();
   EXPECT_EQ(hidden.At(800, 100), kBackground);
   EXPECT_EQ(hidden.At(45, 25), (Rgb{233, 233, 233})) << "control buttons still show";
@@ -214,9 +217,10 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
   };
   for (const Case& c : cases) {
     const int w = c.width;
-    Image* picture = Solid(w, 44, {0, 0, 0});
+    Button = Solid(w, 44, {0, 0, 0});
     ButtonTyp::Liste.clear();
-    ButtonTyp::AddButton(5, 0, 300, picture, c.label, u"");
+    ButtonTyp::AddButton(5, 0, 300, c.label, u"");
+    ButtonTyp::Liste.back().Breit = w;
     const int cx = 800 + w / 2 - 1, cy = 300 + 22;
     // The label's lines drawn white alone on the same black, where the button should put them.
     Begin();
@@ -227,7 +231,7 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
     for (const auto& [text, dy] : c.lines) DrawCenterText(text, cx, cy + dy);
     Frame reference = Show();
     Begin();
-    ButtonTyp::DrawAllButtons(Press{});
+    DrawAllButtons(Press{});
     Frame button = Show();
 
     const Rgb black{0, 0, 0}, white{255, 255, 255};
@@ -251,9 +255,10 @@ TEST_F(Views, LabelsSitOnOneOrTwoLinesWithTheirShadowAbove) {
 }
 
 TEST_F(Views, InactiveLabelIsGrey) {
-  ButtonTyp::AddButton(5, 0, 300, Solid(187, 44, {0, 0, 0}), u"Third", u"");
+  Button = Solid(187, 44, {0, 0, 0});
+  ButtonTyp::AddButton(5, 0, 300, u"Third", u"");
   ButtonTyp::Liste.back().Aktiv = 0;
-  ButtonTyp::DrawAllButtons(Press{});
+  DrawAllButtons(Press{});
   Frame f = Show();
   EXPECT_TRUE(f.Where([](Rgb p) { return p.r > 180; }, 800, 300, 987, 344).empty());
   EXPECT_FALSE(f.Where([](Rgb p) { return Near(p, {177, 177, 177}, 0); }, 800, 300, 987, 344).empty());
@@ -420,8 +425,10 @@ TEST_F(Views, ScoreRowStandsEdgeToEdgeAndShowsNothingWithoutATheme) {
 TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
   Smily[0] = Solid(96, 96, {0, 0, 255});
   Smily[1] = Solid(96, 96, {255, 0, 0});
-  ButtonTyp::AddButton(32, 310, 20, Solid(126, 88, {255, 255, 255}), u"Next", u"");
-  Noten::CreateIt(450, 280, 230, 200);
+  ButtonHoch = Solid(126, 88, {255, 255, 255});
+  ButtonTyp::AddButton(32, 310, 20, u"Next", u"");
+  Noten::CreateIt(450, 280, 230, 200, 0);
+  StaffDrawing::Create();
   int punkte = 12, addier = 0;
   struct Leftover {
     const char* what;
@@ -443,7 +450,7 @@ TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
     std::function<void()> draw;
   };
   const View views[] = {
-      {"buttons", [] { ButtonTyp::DrawAllButtons(Press{}); }},
+      {"buttons", [] { DrawAllButtons(Press{}); }},
       {"face at rest", [this] { Smilys(0, ClockAdd(now, -1)); }},
       {"paper at rest",
        [this] {
@@ -455,7 +462,7 @@ TEST_F(Views, EachViewDrawsAtItsOwnAlphaAfterAFadingOne) {
        [&] {
          DrawPunkte(1, 0, {ClockAdd(now, 30000), 1, 2, punkte, addier, 0, 0});
        }},
-      {"staff", [] { Noten::Draw(); }},
+      {"staff", [] { StaffDrawing::Draw(); }},
   };
   for (const Leftover& l : leftovers) {
     for (const View& v : views) {

@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "core/paths.h"
-#include "exercise_stub.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
+#include "views/asked.h"
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
 #include "views/press.h"
 
 namespace {
+
+// The question the entries are made for, handed to every call as the tick hands the exercises' own.
+AskedQuestion exercise;
 
 int32_t now = 100000;
 
@@ -38,9 +41,8 @@ class Entry : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterDataArchive();
     DatenPfad = kDatenArchivPfad;
-    LinkExerciseStub();
     SetMillisecondClockForTest([] { return now; });
-    Noten::CreateIt(450, 280, 330, 200);
+    Noten::CreateIt(450, 280, 330, 200, exercise.erster_ton);
     KlavierTyp::CreateKeys();
   }
   void SetUp() override {
@@ -52,19 +54,19 @@ class Entry : public ::testing::Test {
     KlavierTyp::DeMarkAll();
     KlavierTyp::LastMidi = 0;
     KlavierTyp::MidiListe.fill(0);
-    Noten::ChangeWindow(450, 280, 330, 200);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);  // the editing sees the button up
+    Noten::ChangeWindow(450, 280, 330, 200, exercise.erster_ton);
+    Noten::ChangeOneAtMaus(mouse, exercise);  // the editing sees the button up
   }
 
   // A question as the builders set it up: the reference mark, the slots, the staff.
   static void Question(int spiel, int first, int notes, int lang, int max_marks) {
-    exercise.spiel = spiel;
-    exercise.erster = first;
+    exercise.spiel_mode = spiel;
+    exercise.erster_ton = first;
     KlavierTyp::MaxMarks = 3;
-    KlavierTyp::AddMark(first, 1);
-    if (spiel == 1) KlavierTyp::AddMark(first, 0);
+    KlavierTyp::AddMark(first, 1, exercise.spiel_mode);
+    if (spiel == 1) KlavierTyp::AddMark(first, 0, exercise.spiel_mode);
     KlavierTyp::MaxMarks = max_marks;
-    Noten::ResetAll(notes, Noten::ChromaVonMidi(first), lang);
+    Noten::ResetAll(notes, Noten::ChromaVonMidi(first, exercise), lang, exercise.erster_ton);
   }
   static std::vector<int> Marked() {
     std::vector<int> out;
@@ -90,7 +92,7 @@ class Entry : public ::testing::Test {
     return out;
   }
   // An answer mark entered by a left or a right press.
-  static void MarkKey(int r, bool right = false) { KlavierTyp::AddMark(r, 0, right); }
+  static void MarkKey(int r, bool right = false) { KlavierTyp::AddMark(r, 0, exercise.spiel_mode, right); }
   // The press as the frame holds it, handed to each check.
   static inline Press mouse;
   // The mouse as the event loop leaves it, then one tick of the chosen instrument's test.
@@ -180,29 +182,29 @@ TEST_F(Entry, IntervalAndChordTransfersWriteTheMarkedKeysInOrderThenTheRoot) {
   for (const Case& c : cases) {
     Question(c.spiel, 16, c.notes, c.lang, c.max_marks);
     for (int r : c.presses) MarkKey(r);
-    KlavierTyp::MarkedPianoMidiToNoten();
+    KlavierTyp::MarkedPianoMidiToNoten(exercise);
     EXPECT_EQ(Entered(static_cast<int>(c.entered.size())), c.entered) << c.what;
     EXPECT_EQ(Written(), c.written) << c.what;
   }
 }
 
 TEST_F(Entry, MelodyEntriesFillTheStaffFromTheSecondNoteAndWrap) {
-  exercise.anzahl = 4;
+  exercise.anzahl_noten = 4;
   Question(3, 21, 4, 2, 0);
   for (int r : {21, 23, 24, 26}) {
     KlavierTyp::LastMidi = r;
-    KlavierTyp::ThisPianoToNoten();
+    KlavierTyp::ThisPianoToNoten(exercise);
   }
   EXPECT_EQ(Entered(4), (std::vector<int>{21, 23, 24, 26}));
   EXPECT_EQ(Written(), (std::vector<int>{21, 23, 24, 26}));
   EXPECT_EQ(Noten::WoCheck, 0);
   KlavierTyp::LastMidi = 28;
-  KlavierTyp::ThisPianoToNoten();
+  KlavierTyp::ThisPianoToNoten(exercise);
   EXPECT_EQ(Entered(2), (std::vector<int>{28, 23}));
   EXPECT_EQ(Noten::WoCheck, 1);
   // A melody of no notes never divides by its count: the entry stays at the first slot.
-  exercise.anzahl = 0;
-  KlavierTyp::ThisPianoToNoten();
+  exercise.anzahl_noten = 0;
+  KlavierTyp::ThisPianoToNoten(exercise);
   EXPECT_EQ(Noten::WoCheck, 0);
   EXPECT_EQ(Written(), (std::vector<int>{21, 23, 24, 26}));
 }
@@ -216,20 +218,20 @@ TEST_F(Entry, LayoutSpacesTheNotesAcrossTheWindow) {
                         {330, 4, {75, 135, 195, 255}},
                         {530, 7, {75, 137, 199, 261, 323, 385, 447}},
                         {530, 3, {93, 227, 361}}};
-  exercise.erster = 14;
+  exercise.erster_ton = 14;
   for (const Case& c : cases) {
-    Noten::ChangeWindow(450, 280, c.width, 200);
+    Noten::ChangeWindow(450, 280, c.width, 200, exercise.erster_ton);
     EXPECT_EQ(KlavierTyp::MidiListe[0], 14);
-    Noten::ResetAll(c.n, 20, 2);
+    Noten::ResetAll(c.n, 20, 2, exercise.erster_ton);
     std::vector<int> xs;
     for (const Noten& n : Noten::Liste) xs.push_back(n.X);
     EXPECT_EQ(xs, c.xs) << c.width << " wide, " << c.n << " notes";
     EXPECT_EQ(Entered(c.n + 1), std::vector<int>(c.n + 1, 14));
   }
   // Lengths and stems: half notes below the middle line stem up, quarters from it stem down.
-  Noten::ResetAll(2, 17, 4);
+  Noten::ResetAll(2, 17, 4, exercise.erster_ton);
   EXPECT_EQ(Noten::Liste[0].BildNr, 3);
-  Noten::Liste[0].ChangeOne(Noten::ChromaVonMidi(23), 0);  // B, the middle line
+  Noten::Liste[0].ChangeOne(Noten::ChromaVonMidi(23, exercise), 0);  // B, the middle line
   EXPECT_EQ(Noten::Liste[0].BildNr, 4);
   Noten::Liste[1].ChangeOne(20 * 17 / 7, 8);
   EXPECT_EQ(Noten::Liste[1].BildNr, 2);
@@ -237,9 +239,9 @@ TEST_F(Entry, LayoutSpacesTheNotesAcrossTheWindow) {
 
 // The interval layout at the start-up place: NotenX 470, NotenY 270, notes at x 77 and 145.
 TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
-  Noten::ChangeWindow(450, 280, 230, 200);
+  Noten::ChangeWindow(450, 280, 230, 200, exercise.erster_ton);
   Question(1, 12, 2, 4, 1);
-  exercise.erster = 14;  // the key of D from here on
+  exercise.erster_ton = 14;  // the key of D from here on
   Noten::Liste[0].ErrorCheck = Noten::Liste[1].ErrorCheck = 1;
   const int x2 = 470 + 145;
   struct Step {
@@ -264,9 +266,9 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, s.y, s.links);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
     EXPECT_EQ(Queue(), s.heard) << s.what;
-    EXPECT_EQ(Noten::Liste[1].ChromaPos == Noten::ChromaVonMidi(s.written), true) << s.what;
+    EXPECT_EQ(Noten::Liste[1].ChromaPos == Noten::ChromaVonMidi(s.written, exercise), true) << s.what;
     EXPECT_EQ(mouse.MausX, s.x) << "the shared mouse stays where the user put it: " << s.what;
   }
   EXPECT_EQ(Noten::WoCheck, 1);
@@ -277,25 +279,25 @@ TEST_F(Entry, StaffEditingRespellsSoundsEachNewRowOnceAndReplays) {
   // Off the notes (x 122 relative) with the queue empty: the whole staff, 500 ms apart.
   SoundTyp::SoundListe.clear();
   Mouse(470 + 122, 400, 1);
-  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+  Noten::ChangeOneAtMaus(mouse, exercise);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 80, 375}, {now + 500, 12, 80, 375}}));
   EXPECT_EQ(Noten::WoCheck, 0);
   // The first note plays only when nothing at all is queued.
   Mouse(470 + 77, 400, 0);
-  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+  Noten::ChangeOneAtMaus(mouse, exercise);
   Mouse(470 + 77, 400, 1);
-  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+  Noten::ChangeOneAtMaus(mouse, exercise);
   EXPECT_EQ(Queue().size(), 2u);
   SoundTyp::SoundListe.clear();
   Mouse(470 + 78, 400, 1);
-  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+  Noten::ChangeOneAtMaus(mouse, exercise);
   EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
 }
 
 // The melody staff is 530 px wide, so its right end lies at x 920 and beyond: a press there is one
 // press like any other, also while it is held and the queue has played out meanwhile.
 TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
-  Noten::ChangeWindow(450, 280, 530, 200);
+  Noten::ChangeWindow(450, 280, 530, 200, exercise.erster_ton);
   Question(3, 12, 7, 2, 0);
   std::vector<Heard> staff;
   for (int k = 0; k < 7; ++k) staff.push_back({now + 500 * k, k == 6 ? 16 : 12, 80, 375});
@@ -314,7 +316,7 @@ TEST_F(Entry, PressesAtTheRightEndOfTheMelodyStaffActOnce) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, 416, s.links);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
     EXPECT_EQ(Queue(), s.heard) << s.what;
   }
   EXPECT_EQ(Written(), (std::vector<int>{12, 12, 12, 12, 12, 12, 16}));
@@ -336,24 +338,24 @@ TEST_F(Entry, AClickOnTheFirstNoteSoundsItAndRestartsAMelodyEntry) {
     Noten::Liste[2].ErrorCheck = 1;
     SoundTyp::SoundListe.clear();
     Mouse(470 + Noten::Liste[0].X + 3, 400, 0);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
     Mouse(470 + Noten::Liste[0].X + 3, 400, 1);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
     EXPECT_EQ(Queue(), (std::vector<Heard>{{now, 12, 40, 500}}));
     EXPECT_EQ(Noten::WoCheck, c.wo_check);
     EXPECT_EQ(Noten::Liste[2].ErrorCheck, 0);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[0].ChromaPos), 12) << "the given note stays";
     Mouse(0, 0, 0);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
   }
 }
 
 TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   Question(2, 16, 4, 2, 3);
-  Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20), 0);
+  Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(20, exercise), 0);
   const int x3 = 470 + 195;
   Mouse(x3, 440, 1);  // middle C, below the root E
-  Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+  Noten::ChangeOneAtMaus(mouse, exercise);
   EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), 20);
   EXPECT_EQ(Noten::WoCheck, 2);
   EXPECT_TRUE(Queue().empty());
@@ -363,7 +365,7 @@ TEST_F(Entry, StaffEditingKeepsChordNotesAboveTheRootAndWritesEachRowBandEdge) {
   // A below middle C lies under the root E; below the band nothing is edited.
   for (const Case& c : {Case{301, 36}, Case{458, 36}, Case{459, 36}, Case{386, 21}}) {
     Mouse(x3, c.y, 1);
-    Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+    Noten::ChangeOneAtMaus(mouse, exercise);
     EXPECT_EQ(Noten::PitchOfPosition(Noten::Liste[2].ChromaPos), c.pitch) << "y " << c.y;
   }
   // The piano follows the staff: root, then the chord notes by the mark rules.
@@ -416,21 +418,21 @@ TEST_F(Entry, StaffEditingSpellsTheNoteAsTheQuestionWould) {
     for (int j = 0; j < 17; ++j) {
       if (Noten::Chroma[j].Midi != c.pitch % 12) continue;
       const int row = 17 * (c.pitch / 12) + j;
-      Noten::Liste[static_cast<std::size_t>(c.note)].ChangeOne(Noten::ChromaVonMidi(c.first), 0);
+      Noten::Liste[static_cast<std::size_t>(c.note)].ChangeOne(Noten::ChromaVonMidi(c.first, exercise), 0);
       Mouse(x, 440 - 4 * (row - 17), 1);
-      Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+      Noten::ChangeOneAtMaus(mouse, exercise);
       const int pos = Noten::Liste[static_cast<std::size_t>(c.note)].ChromaPos;
       EXPECT_EQ(Noten::PitchOfPosition(pos), c.pitch) << c.what << ", row " << row;
       EXPECT_EQ(name(pos), c.written) << c.what << ", row " << row;
       Mouse(x, 440 - 4 * (row - 17), 0);
-      Noten::ChangeOneAtMaus(mouse, exercise.spiel);
+      Noten::ChangeOneAtMaus(mouse, exercise);
     }
   }
 }
 
 TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   Question(2, 16, 4, 2, 3);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   struct Step {
     int x, y, links, rechts;
     int held;  // pitch drawn pressed, -1 none
@@ -454,7 +456,7 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, s.y, s.links, s.rechts);
-    KlavierTyp::Check(mouse);
+    KlavierTyp::Check(mouse, exercise);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
       heard.push_back(h.pitch);
@@ -471,9 +473,9 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
   EXPECT_EQ(Written(), (std::vector<int>{16, 17, 16, 16}));
   // Released, then a right press on the marked F: the press takes its mark off.
   Mouse(415, 660, 0, 0);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   Mouse(415, 660, 0, 1);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   EXPECT_EQ(Slots(4), (std::vector<int>{16, 0, 0, 0}));
   EXPECT_EQ(KlavierTyp::KeyOf(17)->Marked, 0);
 }
@@ -481,31 +483,31 @@ TEST_F(Entry, PianoPressesSoundOnceMarkAndReachTheStaff) {
 TEST_F(Entry, PianoBorderColumnsAndTheAreaAboveTheKeys) {
   // Column 14's left border (x 50 + 3 + 294) hits no white key, and no black key stands there.
   Mouse(347, 660, 1);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   EXPECT_TRUE(Queue().empty());
   Noten::WoCheck = 2;
   Mouse(347, 660, 1);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   EXPECT_EQ(Noten::WoCheck, 0) << "a press on no key starts the melody entry again";
   // A key held, then the mouse slides above the keys: released first, the reset one tick later.
   Mouse(355, 600, 1);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   Noten::WoCheck = 2;
   Mouse(355, 560, 1);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   EXPECT_EQ(Noten::WoCheck, 2);
-  KlavierTyp::Check(mouse);
+  KlavierTyp::Check(mouse, exercise);
   EXPECT_EQ(Noten::WoCheck, 0);
 }
 
 TEST_F(Entry, AMelodyPlayedOnThePianoAdvancesTheEntry) {
-  exercise.anzahl = 3;
+  exercise.anzahl_noten = 3;
   Question(3, 21, 3, 2, 0);
   for (int x : {378, 399, 415}) {  // D, E, F
     Mouse(x, 660, 1);
-    KlavierTyp::Check(mouse);
+    KlavierTyp::Check(mouse, exercise);
     Mouse(x, 660, 0);
-    KlavierTyp::Check(mouse);
+    KlavierTyp::Check(mouse, exercise);
   }
   // The first press fills slot 0, which only the given note's place holds on the staff.
   EXPECT_EQ(Entered(3), (std::vector<int>{14, 16, 17}));
@@ -533,7 +535,7 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
   for (const Step& s : steps) {
     SoundTyp::SoundListe.clear();
     Mouse(s.x, ty + 50, s.links);
-    MonoChord::Check(mouse);
+    MonoChord::Check(mouse, exercise);
     std::vector<int> heard;
     for (const Heard& h : Queue()) heard.push_back(h.pitch);
     EXPECT_EQ(heard, s.heard) << s.what;
@@ -544,17 +546,17 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
   EXPECT_EQ(Written(), (std::vector<int>{0, 11, 36, 36})) << "36 is also an octave of the root";
   for (int y : {ty + 9, ty + 89}) {
     Mouse(tx + 300, 0, 0);
-    MonoChord::Check(mouse);
+    MonoChord::Check(mouse, exercise);
     SoundTyp::SoundListe.clear();
     Mouse(tx + 300, y, 1);
-    MonoChord::Check(mouse);
+    MonoChord::Check(mouse, exercise);
     EXPECT_TRUE(Queue().empty()) << "y " << y;
   }
   // A right press on the marked fret 11 takes its mark off.
   Mouse(tx + 75, ty + 50, 0);
-  MonoChord::Check(mouse);
+  MonoChord::Check(mouse, exercise);
   Mouse(tx + 75, ty + 50, 0, 1);
-  MonoChord::Check(mouse);
+  MonoChord::Check(mouse, exercise);
   EXPECT_EQ(Slots(4), (std::vector<int>{0, 8, 36, 0}));
   EXPECT_EQ(Marked(), (std::vector<int>{36}));
 }
@@ -584,7 +586,8 @@ TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
     SoundTyp::SoundListe.clear();
     MIDI::InMessages.push_back(c.m);
     if (c.m.Typ == 0) MIDI::InMessages.clear();
-    MonoChord::CheckFromExternesMidi(mouse.MausRechts != 0);
+    const MidiMessageTyp m = MIDI::GetNextMessage();
+    MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, mouse.MausRechts != 0, exercise);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
       heard.push_back(h.pitch);

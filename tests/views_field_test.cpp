@@ -14,6 +14,7 @@
 
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/asked.h"
 #include "exercises/questions.h"
 #include "exercises/state.h"
 #include "exercises/theme.h"
@@ -131,7 +132,7 @@ class Field : public ::testing::Test {
     KlavierTyp::DeMarkAll();
     for (KlavierTyp& k : KlavierTyp::Liste) k.On = 0;
     KlavierTyp::LastMidi = 0;
-    Noten::ChangeWindow(450, 280, 330, 200);
+    Noten::ChangeWindow(450, 280, 330, 200, ErsterTon);
   }
   void TearDown() override {
     Release();
@@ -177,10 +178,10 @@ class Field : public ::testing::Test {
 TEST_F(Field, KeyMarksBlendAtTheirAlphasOverTheKeys) {
   Sichtbar(-1, -1, -1, 1, -1);
   const Frame plain = Paint();
-  KlavierTyp::AddMark(16, 1);  // E, the reference
-  KlavierTyp::AddMark(18, 0);  // F#, a black answer key
-  KlavierTyp::AddMark(24, 0);  // C, white
-  KlavierTyp::AddMark(36, 0);  // the top C: a wider upper mark
+  KlavierTyp::AddMark(16, 1, SpielMode);  // E, the reference
+  KlavierTyp::AddMark(18, 0, SpielMode);  // F#, a black answer key
+  KlavierTyp::AddMark(24, 0, SpielMode);  // C, white
+  KlavierTyp::AddMark(36, 0, SpielMode);  // the top C: a wider upper mark
   const Frame marked = Paint();
   const Rgb mark{222, 55, 0};
   struct Probe {
@@ -204,7 +205,7 @@ TEST_F(Field, KeyMarksBlendAtTheirAlphasOverTheKeys) {
     EXPECT_PRED2(Near, marked.at(p.x, p.y), want) << p.what;
   }
   // Pitch 5 is never marked.
-  KlavierTyp::AddMark(5, 1);
+  KlavierTyp::AddMark(5, 1, SpielMode);
   EXPECT_EQ(Key(5).Marked, 0);
 }
 
@@ -261,9 +262,9 @@ TEST_F(Field, MonochordMarksLieUnderTheStringAtHalfAndAThird) {
   Sichtbar(-1, -1, -1, 1, -1);
   AktInstrument = 1;
   const Frame plain = Paint();
-  KlavierTyp::AddMark(16, 1);
+  KlavierTyp::AddMark(16, 1, SpielMode);
   KlavierTyp::MaxMarks = 3;
-  KlavierTyp::AddMark(21, 0);
+  KlavierTyp::AddMark(21, 0, SpielMode);
   const Frame marked = Paint();
   const PngImage string = Picture(u"MonoSaite.png");
   const Rgb brown{122, 55, 0};
@@ -290,11 +291,11 @@ TEST_F(Field, StaffDrawsNotesWithTheirFramesLedgerLinesAccidentalsAndTheErrorCir
   Sichtbar(-1, -1, -1, -1, 1);
   SpielMode = 2;
   ErsterTon = 12;
-  Noten::ResetAll(4, 17, 2);                               // X 75, 135, 195, 255
-  Noten::Liste[1].ChangeOne(Noten::ChromaVonMidi(30), 0);  // Gb above the staff in C, stem down
-  Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(17), 0);  // F, circled
+  Noten::ResetAll(4, 17, 2, ErsterTon);                                // X 75, 135, 195, 255
+  Noten::Liste[1].ChangeOne(Noten::ChromaVonMidi(30, AskedNow()), 0);  // Gb above the staff in C, stem down
+  Noten::Liste[2].ChangeOne(Noten::ChromaVonMidi(17, AskedNow()), 0);  // F, circled
   Noten::Liste[2].ErrorCheck = 1;
-  Noten::Liste[3].ChangeOne(Noten::ChromaVonMidi(36), 8);  // the top C, a whole note
+  Noten::Liste[3].ChangeOne(Noten::ChromaVonMidi(36, AskedNow()), 8);  // the top C, a whole note
   ASSERT_EQ(Noten::Liste[1].VorZeichen, 2);
   ASSERT_EQ(Noten::Liste[1].BildNr, 6);
   ASSERT_EQ(Noten::Liste[3].BildNr, 2);
@@ -354,8 +355,8 @@ TEST_F(Field, TheStaffWritesTheQuestionsNotesAsATeacherWould) {
   AllowOneQuestion(2, 5, 1, 0);
   WaehleEinAkkord(1, 0);
   ASSERT_EQ(ErsterTon, 13);
-  for (int tone : {ZweiterTon, DritterTon, VierterTon}) KlavierTyp::AddMark(tone, 0);
-  KlavierTyp::MarkedPianoMidiToNoten();
+  for (int tone : {ZweiterTon, DritterTon, VierterTon}) KlavierTyp::AddMark(tone, 0, SpielMode);
+  KlavierTyp::MarkedPianoMidiToNoten(AskedNow());
   const Frame f = Paint();
   FramesRight(f, strip, nx + 75 - 25, at_step(7) + 170, 9, 10, "a sharp before C");
   FramesRight(f, strip, nx + 75, at_step(7) + 171, 5, 6, "the root on C");
@@ -381,8 +382,8 @@ TEST_F(Field, AKeyHeldTwoSecondsSoundsOnce) {
 TEST_F(Field, ADragAcrossFiveKeysEntersEachOnceAndHoldsTheLast) {
   SpielMode = 2;
   ErsterTon = 12;
-  KlavierTyp::AddMark(12, 1);
-  Noten::ResetAll(4, 17, 2);
+  KlavierTyp::AddMark(12, 1, SpielMode);
+  Noten::ResetAll(4, 17, 2, ErsterTon);
   Mouse(gui::MouseAction::Move, 378, 660);
   Mouse(gui::MouseAction::Press, 378, 660);
   for (int x : {399, 415, 440, 460}) Mouse(gui::MouseAction::Move, x, 660);
@@ -411,8 +412,8 @@ TEST_F(Field, DraggingAStaffNoteRespellsAndSoundsEachNewRowOnce) {
   Sichtbar(-1, -1, -1, -1, 1);
   SpielMode = 1;
   ErsterTon = 14;  // the key of D
-  Noten::ChangeWindow(450, 280, 230, 200);
-  Noten::ResetAll(2, Noten::ChromaVonMidi(14), 4);
+  Noten::ChangeWindow(450, 280, 230, 200, ErsterTon);
+  Noten::ResetAll(2, Noten::ChromaVonMidi(14, AskedNow()), 4, ErsterTon);
   const int x = 470 + 145;
   Mouse(gui::MouseAction::Move, x, 402);
   Mouse(gui::MouseAction::Press, x, 402);  // row 26: pitch class 6
@@ -436,9 +437,9 @@ TEST_F(Field, DraggingAStaffNoteRespellsAndSoundsEachNewRowOnce) {
 TEST_F(Field, TheTickHandsAReceivedNoteToTheInstrumentWhicheverIsShown) {
   SpielMode = 1;
   ErsterTon = 12;
-  KlavierTyp::AddMark(12, 1);
+  KlavierTyp::AddMark(12, 1, SpielMode);
   KlavierTyp::MaxMarks = 1;
-  Noten::ResetAll(2, 17, 4);
+  Noten::ResetAll(2, 17, 4, ErsterTon);
   for (int instrument : {1, 0}) {
     AktInstrument = instrument;
     SoundTyp::SoundListe.clear();

@@ -12,18 +12,21 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/stream.h"
-#include "exercise_stub.h"
 #include "platform/daten.h"
 #include "platform/midi_port.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
 #include "sound/sound.h"
 #include "test_home.h"
+#include "views/asked.h"
 #include "views/klavier.h"
 #include "views/monochord.h"
 #include "views/noten.h"
 
 namespace {
+
+// The question the entries are made for, handed to every call as the tick hands the exercises' own.
+AskedQuestion exercise;
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
@@ -35,9 +38,8 @@ class ExternalKeyboard : public ::testing::Test {
     RegisterDataArchive();
     DatenPfad = kDatenArchivPfad;
     Stream::CreateFolder(AppPfad);
-    LinkExerciseStub();
     SetMillisecondClockForTest([] { return 700000; });
-    Noten::CreateIt(450, 280, 330, 200);
+    Noten::CreateIt(450, 280, 330, 200, exercise.erster_ton);
     KlavierTyp::CreateKeys();
     keys_ = MidiOutClient::Create("KelvoPlayer", MidiService::Jack).release();
     if (!keys_) return;
@@ -66,7 +68,8 @@ class ExternalKeyboard : public ::testing::Test {
       while (std::chrono::steady_clock::now() < until) {
         MIDI::Receive();
         const bool got = MIDI::IsAnyMessage() > 0;
-        MonoChord::CheckFromExternesMidi(false);  // no mouse button held
+        const MidiMessageTyp m = MIDI::GetNextMessage();
+        MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, false, exercise);  // no mouse button held
         if (got) {
           std::this_thread::sleep_for(150ms);
           for (int i = 0; i < 4; ++i) MIDI::Receive();
@@ -95,8 +98,8 @@ class ExternalKeyboard : public ::testing::Test {
 TEST_F(ExternalKeyboard, NoteOnsMarkSoundAndReachTheStaffFromNote57Up) {
   exercise = {2, 12, 0, 0};  // a chord on middle C
   KlavierTyp::MaxMarks = 3;
-  KlavierTyp::AddMark(12, 1);
-  Noten::ResetAll(4, 17, 2);
+  KlavierTyp::AddMark(12, 1, exercise.spiel_mode);
+  Noten::ResetAll(4, 17, 2, exercise.erster_ton);
   struct Step {
     Bytes message;
     std::vector<int> heard;
@@ -127,8 +130,8 @@ TEST_F(ExternalKeyboard, NoteOnsMarkSoundAndReachTheStaffFromNote57Up) {
 TEST_F(ExternalKeyboard, NotesBelow57SoundButLeaveTheStaffAlone) {
   exercise = {3, 12, 0, 4};  // a melody of four notes
   KlavierTyp::MaxMarks = 0;
-  KlavierTyp::AddMark(12, 1);
-  Noten::ResetAll(4, 17, 2);
+  KlavierTyp::AddMark(12, 1, exercise.spiel_mode);
+  Noten::ResetAll(4, 17, 2, exercise.erster_ton);
   struct Step {
     int note;
     std::vector<int> written;

@@ -8,7 +8,7 @@
 
 #include "platform/event.h"
 #include "sound/clock.h"
-#include "views/paper.h"
+#include "views/paper_draw.h"
 
 namespace {
 

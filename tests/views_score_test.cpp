@@ -9,7 +9,7 @@
 
 #include "core/language.h"
 #include "sound/clock.h"
-#include "views/score.h"
+#include "views/score_draw.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 //
 // Coordinates are canvas pixels, y downwards. Answer buttons (ids below 18) are drawn and hit-tested
 // shifted right by AntwortButtonX (views/state.h); a Y of -200 parks a button above the canvas.
-// Buttons know nothing of what a click means: the paint routine draws them on every frame, the
-// exercises ask which one lies under the mouse and give the answer buttons their labels, solutions
-// and active flags. Whatever the exercise state decides (adjust mode or practise) and the press
-// (views/press.h) come in as arguments; nothing here reads them.
+// Buttons know nothing of what a click means: the exercises ask which one lies under the mouse and
+// give the answer buttons their labels, solutions and active flags; the paint routine draws them on
+// every frame (views/buttons_draw.h). Whatever the exercise state decides (adjust mode or practise)
+// and the press (views/press.h) come in as arguments; nothing here reads them. Nothing here draws
+// either: a button's size is its picture's, kept below as a constant the drawing checks.
 //
 // Called from the GUI thread only: start-up creates the buttons once, before the first layout; they
 // live for the whole run and are never removed.
@@ -16,16 +17,22 @@
 #include <deque>
 
 #include "core/text.h"
-#include "platform/draw.h"
 #include "views/press.h"
+
+// The sizes of the answer buttons' picture ("ButtonM.png") and the control buttons' ("ButtonHoch.png"):
+// the hit tests and the answer column's layout use them, never a loaded picture, so a verdict does not
+// depend on the drawing. The drawing's test holds them against the pictures it loads.
+inline constexpr int kAnswerButtonBreit = 187;
+inline constexpr int kAnswerButtonHoch = 44;
+inline constexpr int kControlButtonBreit = 126;
+inline constexpr int kControlButtonHoch = 88;
 
 class ButtonTyp {
  public:
   int Id = 0;
   int X = 0;  // before the drawing offset; 0 for answer buttons
   int Y = 0;
-  ::Image* Image = nullptr;  // null draws no picture, the label still shows
-  int Breit = 0;             // the picture's size at creation
+  int Breit = 0;  // the picture's size, from the constants above at creation
   int Hoch = 0;
   int Aktiv = 1;       // 1 active, 0 inactive (grey; answers hit tests only in adjust mode)
   ::Text Text;         // the label as shown, already localised
@@ -41,18 +48,20 @@ class ButtonTyp {
   // Height of the main window's client area at the last layout: the answer column fits into it.
   static inline int FensterHoehe = 700;
 
-  // Draws the picture tinted (inactive 177, held under the press's mouse 255, else 233 grey) and the
-  // label with its shadow, in the current font. Answer buttons draw nothing while
-  // AntwortButtonSichtbar is 0.
-  void Draw(int offset, const Press& press) const;
+  // Answer buttons are the ids below 30: they hide with the answer column (AntwortButtonSichtbar).
+  bool IsAnswer() const { return Id <= 29; }
+  // Where the button is drawn and hit: shifted by AntwortButtonX for ids below 18 (18 to 29 are never
+  // created), else in place.
+  int Offset() const;
+  // Strictly inside the button shifted by offset: a mouse exactly on an edge is not on it.
+  bool MouseOn(int offset, const Press& press) const;
   // This button's id when the press's mouse lies strictly inside it, else 0. An inactive button
   // answers only in adjust mode (edit_methode 1), where the student switches answer buttons on and
   // off; an answer button never while AntwortButtonSichtbar is 0, as it is not drawn then.
   int Check(int offset, int edit_methode, const Press& press) const;
 
-  static void AddButton(int id, int x, int y, ::Image* image, const ::Text& text, const ::Text& loesung);
-  // Font ArialFett, then every button: answer buttons shifted by AntwortButtonX, the others not.
-  static void DrawAllButtons(const Press& press);
+  // An answer button (id below 30) takes the answer picture's size, any other the control picture's.
+  static void AddButton(int id, int x, int y, const ::Text& text, const ::Text& loesung);
   // Every answer button inactive; the control buttons keep their state.
   static void AlleAus();
   // The id of the first button under the press's mouse, 0 when none.
@@ -78,9 +87,6 @@ struct TwoIntervalButton {
 };
 inline constexpr TwoIntervalButton kTwoIntervalButtons[] = {{4, 2, 3}, {7, 5, 6}, {13, 11, 12}, {16, 14, 15}};
 bool IsTwoIntervalButton(int id);
-
-// Centred on the point in the current font and colour, under the current scale.
-void DrawCenterText(const Text& text, int x, int y);
 
 // The 17 answer buttons (empty labels and solutions, the exercises fill them at theme start), then the
 // control row through ErstelleMenuButtons(30).

@@ -8,7 +8,6 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
-#include "views/exercise_link.h"
 #include "views/noten.h"
 
 namespace {
@@ -151,10 +150,10 @@ Text Noten::GetSkalaString(int32_t key) {
   return kFlatLists[key];
 }
 
-int32_t Noten::ChromaVonMidi(int32_t r) {
+int32_t Noten::ChromaVonMidi(int32_t r, const AskedQuestion& q) {
   if (r < 0) return 0;
-  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
-  const int32_t reference = LinkedValue(spiel == 3 ? ExerciseLink::StartTon : ExerciseLink::ErsterTon);
+  const int32_t spiel = q.spiel_mode;
+  const int32_t reference = q.reference();
   const int32_t octave = r / 12, m = r % 12;
   if (Plan.spiel != 0 && Plan.spiel == spiel && Plan.reference == reference) {
     const int32_t s = Mod(r - reference, 12);
@@ -259,8 +258,8 @@ void Noten::PlanScale(int32_t key, const std::array<int, 12>& classes) {
   }
 }
 
-Text Noten::GetChromaNotenName(int32_t r) {
-  return Chroma[ChromaVonMidi(r) % 17].Name;
+Text Noten::GetChromaNotenName(int32_t r, const AskedQuestion& q) {
+  return Chroma[ChromaVonMidi(r, q) % 17].Name;
 }
 
 int32_t Noten::PitchOfPosition(int32_t pos) {

@@ -1,18 +1,16 @@
 #pragma once
-// The feedback face on the light bar: a neutral face always, and over it for 3000 ms after each scored
-// answer the laughing (1) or sad (2) face, fading in over the first 250 ms and out over the last 250.
+// The feedback face on the light bar: where it stands and how long a verdict's face shows. The face
+// state and its end time belong to the scoring; the drawing is views/face_draw.h.
 //
-// Drawn at (HellBalkenX + 20, 140) in canvas pixels, 96 x 96, by the paint routine while the
-// instrument is shown. The face state and its end time (millisecond clock) belong to the scoring and
-// come in as arguments.
+// Canvas pixels, y downwards, at (HellBalkenX + 20, 140); times on the millisecond clock.
 #include <cstdint>
 
 // How long the face shows after a judged answer.
 constexpr int32_t kSmilyMs = 3000;
 
-// The face's place, for the click test that submits an entered answer.
+// The face's place and size (the pictures "SmilyLacht.png" and "SmilyTraurig.png"), for the click
+// test that submits an entered answer. The drawing's test holds the size against the pictures.
 constexpr int kSmilyY = 140;
+constexpr int kSmilyBreit = 96;
+constexpr int kSmilyHoch = 96;
 int SmilyX();
-
-// Leaves the alpha at the face's fade value; what is drawn next sets its own.
-void Smilys(int smily_state, int32_t smily_timer);

@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/paths.h"
-#include "platform/event.h"
-#include "views/exercise_link.h"
-#include "views/pictures.h"
-#include "views/state.h"
-
-namespace {
-
-bool IsEorB(int32_t column) {
-  return column % 7 == 2 || column % 7 == 6;
-}
-
-}  // namespace
-
 KlavierTyp& KlavierTyp::CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name) {
   if (midi <= 47) midi = midi % 12 + 48;
   KlavierTyp& k = Liste.emplace_back();
@@ -47,73 +33,6 @@ void KlavierTyp::CreateKeys() {
   Letzt = static_cast<int32_t>(Liste.size()) - 1;
 }
 
-void KlavierTyp::Create() {
-  CreateKeys();
-  Tastatur = LoadImage(DatenPfad + u"Tastatur4.png");
-  CF = LoadImage(DatenPfad + u"CFdown4.png");
-  EH = LoadImage(DatenPfad + u"EHdown4.png");
-  CIS = LoadImage(DatenPfad + u"SchwarzDown2.png");
-  CF2 = LoadImage(DatenPfad + u"CFdown3.png");
-  EH2 = LoadImage(DatenPfad + u"EHdown3.png");
-  C_only = LoadImage(DatenPfad + u"Clinksdown.png");
-  TastaturSchatten = LoadImage(DatenPfad + u"TastaturSchatten.png");
-}
-
-void KlavierTyp::Draw() {
-  if (AktInstrument != 0) return;
-  SetAlpha(1.0);
-  SetBlend(BlendMode::Alpha);
-  SetColor(1, 1, 1);
-  DrawImage(TastaturSchatten, TastaturX + 41, TastaturY - 1);
-  SetColor(255, 255, 255);
-  DrawImage(Tastatur, TastaturX + 41, TastaturY - 1);
-  for (const KlavierTyp& k : Liste) {
-    if (k.On == 1) k.DrawOne();
-    if (k.Marked == 1) k.DrawOneMark();
-  }
-}
-
-void KlavierTyp::DrawOne() const {
-  const int32_t left = TastaturX + 21 * X;
-  switch (Typ) {
-    case 0:
-      DrawImage(X == 7 ? C_only : CF, left + Xadd - 1, TastaturY + 68);
-      DrawImage(CF2, left + Xadd + 20, TastaturY + 144);
-      break;
-    case 1:
-      DrawImage(EH, left + Xadd - 1, TastaturY + 68);
-      if (IsEorB(X)) {
-        DrawImage(EH2, left + 21, TastaturY + 68);
-      } else {
-        DrawImage(CF2, left + 21, TastaturY + 144);
-      }
-      break;
-    default:
-      DrawImage(CIS, left + Xadd + 3, TastaturY + 68);
-      break;
-  }
-}
-
-void KlavierTyp::DrawOneMark() const {
-  const bool reference = Midi == Marks[0];
-  const int32_t left = TastaturX + 21 * X;
-  SetColor(222, 55, 0);
-  if (Typ == 2) {
-    SetAlpha(reference ? 0.6 : 0.3);
-    DrawRect(left + Xadd + 3, TastaturY + 68, 12, 76);
-  } else {
-    SetAlpha(reference ? 0.4 : 0.2);
-    if (Typ == 0) {
-      DrawRect(left + Xadd + 3, TastaturY + 68, Midi == 36 ? 19 : 12, 76);
-    } else {
-      DrawRect(left + Xadd + 12, TastaturY + 68, IsEorB(X) ? 11 : 9, 76);
-    }
-    DrawRect(left + 4, TastaturY + 144, 19, 50);
-  }
-  SetAlpha(1.0);
-  SetColor(255, 255, 255);
-}
-
 KlavierTyp* KlavierTyp::KeyOf(int32_t r) {
   for (KlavierTyp& k : Liste)
     if (k.Midi == r) return &k;
@@ -130,8 +49,7 @@ void KlavierTyp::DeMarkAll() {
   for (int32_t s = 0; s <= MaxMarks && s < kSlots; ++s) Marks[s] = 0;
 }
 
-void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
-  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
+void KlavierTyp::AddMark(int32_t r, int32_t first, int32_t spiel_mode, bool right_held) {
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   if (first == 1) {
     DeMarkAll();
@@ -142,13 +60,13 @@ void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
   const int32_t m = Marks[0];
   if (r == m) {
     // The reference pressed again: in intervals the answer becomes the unison.
-    if (spiel == 1) {
+    if (spiel_mode == 1) {
       if (Marks[1] != r) MarkMidi(Marks[1], 0);
       Marks[1] = r;
     }
     return;
   }
-  if (spiel == 2 && r < m) return;  // no chord tone below the root
+  if (spiel_mode == 2 && r < m) return;  // no chord tone below the root
   if (slots <= 0) return;
   for (int32_t s = 1; s <= slots; ++s) {
     if (Marks[s] != r) continue;
@@ -180,13 +98,13 @@ void KlavierTyp::AddMark(int32_t r, int32_t first, bool right_held) {
   MarkMidi(r, 1);
 }
 
-void KlavierTyp::EnterMark(int32_t r, bool right_held) {
+void KlavierTyp::EnterMark(int32_t r, int32_t spiel_mode, bool right_held) {
   const int32_t m = Marks[0];
   const int32_t slots = std::min(MaxMarks, kSlots - 1);
   // A marked pitch keeps the ordinary rules (a right press removes it).
   bool marked = false;
   for (int32_t s = 1; s <= slots; ++s) marked |= Marks[s] == r;
-  if (LinkedValue(ExerciseLink::SpielMode) == 2 && r > m && !marked) {
+  if (spiel_mode == 2 && r > m && !marked) {
     for (int32_t s = 1; s <= slots; ++s) {
       if (Marks[s] == 0 || std::abs(Marks[s] - r) != 1) continue;
       if (Marks[s] != m) MarkMidi(Marks[s], 0);
@@ -195,5 +113,5 @@ void KlavierTyp::EnterMark(int32_t r, bool right_held) {
       return;
     }
   }
-  AddMark(r, 0, right_held);
+  AddMark(r, 0, spiel_mode, right_held);
 }

@@ -1,21 +1,22 @@
 #pragma once
-// The on-screen piano: 37 keys (relative pitch 0 to 36, MIDI notes 48 to 84) drawn on the main canvas
-// and pressed with the mouse, and the entered answers every instrument shares: the marks (which keys
-// carry a mark, which is the question's given note) and the entered pitch of each staff note.
+// The on-screen piano: 37 keys (relative pitch 0 to 36, MIDI notes 48 to 84) pressed with the mouse,
+// and the entered answers every instrument shares: the marks (which keys carry a mark, which is the
+// question's given note) and the entered pitch of each staff note. Nothing here draws: the keyboard's
+// pictures and drawing are views/klavier_draw.h.
 //
 // Units: canvas pixels (y downwards); key columns are 21 px wide, column c starting at
 // TastaturX + 21 c; white keys fill columns 7 (pitch 0) to 28 (pitch 36), a black key carries the
 // column of the white key to its left.
 //
 // GUI thread only: the tick calls Check with the frame's press on every tick while the piano is the
-// chosen instrument (shown or not), the paint routine calls Draw while the instrument is shown, and the
-// monochord, the MIDI input, the staff and the exercises mark keys and carry entries to the staff.
+// chosen instrument (shown or not), and the monochord, the MIDI input, the staff and the exercises
+// mark keys and carry entries to the staff.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/text.h"
-#include "platform/draw.h"
+#include "views/asked.h"
 #include "views/press.h"
 
 class KlavierTyp {
@@ -28,11 +29,10 @@ class KlavierTyp {
   int32_t On = 0;    // 1 while held by the mouse
   int32_t Marked = 0;
 
-  void DrawOne() const;
-  void DrawOneMark() const;
   // Tests the key against the mouse at loc_x, loc_y (locMausX, locMausY) and takes a new press; the
-  // hit is reported through Erfolg. right_held: the press holds the right button.
-  int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held);
+  // hit is reported through Erfolg. right_held: the press holds the right button; spiel_mode: the
+  // theme whose rules the entered mark follows.
+  int CheckOne(int32_t loc_x, int32_t loc_y, bool right_held, int32_t spiel_mode);
 
   static constexpr int kSlots = 19;
   // Keys below A under middle C are never marked: the staff and the answers start there.
@@ -51,13 +51,6 @@ class KlavierTyp {
   static inline int32_t LastMidi = 0;
   // Index in Liste of the key pressed last; the top C until the first press.
   static inline int32_t Letzt = 36;
-  static inline Image* Tastatur = nullptr;  // "Tastatur4.png", the keyboard released
-  static inline Image* CF = nullptr;        // upper part of a pressed C or F
-  static inline Image* EH = nullptr;        // upper part of a pressed D, E, G, A or B
-  static inline Image* CIS = nullptr;       // a pressed black key
-  static inline Image* CF2 = nullptr;       // right-edge strip of the lower part of C, D, F, G, A
-  static inline Image* EH2 = nullptr;       // right-edge strip of a pressed E or B
-  static inline Image* C_only = nullptr;    // the pressed lowest C, which has no key to its left
 
   // Answer mark slots in use: 1 for an interval, 3 for a chord, 0 for a melody.
   static inline int32_t MaxMarks = 0;
@@ -67,39 +60,39 @@ class KlavierTyp {
   // unfilled slot holds 1000 + k, above every pitch.
   static inline std::array<int32_t, kSlots> MidiListe{};
 
-  // Start-up: the 37 keys, the seven key pictures and the shadow picture.
-  static void Create();
-  // Only the keys, for what runs without pictures.
+  // The 37 keys; start-up makes them with the pictures (PianoDrawing::Create).
   static void CreateKeys();
   // Appends a key; a MIDI note of 47 or less is folded into 48 to 59 first.
   static KlavierTyp& CreateOne(int32_t x, int32_t xadd, int32_t typ, int32_t midi, const Text& name);
-  static void Draw();
-  // The mouse test of the press, once per tick.
-  static void Check(const Press& press);
+  // The mouse test of the press, once per tick; a key entered is marked and written by the rules of
+  // the question q.
+  static void Check(const Press& press, const AskedQuestion& q);
 
   // --- Marks and their transfer to the staff -------------------------------------------------
-  // first 1: the reference mark; 0: an answer mark by the rules of the current theme. right_held:
-  // the press that enters r holds the right button, which takes the mark off a pitch marked already;
-  // the marks a question sets up come with no press.
-  static void AddMark(int32_t r, int32_t first, bool right_held = false);
+  // first 1: the reference mark; 0: an answer mark by the rules of the theme spiel_mode (SpielMode).
+  // right_held: the press that enters r holds the right button, which takes the mark off a pitch
+  // marked already; the marks a question sets up come with no press.
+  static void AddMark(int32_t r, int32_t first, int32_t spiel_mode, bool right_held = false);
   // A pitch entered on an instrument (key, fret, MIDI note) as an answer mark. In the chord theme a
   // pitch a semitone from an answer mark takes that mark's place: no chord asks two tones a semitone
   // apart, so the neighbour of a marked key mends a slip instead of adding a tone. Otherwise AddMark.
-  static void EnterMark(int32_t r, bool right_held);
+  static void EnterMark(int32_t r, int32_t spiel_mode, bool right_held);
   static void DeMarkAll();
   static void MarkMidi(int32_t r, int32_t flag);
-  static void PianoMidiToNoten();
-  // Intervals and chords: the marked keys, in ascending order, onto the staff.
-  static void MarkedPianoMidiToNoten();
-  // Melodies: the key just entered onto the staff note under check, which then moves on.
-  static void ThisPianoToNoten();
+  static void PianoMidiToNoten(const AskedQuestion& q);
+  // Intervals and chords: the marked keys, in ascending order, onto the staff after the question's
+  // first note.
+  static void MarkedPianoMidiToNoten(const AskedQuestion& q);
+  // Melodies: the key just entered onto the staff note under check, which then moves on within the
+  // melody's notes.
+  static void ThisPianoToNoten(const AskedQuestion& q);
   // The key of pitch r, found by search; nullptr when no key has that pitch.
   static KlavierTyp* KeyOf(int32_t r);
   // What a new entry (key, fret or MIDI note) does beside its marking: it sounds at once for 500 ms
   // and ends the red circles of an answer already judged.
   static void SoundAndClearErrors(int32_t r);
-  // The dispatch of an entered pitch to the staff by theme.
-  static void EnteredToNoten();
+  // The dispatch of an entered pitch to the staff by the question's theme.
+  static void EnteredToNoten(const AskedQuestion& q);
 };
 // Defined after the class: the list holds the class itself, complete only here.
 inline std::vector<KlavierTyp> KlavierTyp::Liste;

@@ -5,25 +5,24 @@
 
 #include "sound/clock.h"
 #include "sound/sound.h"
-#include "views/exercise_link.h"
 #include "views/klavier.h"
 #include "views/noten.h"
 
-int KlavierTyp::CheckOne(int32_t loc_x, int32_t loc_y, bool right_held) {
+int KlavierTyp::CheckOne(int32_t loc_x, int32_t loc_y, bool right_held, int32_t spiel_mode) {
   const bool hit = Typ == 2 ? 21 * X + Xadd < loc_x && loc_x < 21 * X + Xadd + 14 && loc_y < 76
                             : 21 * X < loc_x && loc_x < 21 * X + 21 && loc_y < 126;
   if (!hit) return 0;
   Erfolg = 1;
   if (On == 1) return 0;
   On = 1;
-  EnterMark(Midi, right_held);
+  EnterMark(Midi, spiel_mode, right_held);
   Letzt = static_cast<int32_t>(this - Liste.data());
   LastMidi = Midi;
   SoundAndClearErrors(Midi);
   return 0;
 }
 
-void KlavierTyp::Check(const Press& press) {
+void KlavierTyp::Check(const Press& press, const AskedQuestion& q) {
   if (Liste.empty()) return;
   KlavierTyp& last = Liste[Letzt];
   Erfolg = last.On;
@@ -39,13 +38,13 @@ void KlavierTyp::Check(const Press& press) {
   LastMidi = -1;
   if (y - TastaturY >= 67) {
     for (KlavierTyp& k : Liste) {
-      k.CheckOne(locMausX, locMausY, press.MausRechts != 0);
+      k.CheckOne(locMausX, locMausY, press.MausRechts != 0, q.spiel_mode);
       if (Erfolg == 1) break;
     }
     if (Erfolg == 1) {
       for (std::size_t i = 0; i < Liste.size(); ++i)
         if (static_cast<int32_t>(i) != Letzt) Liste[i].On = 0;
-      if (LastMidi >= kLowestMarked) EnteredToNoten();
+      if (LastMidi >= kLowestMarked) EnteredToNoten(q);
     }
   }
   if (Erfolg == 0) {
@@ -58,8 +57,8 @@ void KlavierTyp::Check(const Press& press) {
   }
 }
 
-void KlavierTyp::MarkedPianoMidiToNoten() {
-  const int32_t first = LinkedValue(ExerciseLink::ErsterTon);
+void KlavierTyp::MarkedPianoMidiToNoten(const AskedQuestion& q) {
+  const int32_t first = q.erster_ton;
   MidiListe[0] = 0;
   for (int32_t k = 1; k < kSlots; ++k) MidiListe[k] = 1000 + k;
   int32_t n = 0;
@@ -73,31 +72,30 @@ void KlavierTyp::MarkedPianoMidiToNoten() {
   for (const KlavierTyp& k : Liste)
     if (k.Marked == 1 && k.Midi % 12 == pc && n < kSlots - 1) MidiListe[++n] = k.Midi;
   for (int32_t j = 0; j <= n && j < static_cast<int32_t>(Noten::Liste.size()); ++j)
-    Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+    Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j], q), 0);
 }
 
-void KlavierTyp::ThisPianoToNoten() {
-  const int32_t count = std::min(LinkedValue(ExerciseLink::AnzahlNoten), kSlots);
+void KlavierTyp::ThisPianoToNoten(const AskedQuestion& q) {
+  const int32_t count = std::min(q.anzahl_noten, kSlots);
   if (Noten::WoCheck < 0 || Noten::WoCheck >= kSlots) Noten::WoCheck = 0;
   MidiListe[Noten::WoCheck] = LastMidi;
   // A melody of no notes has no next position: stay at the first.
   Noten::WoCheck = count > 0 ? (Noten::WoCheck + 1) % count : 0;
   for (int32_t j = 1; j < count && MidiListe[j] < 1000; ++j) {
     if (MidiListe[j] != 0 && j < static_cast<int32_t>(Noten::Liste.size()))
-      Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j]), 0);
+      Noten::Liste[j].ChangeOne(Noten::ChromaVonMidi(MidiListe[j], q), 0);
   }
 }
 
-void KlavierTyp::PianoMidiToNoten() {
-  if (LastMidi >= kLowestMarked) EnteredToNoten();
+void KlavierTyp::PianoMidiToNoten(const AskedQuestion& q) {
+  if (LastMidi >= kLowestMarked) EnteredToNoten(q);
 }
 
-void KlavierTyp::EnteredToNoten() {
-  const int32_t spiel = LinkedValue(ExerciseLink::SpielMode);
-  if (spiel == 1 || spiel == 2) {
-    MarkedPianoMidiToNoten();
-  } else if (spiel == 3) {
-    ThisPianoToNoten();
+void KlavierTyp::EnteredToNoten(const AskedQuestion& q) {
+  if (q.spiel_mode == 1 || q.spiel_mode == 2) {
+    MarkedPianoMidiToNoten(q);
+  } else if (q.spiel_mode == 3) {
+    ThisPianoToNoten(q);
   }
 }
 

@@ -9,11 +9,11 @@
 // y TastaturY + 10 to + 88.
 //
 // GUI thread only: the tick calls Check with the frame's press on every tick while the monochord is
-// the chosen instrument and CheckFromExternesMidi after each MIDI poll; the paint routine calls Draw
-// while the instrument shows.
+// the chosen instrument, and CheckFromExternesMidi with each message a MIDI poll brought. The board's
+// pictures and drawing are views/monochord_draw.h.
 #include <cstdint>
 
-#include "platform/draw.h"
+#include "views/asked.h"
 #include "views/press.h"
 
 struct MonoChord {
@@ -22,18 +22,15 @@ struct MonoChord {
   static inline int32_t MonoBreit = 22;  // one fret column, one semitone
   // The mark of pitch r starts at TastaturX + MonoOffX + r * MonoBreit, 4 px into its column.
   static inline int32_t MonoOffX = -163;
-  static inline Image* Tastatur = nullptr;  // "MonoChord.png", 682 x 110
-  static inline Image* Saite = nullptr;     // "MonoSaite.png", 656 x 5
   static constexpr int32_t NOTE_ON_TYP = 9;
 
-  static void Create();
-  // erster_ton: the current question's first note, whose mark is drawn stronger.
-  static void Draw(int32_t erster_ton);
-  static void DrawOneMark(int32_t r, int32_t erster_ton);
   // The mouse test of the press: one pitch per press, re-armed on release or on leaving the board.
-  static void Check(const Press& press);
-  // Takes the next incoming MIDI message; a note-on of velocity 2 or more is entered as a fret press.
-  // right_held: the main canvas's right button is down, so a played pitch marked already loses its
-  // mark as under a right press.
-  static void CheckFromExternesMidi(bool right_held);
+  // q: the question being asked, whose rules the entered pitch follows.
+  static void Check(const Press& press, const AskedQuestion& q);
+  // One incoming MIDI message, as the tick takes it from the MIDI input (its type, status byte >> 4,
+  // and its two data bytes); a note-on of velocity 2 or more is entered as a fret press. right_held:
+  // the main canvas's right button is down, so a played pitch marked already loses its mark as under
+  // a right press.
+  static void CheckFromExternesMidi(int32_t typ, int32_t note, int32_t volume, bool right_held,
+                                    const AskedQuestion& q);
 };

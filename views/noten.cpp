@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "core/paths.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
-#include "views/exercise_link.h"
 #include "views/klavier.h"
-#include "views/pictures.h"
 
 namespace {
 
@@ -45,14 +42,13 @@ void Noten::ChangeOne(int32_t pos, int32_t lang) {
   if (BildNr != 2 && Y > 12) BildNr += 1;
 }
 
-void Noten::CreateIt(int32_t x, int32_t y, int32_t w, int32_t h) {
+void Noten::CreateIt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton) {
   LadeChroma();
-  NotenBild = LoadAnimImage(DatenPfad + u"Noten.png", 60, 140, 0, 18);
   Liste.clear();
-  ChangeWindow(x, y, w, h);
+  ChangeWindow(x, y, w, h, erster_ton);
 }
 
-void Noten::ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
+void Noten::ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton) {
   FensterX = x;
   FensterY = y;
   FensterB = w;
@@ -64,7 +60,7 @@ void Noten::ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   NotenBreit = (w - 60) * 2;
   SchreibX = NOTEN_X;
   WoCheck = 0;
-  KlavierTyp::MidiListe[0] = LinkedValue(ExerciseLink::ErsterTon);
+  KlavierTyp::MidiListe[0] = erster_ton;
   // An empty window holds no question: until the next one, notes follow the key.
   Plan = {};
 }
@@ -78,14 +74,13 @@ void Noten::CreateOne(int32_t pos, int32_t lang) {
   Liste.push_back(n);
 }
 
-void Noten::ResetAll(int32_t n, int32_t pos, int32_t lang) {
+void Noten::ResetAll(int32_t n, int32_t pos, int32_t lang, int32_t erster_ton) {
   Liste.clear();
   NotenBreit = static_cast<int32_t>(static_cast<float>(FensterB - 60) / (static_cast<float>(n) + 0.5f));
   SchreibX = NOTEN_X;
   for (int32_t k = 0; k < n; ++k) CreateOne(pos, lang);
   WoCheck = 0;
-  const int32_t first = LinkedValue(ExerciseLink::ErsterTon);
-  for (int32_t k = 0; k <= n && k < KlavierTyp::kSlots; ++k) KlavierTyp::MidiListe[k] = first;
+  for (int32_t k = 0; k <= n && k < KlavierTyp::kSlots; ++k) KlavierTyp::MidiListe[k] = erster_ton;
 }
 
 void Noten::ChangeOneAtPos(int32_t k, int32_t pos) {
@@ -102,11 +97,11 @@ void Noten::ErrorCheckAn(int32_t k) {
   Liste[k - 1].ErrorCheck = 1;
 }
 
-void Noten::SetPianoFromNotes(bool right_held) {
+void Noten::SetPianoFromNotes(int32_t spiel_mode, bool right_held) {
   for (KlavierTyp& key : KlavierTyp::Liste) key.Marked = 0;
   for (int32_t s = 0; s <= KlavierTyp::MaxMarks && s < KlavierTyp::kSlots; ++s) KlavierTyp::Marks[s] = 0;
   for (std::size_t i = 0; i < Liste.size(); ++i)
-    KlavierTyp::AddMark(PitchOfPosition(Liste[i].ChromaPos), i == 0 ? 1 : 0, right_held);
+    KlavierTyp::AddMark(PitchOfPosition(Liste[i].ChromaPos), i == 0 ? 1 : 0, spiel_mode, right_held);
 }
 
 void Noten::PlayNotenFenster() {
@@ -115,7 +110,8 @@ void Noten::PlayNotenFenster() {
     QueuePitch(ClockAdd(now, 500 * static_cast<int32_t>(k)), PitchOfPosition(Liste[k].ChromaPos), 80, 375);
 }
 
-void Noten::ChangeOneAtMaus(const Press& press, int32_t spiel_mode) {
+void Noten::ChangeOneAtMaus(const Press& press, const AskedQuestion& q) {
+  const int32_t spiel_mode = q.spiel_mode;
   const int32_t mx = press.MausX, my = press.MausY;
   const bool in_band = press.MausLinks != 0 && mx >= FensterX && mx <= FensterX + FensterB &&
                        my >= FensterY + 21 && my <= FensterY + FensterH - 22;
@@ -154,52 +150,13 @@ void Noten::ChangeOneAtMaus(const Press& press, int32_t spiel_mode) {
   const int32_t row = (NotenY - my + 170) / 4 + 17;
   if (row < 0) return;
   const int32_t o = row / 17, j = row % 17;
-  const int32_t pos = ChromaVonMidi(Chroma[j].Midi) + 17 * o;
+  const int32_t pos = ChromaVonMidi(Chroma[j].Midi, q) + 17 * o;
   const int32_t p = Chroma[j].Midi + 12 * o;
   Noten& note = Liste[hit];
   if (pos == note.ChromaPos) return;
   if (spiel_mode == 2 && p < KlavierTyp::MidiListe[0]) return;
   note.ChangeOne(pos, 0);
-  SetPianoFromNotes(press.MausRechts != 0);
+  SetPianoFromNotes(spiel_mode, press.MausRechts != 0);
   if (WoCheck < KlavierTyp::kSlots) KlavierTyp::MidiListe[WoCheck] = p;
   QueuePitch(MillisecondClock(), p, 40, 500);
-}
-
-void Noten::Draw() {
-  // The paper's cross-fade may have left its alpha: the staff is opaque.
-  SetAlpha(1.0);
-  SetBlend(BlendMode::Alpha);
-  SetColor(1, 1, 1);
-  DrawSubImageRect(TastaturSchatten, FensterX + FensterB + 1, FensterY + 1, 100, 250, 620, 0, 80, 250);
-  DrawSubImageRect(TastaturSchatten, FensterX + 1, FensterY + 201, FensterB, 50, 0, 200, FensterB, 50);
-  SetColor(255, 245, 235);
-  DrawRect(FensterX, FensterY, FensterB, FensterH);
-  SetViewport(FensterX + 2, FensterY + 2, FensterB - 4, FensterH - 4);
-  SetColor(200, 240, 200);
-  DrawRect(NotenX + NOTEN_X + WoCheck * NotenBreit, NotenY + 10, NotenBreit, FensterH);
-  SetColor(55, 55, 55);
-  for (const Noten& n : Liste) n.DrawOne();
-  DrawImage(NotenBild, NotenX, NotenY + 43, 0);
-  SetAlpha(1.0);
-  for (int32_t step = 9; step <= 17; step += 2) DrawRect(NotenX, NotenY + 240 - 10 * step, FensterB - 30, 1);
-  ResetViewport();
-}
-
-void Noten::DrawOne() const {
-  if (ErrorCheck == 1) {
-    SetColor(250, 160, 160);
-    DrawOval(NotenX + X - 10, NotenY - 10 * Y + 219, 46, 46);
-  }
-  SetColor(1, 1, 1);
-  if (VorZeichen > 0) DrawImage(NotenBild, NotenX + X - 25, NotenY - 10 * Y + 170, 8 + VorZeichen);
-  DrawImage(NotenBild, NotenX + X, NotenY - 10 * Y + 171, BildNr);
-  DrawHilfsLinien();
-  SetAlpha(1.0);
-}
-
-void Noten::DrawHilfsLinien() const {
-  const bool whole = BildNr == 2;
-  const int32_t x = NotenX + X - (whole ? 5 : 8), w = whole ? 50 : 40;
-  for (int32_t step = 7; step >= Y; step -= 2) DrawRect(x, NotenY + 240 - 10 * step, w, 1);
-  for (int32_t step = 19; step <= Y; step += 2) DrawRect(x, NotenY + 240 - 10 * step, w, 1);
 }

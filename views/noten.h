@@ -1,21 +1,21 @@
 #pragma once
 // The staff: a framed window on the main canvas with a treble staff and the written notes of the
-// current question or answer, and the spelling of pitches as notes.
+// current question or answer, and the spelling of pitches as notes. Nothing here draws: the note
+// picture and the drawing are views/noten_draw.h.
 //
 // Units: canvas pixels (y downwards); pitches are relative pitches (0 = MIDI note 48, 12 = middle C).
 // A written position is 17 x octave + spelling index (0 = the C of pitch 0, 17 = middle C); a staff
 // step is 7 x octave + letter (7 = middle C; the five lines are steps 9, 11, 13, 15, 17).
 //
-// Called on the GUI thread only: the paint routine draws and edits (Draw, ChangeOneAtMaus with the
-// frame's press), the tick's
-// instrument checks and the exercises rewrite notes. CreateIt runs once at start-up before the first
-// paint and before anything spells a note.
+// Called on the GUI thread only: the paint routine edits (ChangeOneAtMaus with the frame's press) after
+// drawing, the tick's instrument checks and the exercises rewrite notes. CreateIt runs once at
+// start-up before the first paint and before anything spells a note.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/text.h"
-#include "platform/draw.h"
+#include "views/asked.h"
 #include "views/chroma.h"
 #include "views/press.h"
 
@@ -32,8 +32,6 @@ class Noten {
   // Rewrites the note at a written position; lang 0 keeps the length. A note already at pos keeps
   // everything, its length included.
   void ChangeOne(int32_t pos, int32_t lang);
-  void DrawOne() const;
-  void DrawHilfsLinien() const;
 
   static constexpr int NOTEN_X = 60;  // left margin of the note area, relative to NotenX
 
@@ -50,9 +48,6 @@ class Noten {
   static inline int32_t FensterB = 0;
   static inline int32_t FensterX = 0;
   static inline int32_t FensterY = 0;
-  // "Noten.png": 18 frames of 60 x 140; 0 treble clef, 2 whole, 3/4 half up/down, 5/6 quarter, 7/8
-  // eighth, 9 sharp, 10 flat. Heads sit 69 px below the frame top.
-  static inline Image* NotenBild = nullptr;
   static inline std::array<ChromaTyp, 17> Chroma{};
 
   // --- Spelling ------------------------------------------------------------------------------
@@ -60,14 +55,14 @@ class Noten {
   // built-in spellings, so the spelling search never runs past its table.
   static void LadeChroma();
   static const std::array<ChromaTyp, 17>& BuiltInChroma();
-  // The written position of pitch r in the current key (the lesson's key note in melodies, else the
-  // question's first note, read now): a black key is written flat when the key's flat list names it.
-  // A negative r gives 0.
-  static int32_t ChromaVonMidi(int32_t r);
+  // The written position of pitch r in the key of the question q (the lesson's key note in melodies,
+  // else the question's first note), or by the spelling plan made for q: a black key is written flat
+  // when the key's flat list names it. A negative r gives 0.
+  static int32_t ChromaVonMidi(int32_t r, const AskedQuestion& q);
   // The key's flat list, two-digit pitch classes separated by "|"; "" outside 0 to 10.
   static Text GetSkalaString(int32_t key);
-  // The name token of r's spelling in the current key ("{{TON_2}}" for a D flat).
-  static Text GetChromaNotenName(int32_t r);
+  // The name token of r's spelling for the question q ("{{TON_2}}" for a D flat).
+  static Text GetChromaNotenName(int32_t r, const AskedQuestion& q);
 
   // The question builders' spelling plans (SpellingPlan in views/chroma.h), made once the question's
   // notes are set and before the staff is laid out; ChromaVonMidi follows the plan while its theme
@@ -93,28 +88,29 @@ class Noten {
   static int32_t StepOfPosition(int32_t pos);
 
   // --- The staff window --------------------------------------------------------------------
-  // Start-up: the spellings, the note picture, then the window set-up.
-  static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h);
-  // Places the window, empties it and puts the question's first note into the entered-pitch list.
-  static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h);
-  // Replaces the notes by n notes at one written position, spaced across the window.
-  static void ResetAll(int32_t n, int32_t pos, int32_t lang);
+  // Start-up: the spellings, then the window set-up (the note picture: StaffDrawing::Create).
+  static void CreateIt(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton);
+  // Places the window, empties it and puts the question's first note (erster_ton) into the
+  // entered-pitch list.
+  static void ChangeWindow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t erster_ton);
+  // Replaces the notes by n notes at one written position, spaced across the window; the entered
+  // pitches of those notes start at the question's first note (erster_ton).
+  static void ResetAll(int32_t n, int32_t pos, int32_t lang, int32_t erster_ton);
   static void CreateOne(int32_t pos, int32_t lang);
   // Note k counted from 0; nothing when there is none.
   static void ChangeOneAtPos(int32_t k, int32_t pos);
   // The mouse editing by the press; the paint routine calls it after Draw while the staff is shown.
-  // spiel_mode: the current theme (SpielMode), which decides what a press on the given note and a
-  // note below a chord's root do.
-  static void ChangeOneAtMaus(const Press& press, int32_t spiel_mode);
-  // The piano marks derived anew from the written notes, entered as by a press that holds the right
-  // button or not (right_held).
-  static void SetPianoFromNotes(bool right_held);
+  // q: the question being asked, whose theme decides what a press on the given note and a note below
+  // a chord's root do, and which spells the notes written.
+  static void ChangeOneAtMaus(const Press& press, const AskedQuestion& q);
+  // The piano marks derived anew from the written notes by the rules of the theme (spiel_mode),
+  // entered as by a press that holds the right button or not (right_held).
+  static void SetPianoFromNotes(int32_t spiel_mode, bool right_held);
   // Every note, 500 ms apart.
   static void PlayNotenFenster();
   static void AllErrorChecksOff();
   // Note k counted from 1; nothing when there is none.
   static void ErrorCheckAn(int32_t k);
-  static void Draw();
 };
 // Defined after the class: the list holds the class itself, complete only here.
 inline std::vector<Noten> Noten::Liste;

@@ -1,4 +1,4 @@
-#include "views/score.h"
+#include "views/score_draw.h"
 
 #include <algorithm>
 #include <cmath>

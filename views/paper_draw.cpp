@@ -1,4 +1,4 @@
-#include "views/paper.h"
+#include "views/paper_draw.h"
 
 #include <cstddef>
 
