@@ -9,7 +9,7 @@
 // give the answer buttons their labels, solutions and active flags; the paint routine draws them on
 // every frame (views/buttons_draw.h). Whatever the exercise state decides (adjust mode or practise)
 // and the press (views/press.h) come in as arguments; nothing here reads them. Nothing here draws
-// either: a button's size is its picture's, kept below as a constant the drawing checks.
+// either: a button's size is its picture's, kept below as a constant.
 //
 // Called from the GUI thread only: start-up creates the buttons once, before the first layout; they
 // live for the whole run and are never removed.
@@ -21,7 +21,7 @@
 
 // The sizes of the answer buttons' picture ("ButtonM.png") and the control buttons' ("ButtonHoch.png"):
 // the hit tests and the answer column's layout use them, never a loaded picture, so a verdict does not
-// depend on the drawing. The drawing's test holds them against the pictures it loads.
+// depend on the drawing. A test of the started program holds them against the pictures it loaded.
 inline constexpr int kAnswerButtonBreit = 187;
 inline constexpr int kAnswerButtonHoch = 44;
 inline constexpr int kControlButtonBreit = 126;

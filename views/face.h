@@ -9,7 +9,8 @@
 constexpr int32_t kSmilyMs = 3000;
 
 // The face's place and size (the pictures "SmilyLacht.png" and "SmilyTraurig.png"), for the click
-// test that submits an entered answer. The drawing's test holds the size against the pictures.
+// test that submits an entered answer. A test of the started program holds the size against the
+// pictures it loaded.
 constexpr int kSmilyY = 140;
 constexpr int kSmilyBreit = 96;
 constexpr int kSmilyHoch = 96;

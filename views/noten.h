@@ -99,7 +99,7 @@ class Noten {
   static void CreateOne(int32_t pos, int32_t lang);
   // Note k counted from 0; nothing when there is none.
   static void ChangeOneAtPos(int32_t k, int32_t pos);
-  // The mouse editing by the press; the paint routine calls it after Draw while the staff is shown.
+  // The mouse editing by the press; the paint routine calls it after drawing the staff while it shows.
   // q: the question being asked, whose theme decides what a press on the given note and a note below
   // a chord's root do, and which spells the notes written.
   static void ChangeOneAtMaus(const Press& press, const AskedQuestion& q);
