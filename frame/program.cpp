@@ -31,6 +31,7 @@
 #include "platform/midi_port.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/klavier.h"
@@ -74,6 +75,8 @@ void ProgrammStart() {
   gui::StartApplication(u"Kelvo");
 
   RegisterDataArchive();
+  // The queue plays on them from the first tick and menu action on.
+  SoundTyp::Devices.Install(SystemSoundDevices());
   SetDataReader(
       [](const std::u16string& name, std::string& bytes) { return Stream::ReadBytes(name, bytes); });
   AppTitle = u"Kelvo";
@@ -128,6 +131,7 @@ void ProgrammStart() {
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
   Parameter::Host.Require();
+  SoundTyp::Devices.Require();
   SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
   // Everything the start reads from the archive is in by now; an instrument loaded later reads its

@@ -490,9 +490,9 @@ TEST_F(AnswerTest, TopRowButtons) {
   for (int id : {30, 31}) {
     SCOPED_TRACE(id);
     SoundTyp::SoundListe.clear();
-    SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
-    SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
-    SoundTyp::AddSound(now + 300, 61, 1, 0, 0, 0, AudioChannel{}, 0.5f);
+    SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, SoundChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 300, 61, 1, 0, 0, 0, SoundChannel{}, 0.5f);
     ClickButton(id);
     bool next = false, old_note = false, ending = false;
     for (const QueuedEntry& e : QueuedEntries()) {

@@ -13,6 +13,7 @@
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "platform/daten.h"
+#include "silent_sound_devices.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
@@ -26,6 +27,7 @@ class ExerciseTest : public ::testing::Test {
     home_ = std::make_unique<FreshHome>();
     RegisterDataArchive();
     SetMillisecondClockForTest([this] { return now; });
+    InstallSilentSoundDevices();
     SeedRandom(12345);
     SoundTyp::SoundListe.clear();
     SpielMode = 0;
