@@ -50,6 +50,13 @@ class DialogHost final : public SettingsHost {
   void ChangeWindowTitle() override { ::ChangeWindowTitle(); }
 };
 
+// The queue's messages start the next question of the theme and re-enable the control buttons.
+class QueueMessages final : public SoundQueueClient {
+ public:
+  void NextQuestion() override { AskNewQuestion(0); }
+  void EnableControls() override { SchalteMenus(0); }
+};
+
 }  // namespace
 
 Text StartTimeText(long long seconds_since_epoch) {
@@ -125,13 +132,14 @@ void ProgrammStart() {
   MonoChord::Create();
   InstrumentSetting.Apply();
   LinkViewsToExercise();
-  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
-  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+  static QueueMessages queue_messages;
+  SoundTyp::Client.Install(queue_messages);
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
   Parameter::Host.Require();
   SoundTyp::Devices.Require();
+  SoundTyp::Client.Require();
   SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
   // Everything the start reads from the archive is in by now; an instrument loaded later reads its

@@ -178,10 +178,10 @@ void SoundTyp::SpielKlang() {
 void ExecuteMessage(int32_t message) {
   switch (message) {
     case SoundTyp::kEnableControls:
-      if (SoundTyp::EnableControlsHandler) SoundTyp::EnableControlsHandler();
+      SoundTyp::Client->EnableControls();
       break;
     case SoundTyp::kNextQuestion:
-      if (SoundTyp::NextQuestionHandler) SoundTyp::NextQuestionHandler();
+      SoundTyp::Client->NextQuestion();
       break;
     default:
       break;

@@ -16,12 +16,23 @@
 // (sound/devices.h); it links no device library.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 
 #include "core/installed.h"
 #include "sound/devices.h"
+
+// What the queue's messages ask of the layers above it, installed once by the start-up
+// (SoundTyp::Client). Called from the tick's walk, after the entry's sound; a call may queue and drop
+// entries.
+class SoundQueueClient {
+ public:
+  virtual ~SoundQueueClient() = default;
+  // Message 3: choose and play the next question of the current theme.
+  virtual void NextQuestion() = 0;
+  // Message 5: re-enable the control buttons.
+  virtual void EnableControls() = 0;
+};
 
 class SoundTyp {
  public:
@@ -53,13 +64,9 @@ class SoundTyp {
   // slots 37 to 98 stay empty.
   static inline std::array<std::shared_ptr<const InstrumentSample>, 99> Audio;
   // The sampled device and the MIDI port, installed once by the start-up (tests: their own).
-  static inline Installed<SoundDevices> Devices{"the sound queue's devices"};
-
-  // Queue messages reach the exercises through these, registered at start-up: message 3 chooses and
-  // plays the next question of the current theme (the handler looks at the theme), message 5
-  // re-enables the control buttons. Unset handlers do nothing.
-  static inline std::function<void()> NextQuestionHandler;
-  static inline std::function<void()> EnableControlsHandler;
+  static inline Installed<SoundDevices> Devices{"the sound queue's device interface"};
+  // Where queue messages 3 and 5 go, installed once by the start-up (tests: their own).
+  static inline Installed<SoundQueueClient> Client{"the sound queue's client"};
 
   // 1 while any entry of any kind is pending.
   static int IsBussy();

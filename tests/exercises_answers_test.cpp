@@ -582,7 +582,7 @@ TEST_F(AnswerTest, ALeftClickOnAChordButtonPlaysOnlyTheRightQuestionChord) {
 // The chord help plays for six seconds; Next, Help and Repeat wait for its message 5.
 TEST_F(AnswerTest, ChordHelpLocksNextHelpAndRepeatUntilItHasPlayed) {
   ChordQuestion(12, 16, 19, 24);
-  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+  QueueMessages().enable_controls = [] { SchalteMenus(0); };
   ClickButton(33);
   for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 0) << id;
   now += 5990;
@@ -591,7 +591,7 @@ TEST_F(AnswerTest, ChordHelpLocksNextHelpAndRepeatUntilItHasPlayed) {
   now += 20;
   SoundTyp::CheckListe();
   for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 1) << id;
-  SoundTyp::EnableControlsHandler = {};
+  QueueMessages().enable_controls = {};
 }
 
 }  // namespace

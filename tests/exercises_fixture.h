@@ -13,6 +13,7 @@
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "platform/daten.h"
+#include "queue_messages.h"
 #include "silent_sound_devices.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
@@ -28,6 +29,7 @@ class ExerciseTest : public ::testing::Test {
     RegisterDataArchive();
     SetMillisecondClockForTest([this] { return now; });
     InstallSilentSoundDevices();
+    InstallQueueMessages();
     SeedRandom(12345);
     SoundTyp::SoundListe.clear();
     SpielMode = 0;

@@ -32,6 +32,7 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "queue_messages.h"
 #include "sound/clock.h"
 #include "sound/devices_system.h"
 #include "sound/midi.h"
@@ -500,7 +501,10 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   ASSERT_EQ(AudioViaMidi, 0);
   HeldClock clock(ClockAdd(MillisecondClock(), 1000));
   int enabled = 0;
-  SoundTyp::EnableControlsHandler = [&] { ++enabled; };
+  SoundQueueClient& program = *SoundTyp::Client;
+  TestQueueClient& messages = InstallQueueMessages();
+  messages.next_question = [&program] { program.NextQuestion(); };
+  messages.enable_controls = [&] { ++enabled; };
   SoundTyp::SoundListe.clear();
   const int32_t due = ClockAdd(clock.now, 100);
   // MIDI note 60 for half a second, then the re-enable of the control buttons.
@@ -528,7 +532,7 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   EXPECT_EQ(SoundTyp::SoundListe.size(), 19u);
   EXPECT_NEAR(AudioOut::Volume(channel), 0.9 * 80.0 / 127.0, 1e-6);
 
-  SoundTyp::EnableControlsHandler = {};
+  SoundTyp::Client.Install(program);
   SoundTyp::SoundListe.clear();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/daten.h"
 #include "platform/ogg_decode.h"
+#include "queue_messages.h"
 #include "sound/clock.h"
 #include "sound/devices_system.h"
 #include "sound/output.h"
@@ -171,7 +172,7 @@ TEST(SoundAudioDeathTest, WithoutAnOutputDeviceTheQueueRunsSilentlyAndSaysSoOnce
         ReloadAudioSounds(u"Piano");
         int32_t now = 1000;
         SetMillisecondClockForTest([&] { return now; });
-        SoundTyp::EnableControlsHandler = [&] { now += 100000; };
+        InstallQueueMessages().enable_controls = [&] { now += 100000; };
         SoundTyp::AddSound(1000, 48, 1, 80, 500, 5, SoundChannel{}, 1.0f);
         now = 1001;
         SoundTyp::CheckListe();  // the note sounds nothing, its message still runs

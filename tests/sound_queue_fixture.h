@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "queue_messages.h"
 #include "sound/clock.h"
 #include "sound/output.h"
 #include "sound/sound.h"
@@ -16,13 +17,13 @@ class QueueFixture : public ::testing::Test {
     SetMillisecondClockForTest([this] { return now; });
     SoundTyp::SoundListe.clear();
     AudioViaMidi = 0;
-    SoundTyp::NextQuestionHandler = [this] { Log("3"); };
-    SoundTyp::EnableControlsHandler = [this] { Log("5"); };
+    TestQueueClient& messages = InstallQueueMessages();
+    messages.next_question = [this] { Log("3"); };
+    messages.enable_controls = [this] { Log("5"); };
   }
   void TearDown() override {
     SetMillisecondClockForTest({});
-    SoundTyp::NextQuestionHandler = {};
-    SoundTyp::EnableControlsHandler = {};
+    InstallQueueMessages();
     SoundTyp::SoundListe.clear();
     AudioViaMidi = 0;
   }

@@ -71,7 +71,7 @@ TEST_F(SoundQueueTest, EntriesAppendedDuringTheWalkAreReachedUnlessAppendedByThe
     SoundTyp::SoundListe.clear();
     log.clear();
     // Message 3 queues an entry that is already due, as the first note of a new question can be.
-    SoundTyp::NextQuestionHandler = [this] {
+    QueueMessages().next_question = [this] {
       Log("3");
       Control(now - 1, 5);
     };
@@ -189,7 +189,7 @@ TEST_F(SoundQueueTest, ResetListeDropsWaitingNoteStartsOnly) {
 TEST_F(SoundQueueTest, ResetListeFromAQueueMessageDuringTheWalk) {
   // A message handler that drops the pending notes, the next one of which the walk holds as its
   // successor.
-  SoundTyp::NextQuestionHandler = [this] {
+  QueueMessages().next_question = [this] {
     Log("3");
     SoundTyp::ResetListe();
   };
@@ -206,7 +206,7 @@ TEST_F(SoundQueueTest, ResetListeFromAQueueMessageDuringTheWalk) {
 
 TEST_F(SoundQueueTest, MessageOfASoundingEntryRunsAfterItsSound) {
   std::size_t queued_when_message_ran = 0;
-  SoundTyp::NextQuestionHandler = [&] { queued_when_message_ran = SoundTyp::SoundListe.size(); };
+  QueueMessages().next_question = [&] { queued_when_message_ran = SoundTyp::SoundListe.size(); };
   Note(10, 48, 80, 500, 3);
   Tick(11);
   // The note's own entry is still listed while it is carried out, its 21 steps already behind it.
