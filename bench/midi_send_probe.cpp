@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const int pitch = 12 + (i * 7) % 19;
     due.push_back({at, pitch + 48, true});
     due.push_back({ClockAdd(at, 200), pitch + 48, false});
-    SoundTyp::AddSound(at, pitch + 36, 1, 100, 200, 0, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(at, pitch + 36, 1, 100, 200, 0, SoundChannel{}, 1.0f);
     at = ClockAdd(at, 230 + (i * 37) % 140);
   }
   Handle(ClockDifference(at, MillisecondClock()) + 1000);

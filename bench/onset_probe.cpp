@@ -25,6 +25,7 @@
 #include "platform/event.h"
 #include "platform/x11_driver.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "wave_analysis.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     // The onset finder looks for a hammer's click; a low note under the tail of a higher one clicks too
     // softly for it, so the notes keep to the middle of the piano.
     pitch.push_back(12 + (i * 7) % 19);
-    SoundTyp::AddSound(at, pitch.back() + 36, 1, 100, 200, 0, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(at, pitch.back() + 36, 1, 100, 200, 0, SoundChannel{}, 1.0f);
     at += 230 + (i * 37) % 140;
   }
   Handle(at - MillisecondClock() + 1000);

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/sound.h"
 
 namespace {
@@ -22,6 +23,7 @@ void PrepareUserFolder() {
   done = true;
   setenv("ALSOFT_DRIVERS", "null", 1);
   UseTemporaryUserFolder();
+  SoundTyp::Devices.Install(SystemSoundDevices());
 }
 
 void BM_ReloadAudioSounds(benchmark::State& state) {
@@ -30,7 +32,7 @@ void BM_ReloadAudioSounds(benchmark::State& state) {
   const Text name = kNames[state.range(0)];
   for (auto _ : state) ReloadAudioSounds(name);
   int loaded = 0;
-  for (const AudioSample& s : SoundTyp::Audio) loaded += s ? 1 : 0;
+  for (const auto& s : SoundTyp::Audio) loaded += s ? 1 : 0;
   state.counters["samples"] = loaded;
   state.SetLabel(ToUtf8(name));
 }
@@ -40,7 +42,7 @@ BENCHMARK(BM_ReloadAudioSounds)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
 void BM_CheckListeNothingDue(benchmark::State& state) {
   SetMillisecondClockForTest([] { return 1000; });
   SoundTyp::SoundListe.clear();
-  for (int i = 0; i < state.range(0); ++i) SoundTyp::AddSound(5000 + i, 40, 1, 0, 0, 0, AudioChannel{}, 0.5f);
+  for (int i = 0; i < state.range(0); ++i) SoundTyp::AddSound(5000 + i, 40, 1, 0, 0, 0, SoundChannel{}, 0.5f);
   for (auto _ : state) SoundTyp::CheckListe();
   SoundTyp::SoundListe.clear();
   SetMillisecondClockForTest({});
@@ -52,7 +54,7 @@ void BM_CheckListeAllDue(benchmark::State& state) {
   SetMillisecondClockForTest([] { return 1000; });
   SoundTyp::SoundListe.clear();
   for (auto _ : state) {
-    for (int i = 0; i < state.range(0); ++i) SoundTyp::AddSound(10 + i, 0, 0, 0, 0, 0, AudioChannel{}, 1.0f);
+    for (int i = 0; i < state.range(0); ++i) SoundTyp::AddSound(10 + i, 0, 0, 0, 0, 0, SoundChannel{}, 1.0f);
     SoundTyp::CheckListe();
   }
   SetMillisecondClockForTest({});
@@ -63,7 +65,7 @@ BENCHMARK(BM_CheckListeAllDue)->Arg(200);
 void BM_CheckListeFadeSteps(benchmark::State& state) {
   PrepareUserFolder();
   if (!SoundTyp::Audio[0]) ReloadAudioSounds(u"Piano");
-  AudioChannel channel = AudioOut::StartPaused(SoundTyp::Audio[0]);
+  const SoundChannel channel = SoundTyp::Devices->StartPaused(*SoundTyp::Audio[0]);
   SetMillisecondClockForTest([] { return 1000; });
   SoundTyp::SoundListe.clear();
   for (auto _ : state) {

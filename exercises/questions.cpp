@@ -117,7 +117,7 @@ std::vector<int> LessonDirections() {
 }
 
 void MessageVorbereiten(int32_t message, int32_t delay) {
-  SoundTyp::AddSound(ClockAdd(MillisecondClock(), delay), 0, 0, 0, 0, message, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(ClockAdd(MillisecondClock(), delay), 0, 0, 0, 0, message, SoundChannel{}, 1.0f);
 }
 
 void PlayIntervall(int delay, int32_t message) {

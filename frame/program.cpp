@@ -30,6 +30,7 @@
 #include "platform/midi_port.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/sound.h"
 #include "views/buttons.h"
 #include "views/klavier_draw.h"
@@ -47,6 +48,13 @@ class DialogHost final : public SettingsHost {
   gui::Gadget* MainWindow() override { return MDI::Window; }
   void SwitchSprache(int slot) override { MDI::SwitchSprache(slot); }
   void ChangeWindowTitle() override { ::ChangeWindowTitle(); }
+};
+
+// The queue's messages start the next question of the theme and re-enable the control buttons.
+class QueueMessages final : public SoundQueueClient {
+ public:
+  void NextQuestion() override { AskNewQuestion(0); }
+  void EnableControls() override { SchalteMenus(0); }
 };
 
 }  // namespace
@@ -74,6 +82,8 @@ void ProgrammStart() {
   gui::StartApplication(u"Kelvo");
 
   RegisterDataArchive();
+  // The queue plays on them from the first tick and menu action on.
+  SoundTyp::Devices.Install(SystemSoundDevices());
   SetDataReader(
       [](const std::u16string& name, std::string& bytes) { return Stream::ReadBytes(name, bytes); });
   AppTitle = u"Kelvo";
@@ -122,12 +132,14 @@ void ProgrammStart() {
   PianoDrawing::Create();
   MonochordDrawing::Create();
   InstrumentSetting.Apply();
-  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
-  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+  static QueueMessages queue_messages;
+  SoundTyp::Client.Install(queue_messages);
   TickTimer = gui::CreateTimer(20.0);
   SpielMode = 0;
   Sichtbar(0, 0, 0, 0, 0);
   Parameter::Host.Require();
+  SoundTyp::Devices.Require();
+  SoundTyp::Client.Require();
   SeedRandom(static_cast<uint32_t>(MillisecondClock()));
   AllesBeiResizeWindow();
   // Everything the start reads from the archive is in by now; an instrument loaded later reads its

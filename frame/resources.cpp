@@ -3,7 +3,7 @@
 
 #include "core/paths.h"
 #include "frame/print.h"
-#include "sound/sound.h"
+#include "sound/devices_system.h"
 
 void DatenLaden() {
   // Every one of these is in the archive; the loads are not checked.

@@ -16,7 +16,9 @@
 #include "platform/stepper.h"
 #include "platform/toggle_button.h"
 #include "platform/toolbar.h"
+#include "sound/devices_system.h"
 #include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "views/state.h"
 

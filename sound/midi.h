@@ -15,16 +15,6 @@
 #include "core/text.h"
 #include "platform/midi_port.h"
 
-// The sound output in force: 1 sends the sound queue's notes to the MIDI output port, any other value
-// plays them as samples. 0 until the first menu action applies the setting.
-inline int32_t AudioViaMidi = 0;
-// "1" chooses the MIDI output; any other value plays samples, and AudioViaMidi takes it as it reads.
-inline constexpr Setting<int32_t> SignalOutSetting{u"MIDI", u"SignalOut", 0, 0, 1, &AudioViaMidi};
-// The General MIDI program counted from 0, sent on channels 1 to 3 whenever the output is applied: any
-// program MIDI can carry; the dialog's list names the first 88 and shows none for a program beyond it.
-// Anything else is sent as program 0, so no byte of 128 or more reaches a data position.
-inline constexpr Setting<int32_t> MidiInstrumentSetting{u"MIDI", u"MidiInstrument", 0, 0, 127};
-
 // Device names in the settings file ("MidiOutDevice", "MidiInDevice", "AudioOutDevice",
 // "AudioInDevice"). Names are stored as the service reports them, byte for byte, except a name that
 // holds "[" (JACK's bridges name ports "[...]"), CR or LF: stored verbatim it would end the section

@@ -1,17 +1,12 @@
 #include "sound/sound.h"
 
 #include <cmath>
-#include <string>
-#include <vector>
 
-#include "core/paths.h"
-#include "core/stream.h"
 #include "sound/clock.h"
-#include "sound/midi.h"
+#include "sound/output.h"
 
 namespace {
 
-constexpr int kSampleSlots = 37;
 constexpr int kFadeSteps = 21;
 constexpr int kFadeStepMs = 20;
 
@@ -25,7 +20,7 @@ Walk walk;
 
 // The ending of a note that sounds on the MIDI port goes there too, whatever the output is by then.
 void QueueEndingOnPort(const SoundTyp& note) {
-  SoundTyp::AddSound(ClockAdd(note.Zeit, note.Lang), note.Ton, note.Kanal, 0, 0, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(ClockAdd(note.Zeit, note.Lang), note.Ton, note.Kanal, 0, 0, 0, SoundChannel{}, 1.0f);
   SoundTyp::SoundListe.back().OnPort = true;
 }
 
@@ -46,7 +41,7 @@ void HandAheadToPort() {
       if (ahead > SoundTyp::kAheadMs) continue;
       e.StartedAhead = true;
       e.OnPort = true;
-      e.PortMessage = MIDI::SendNoteAfter(e.Kanal, e.Ton + 12, e.Volume, ahead);
+      e.PortMessage = SoundTyp::Devices->SendNoteAfter(e.Kanal, e.Ton + 12, e.Volume, ahead);
     }
   }
 }
@@ -63,7 +58,8 @@ void StartAhead() {
     e.StartedAhead = true;
     const int slot = e.Ton - 36;
     if (slot < 0 || slot >= static_cast<int>(SoundTyp::Audio.size()) || !SoundTyp::Audio[slot]) continue;
-    e.Channel = AudioOut::StartAt(SoundTyp::Audio[slot], static_cast<float>(e.Volume) / 127.0f, ahead);
+    e.Channel =
+        SoundTyp::Devices->StartAt(*SoundTyp::Audio[slot], static_cast<float>(e.Volume) / 127.0f, ahead);
   }
 }
 
@@ -74,7 +70,7 @@ int SoundTyp::IsBussy() {
 }
 
 void SoundTyp::AddSound(int32_t Zeit, int32_t Ton, int32_t Kanal, int32_t Volume, int32_t Lang,
-                        int32_t Message, AudioChannel Channel, float Vol2) {
+                        int32_t Message, SoundChannel Channel, float Vol2) {
   SoundTyp& s = SoundListe.emplace_back();
   s.Zeit = Zeit;
   s.Ton = Ton;
@@ -103,7 +99,7 @@ void SoundTyp::CheckListe() {
     it = next;
   }
   StartAhead();
-  AudioOut::RestWhenQuiet();
+  Devices->RestWhenQuiet();
 }
 
 namespace {
@@ -123,9 +119,10 @@ void DropEntries(Drop drop) {
       ++it;
       continue;
     }
-    if (it->StartedAhead && !it->OnPort) AudioOut::StopBeforeOnset(it->Channel);
+    if (it->StartedAhead && !it->OnPort) SoundTyp::Devices->StopBeforeOnset(it->Channel);
     // A note that has left for the port sounds there already: its ending stays, so it cannot hang.
-    if (it->StartedAhead && it->OnPort && !MIDI::TakeBack(it->PortMessage) && it->Volume > 0 && it->Lang > 0)
+    if (it->StartedAhead && it->OnPort && !SoundTyp::Devices->TakeBack(it->PortMessage) && it->Volume > 0 &&
+        it->Lang > 0)
       QueueEndingOnPort(*it);
     if (walk.next && *walk.next == it) ++*walk.next;
     it = liste.erase(it);
@@ -146,9 +143,9 @@ void SoundTyp::WorkOne() {
   if (Ton > 0) {
     if (GoesToPort(*this)) {
       // The output changed to MIDI after the sample went to the device: the port plays the note.
-      if (StartedAhead && !OnPort) AudioOut::StopBeforeOnset(Channel);
+      if (StartedAhead && !OnPort) Devices->StopBeforeOnset(Channel);
       // Sent now unless the port's sender already has it.
-      if (!StartedAhead || !OnPort) MIDI::SendNote(Kanal, Ton + 12, Volume);
+      if (!StartedAhead || !OnPort) Devices->SendNote(Kanal, Ton + 12, Volume);
       if (Lang > 0) QueueEndingOnPort(*this);
     } else {
       SpielKlang();
@@ -170,62 +167,39 @@ void SoundTyp::SpielKlang() {
     if (StartedAhead) return;  // already sounding on its due time; Channel holds it
     const int slot = Ton - 36;
     if (slot < 0 || slot >= static_cast<int>(Audio.size()) || !Audio[slot]) return;
-    Channel = AudioOut::StartPaused(Audio[slot]);
-    AudioOut::SetVolume(Channel, static_cast<float>(Volume) / 127.0f);
-    AudioOut::Resume(Channel);
+    Channel = Devices->StartPaused(*Audio[slot]);
+    Devices->SetVolume(Channel, static_cast<float>(Volume) / 127.0f);
+    Devices->Resume(Channel);
   } else if (Volume == 0) {
-    AudioOut::SetVolume(Channel, Vol2);
+    Devices->SetVolume(Channel, Vol2);
   }
 }
 
 void ExecuteMessage(int32_t message) {
   switch (message) {
     case SoundTyp::kEnableControls:
-      if (SoundTyp::EnableControlsHandler) SoundTyp::EnableControlsHandler();
+      SoundTyp::Client->EnableControls();
       break;
     case SoundTyp::kNextQuestion:
-      if (SoundTyp::NextQuestionHandler) SoundTyp::NextQuestionHandler();
+      SoundTyp::Client->NextQuestion();
       break;
     default:
       break;
   }
 }
 
-void ReloadAudioSounds(const Text& name) {
-  Text instrument = name;
-  if (!Stream::CanOpen(DatenPfad + instrument + u"0" + u".ogg")) instrument = u"Piano";
-  Stream::CreateFolder(AppPfad + u"tempSounds");
-  const Text temp = AppPfad + u"tempSounds/temp.ogg";
-  // Each sample is read from the temporary file before the next copy overwrites it; all of them are
-  // then decoded together. Where the user folder takes no file (read-only, full) the sample comes
-  // straight from the archive, so the student still hears it; one that cannot be decoded leaves its
-  // slot empty.
-  std::vector<std::string> files(kSampleSlots);
-  for (int i = 0; i < kSampleSlots; ++i) {
-    const Text entry = DatenPfad + instrument + IntToText(i) + u".ogg";
-    std::string& bytes = files[static_cast<std::size_t>(i)];
-    if (!Stream::Copy(entry, temp) || !Stream::ReadBytes(temp, bytes))
-      if (!Stream::ReadBytes(entry, bytes)) bytes.clear();
-  }
-  // The old instrument's samples go before the new ones load, so the two sets are never held at once;
-  // notes still sounding keep theirs.
-  for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = nullptr;
-  std::vector<AudioSample> samples = AudioOut::LoadSamplesFromBytes(files);
-  for (int i = 0; i < kSampleSlots; ++i) SoundTyp::Audio[i] = std::move(samples[static_cast<std::size_t>(i)]);
-}
-
 void PlayTonleiter() {
   static constexpr int32_t kTon[] = {48, 50, 52, 55, 57, 60};
   int32_t offset = 100;
   for (int32_t ton : kTon) {
-    SoundTyp::AddSound(ClockAdd(MillisecondClock(), offset), ton, 1, 80, 250, 0, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(ClockAdd(MillisecondClock(), offset), ton, 1, 80, 250, 0, SoundChannel{}, 1.0f);
     offset += 300;
   }
 }
 
 void SoundTyp::StartUp() {
   if (SignalOutSetting.Apply() != 1) return;
-  MIDI::StartUp();
+  Devices->StartMidi();
   const int32_t program = MidiInstrumentSetting.Read();
-  for (int32_t channel = 1; channel <= 3; ++channel) MIDI::SendProgrammChange(channel, program);
+  for (int32_t channel = 1; channel <= 3; ++channel) Devices->SendProgrammChange(channel, program);
 }

@@ -7,18 +7,32 @@
 // own ending: a note-off over MIDI, or a fade in 21 volume steps for a sample.
 //
 // A note sounds at its due time, not at the tick after it: the tick hands every note start due within
-// the next few ticks to the audio device ahead of time, timed to the device's frame (AudioOut::StartAt),
-// or over MIDI every note start and ending to the port's sender, which sends it at its time
-// (MidiOutClient::SendAfter). The entry itself stays queued and is carried out by the tick as before,
-// with its queue message, its fade and everything else in the queue's order.
+// the next few ticks to the sampled device ahead of time, timed to the device's frame
+// (SoundDevices::StartAt), or over MIDI every note start and ending to the port's sender, which sends
+// it at its time (SoundDevices::SendNoteAfter). The entry itself stays queued and is carried out by
+// the tick as before, with its queue message, its fade and everything else in the queue's order.
+//
+// The queue reaches the devices only through the SoundDevices that the start-up installs
+// (sound/devices.h); it links no device library.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
+#include <memory>
 
-#include "core/setting.h"
-#include "core/text.h"
-#include "platform/audio.h"
+#include "core/installed.h"
+#include "sound/devices.h"
+
+// What the queue's messages ask of the layers above it, installed once by the start-up
+// (SoundTyp::Client). Called from the tick's walk, after the entry's sound; a call may queue and drop
+// entries.
+class SoundQueueClient {
+ public:
+  virtual ~SoundQueueClient() = default;
+  // Message 3: choose and play the next question of the current theme.
+  virtual void NextQuestion() = 0;
+  // Message 5: re-enable the control buttons.
+  virtual void EnableControls() = 0;
+};
 
 class SoundTyp {
  public:
@@ -28,7 +42,7 @@ class SoundTyp {
   int32_t Kanal = 0;   // MIDI channel 1 to 16
   int32_t Lang = 0;    // note length in ms; 0: no scheduled ending
   int32_t Message = 0;
-  AudioChannel Channel;  // where the entry's sample sounds; a volume step carries its note's channel
+  SoundChannel Channel;  // where the entry's sample sounds; a volume step carries its note's channel
   float Vol2 = 0;        // the channel volume a volume step sets
   // Handed ahead, timed to Zeit: the sample to the device (Channel holds it), or over MIDI the message
   // to the port (PortMessage holds it).
@@ -48,18 +62,16 @@ class SoundTyp {
   static inline int32_t StartZeit = 0;
   // Slot i holds the current instrument's sample of relative pitch i (0 = MIDI note 48, 36 = note 84);
   // slots 37 to 98 stay empty.
-  static inline std::array<AudioSample, 99> Audio;
-
-  // Queue messages reach the exercises through these, registered at start-up: message 3 chooses and
-  // plays the next question of the current theme (the handler looks at the theme), message 5
-  // re-enables the control buttons. Unset handlers do nothing.
-  static inline std::function<void()> NextQuestionHandler;
-  static inline std::function<void()> EnableControlsHandler;
+  static inline std::array<std::shared_ptr<const InstrumentSample>, 99> Audio;
+  // The sampled device and the MIDI port, installed once by the start-up (tests: their own).
+  static inline Installed<SoundDevices> Devices{"the sound queue's device interface"};
+  // Where queue messages 3 and 5 go, installed once by the start-up (tests: their own).
+  static inline Installed<SoundQueueClient> Client{"the sound queue's client"};
 
   // 1 while any entry of any kind is pending.
   static int IsBussy();
   static void AddSound(int32_t Zeit, int32_t Ton, int32_t Kanal, int32_t Volume, int32_t Lang,
-                       int32_t Message, AudioChannel Channel, float Vol2);
+                       int32_t Message, SoundChannel Channel, float Vol2);
   // Carries out and removes every due entry, then hands the note starts (over MIDI also the endings)
   // due within the next kAheadMs to the device or the port, and lets the device rest when nothing
   // sounds; the tick calls it first.
@@ -75,7 +87,7 @@ class SoundTyp {
   // (the next question, the re-enable of the controls). The endings of notes already sounding stay,
   // so no note hangs over MIDI and no sample breaks off.
   static void DropPendingQuestion();
-  // Applies the sound-output setting; runs after every menu action (defined with the MIDI ports).
+  // Applies the sound-output setting; runs after every menu action.
   static void StartUp();
 
   void WorkOne();
@@ -89,13 +101,7 @@ void ExecuteMessage(int32_t message);
 // exercise and view plays a pitch of its own.
 inline void QueueRelativeNote(int32_t due, int32_t pitch, int32_t volume, int32_t length,
                               int32_t message = 0) {
-  SoundTyp::AddSound(due, pitch + 36, 1, volume, length, message, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(due, pitch + 36, 1, volume, length, message, SoundChannel{}, 1.0f);
 }
-// Loads the 37 samples of an instrument ("Piano", "Orgel " with its blank, "Strings", "Flute");
-// a name without samples in the data archive loads the piano.
-void ReloadAudioSounds(const Text& name);
-// The sample set the start loads and the dialog's list chooses, stored as ReloadAudioSounds takes it;
-// "" until one is chosen.
-inline constexpr Setting<Text> AudioInstrumentSetting{u"MIDI", u"AudioInstrument"};
 // Queues the settings dialog's test scale: MIDI notes 60, 62, 64, 67, 69, 72, 300 ms apart.
 void PlayTonleiter();

@@ -482,9 +482,9 @@ TEST_F(AnswerTest, TopRowButtons) {
   for (int id : {30, 31}) {
     SCOPED_TRACE(id);
     SoundTyp::SoundListe.clear();
-    SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
-    SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
-    SoundTyp::AddSound(now + 300, 61, 1, 0, 0, 0, AudioChannel{}, 0.5f);
+    SoundTyp::AddSound(now + 5000, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 2000, 0, 0, 0, 0, SoundTyp::kNextQuestion, SoundChannel{}, 1.0f);
+    SoundTyp::AddSound(now + 300, 61, 1, 0, 0, 0, SoundChannel{}, 0.5f);
     ClickButton(id);
     bool next = false, old_note = false, ending = false;
     for (const QueuedEntry& e : QueuedEntries()) {
@@ -574,7 +574,7 @@ TEST_F(AnswerTest, ALeftClickOnAChordButtonPlaysOnlyTheRightQuestionChord) {
 // The chord help plays for six seconds; Next, Help and Repeat wait for its message 5.
 TEST_F(AnswerTest, ChordHelpLocksNextHelpAndRepeatUntilItHasPlayed) {
   ChordQuestion(12, 16, 19, 24);
-  SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+  QueueMessages().enable_controls = [] { SchalteMenus(0); };
   ClickButton(33);
   for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 0) << id;
   now += 5990;
@@ -583,7 +583,7 @@ TEST_F(AnswerTest, ChordHelpLocksNextHelpAndRepeatUntilItHasPlayed) {
   now += 20;
   SoundTyp::CheckListe();
   for (int id : {32, 33, 34}) EXPECT_EQ(ButtonTyp::FindeId(id)->Aktiv, 1) << id;
-  SoundTyp::EnableControlsHandler = {};
+  QueueMessages().enable_controls = {};
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ControlTest, MethodButtonWithNothingAllowedPresentsNothingAndReleasesTheB
   IntervallErlaubt.fill(0);
   SoundTyp::SoundListe.clear();
   int released = 0;
-  SoundTyp::EnableControlsHandler = [&] {
+  QueueMessages().enable_controls = [&] {
     ++released;
     SchalteMenus(0);
   };
@@ -195,7 +195,7 @@ TEST_F(ControlTest, MethodButtonWithNothingAllowedPresentsNothingAndReleasesTheB
   SoundTyp::CheckListe();
   EXPECT_EQ(released, 1);
   for (int id = 31; id <= 34; ++id) EXPECT_EQ(Aktiv(id), 1) << id;
-  SoundTyp::EnableControlsHandler = {};
+  QueueMessages().enable_controls = {};
 }
 
 TEST_F(ControlTest, MelodyLessonAfterAnIntervalLessonKeepsTheMethodAndShowsTheNoteCount) {
@@ -275,11 +275,11 @@ TEST_F(ControlTest, ThemeStartLabelsTheButtonsLoadsLessonOneAndAsksAfter300Ms) {
   EXPECT_EQ(AntwortButtonSichtbar, 0);
 
   // The first question falls due with the tick 300 ms on.
-  SoundTyp::NextQuestionHandler = [] { AskNewQuestion(0); };
+  QueueMessages().next_question = [] { AskNewQuestion(0); };
   now += 301;
   SoundTyp::CheckListe();
   EXPECT_EQ(Melodie[0], 12);
-  SoundTyp::NextQuestionHandler = {};
+  QueueMessages().next_question = {};
 
   // Switching modes and loading again never write the student's lesson file.
   WechselLektionButton();
@@ -305,17 +305,17 @@ class OneQuestionTest : public ControlTest {
         "[Akkord 1]\nTaster=|1|6|\nScala1=0\nScala2=0\nScala3=0|3|4|7\n"
         "[Melodie 1]\nTaster=|3|5|\nScala1=0\nScala2=0\nScala3=0|2|4|5|7|9|11\nAnzahl=4\n"
         "[Melodie 2]\nTaster=|3|5|\nScala1=0\nScala2=0\nScala3=0|2|4|5|7|9|11\nAnzahl=7\n");
-    SoundTyp::NextQuestionHandler = [this] {
+    QueueMessages().next_question = [this] {
       ++asked;
       AskNewQuestion(0);
     };
-    SoundTyp::EnableControlsHandler = [] { SchalteMenus(0); };
+    QueueMessages().enable_controls = [] { SchalteMenus(0); };
     SpielerRichtig = SpielerFalsch = PunkteAddier = 0;
     asked = 0;
   }
   void TearDown() override {
-    SoundTyp::NextQuestionHandler = {};
-    SoundTyp::EnableControlsHandler = {};
+    QueueMessages().next_question = {};
+    QueueMessages().enable_controls = {};
     ControlTest::TearDown();
   }
   // The 20 Hz tick's queue work for ms milliseconds.

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "queue_messages.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "wave_analysis.h"
@@ -36,11 +37,13 @@ TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
   // When message 3 runs: the tick that carries it out may come late on a busy machine, and the notes
   // are timed from it.
   double asked_ms = -1;
-  const auto ask = SoundTyp::NextQuestionHandler;
-  SoundTyp::NextQuestionHandler = [&] {
+  SoundQueueClient& program = *SoundTyp::Client;
+  TestQueueClient& messages = InstallQueueMessages();
+  messages.next_question = [&] {
     asked_ms = MillisecondClock();
-    ask();
+    program.NextQuestion();
   };
+  messages.enable_controls = [&] { program.EnableControls(); };
   Handle(500);  // silence before the question, so its first onset stands out
   const double chosen_ms = MillisecondClock();
   gui::ChooseMenu(MDI::Menus[MDI::MENU_INTERVALL]);

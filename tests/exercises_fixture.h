@@ -13,6 +13,8 @@
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "platform/daten.h"
+#include "queue_messages.h"
+#include "silent_sound_devices.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
@@ -26,6 +28,8 @@ class ExerciseTest : public ::testing::Test {
     home_ = std::make_unique<FreshHome>();
     RegisterDataArchive();
     SetMillisecondClockForTest([this] { return now; });
+    InstallSilentSoundDevices();
+    InstallQueueMessages();
     SeedRandom(12345);
     SoundTyp::SoundListe.clear();
     SpielMode = 0;

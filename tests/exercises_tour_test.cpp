@@ -42,6 +42,7 @@
 #include "platform/png_image.h"
 #include "platform/toggle_button.h"
 #include "program_with_keyboard.h"
+#include "queue_messages.h"
 #include "settings/parameter.h"
 #include "sound/clock.h"
 #include "sound/midi.h"
@@ -492,11 +493,13 @@ class Tour : public ProgramWithKeyboard {
     if (AudioOut::DeviceAvailable())
       SetMillisecondClockForTest([] { return static_cast<int32_t>(AudioOut::DeviceClockMs()); });
     // Each question's notes as the program queues them.
-    const auto ask = SoundTyp::NextQuestionHandler;
-    SoundTyp::NextQuestionHandler = [ask] {
+    SoundQueueClient* program = &*SoundTyp::Client;
+    TestQueueClient& messages = InstallQueueMessages();
+    messages.enable_controls = [program] { program->EnableControls(); };
+    messages.next_question = [program] {
       std::set<const SoundTyp*> before;
       for (const SoundTyp& e : SoundTyp::SoundListe) before.insert(&e);
-      ask();
+      program->NextQuestion();
       std::vector<Note>& q = questions_.emplace_back();
       for (const SoundTyp& e : SoundTyp::SoundListe)
         if (!before.count(&e) && e.Ton > 0) q.push_back({e.Zeit, e.Ton - 36});

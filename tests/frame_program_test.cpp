@@ -32,8 +32,11 @@
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/x11_driver.h"
+#include "queue_messages.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/buttons.h"
@@ -517,12 +520,15 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   ASSERT_EQ(AudioViaMidi, 0);
   HeldClock clock(ClockAdd(MillisecondClock(), 1000));
   int enabled = 0;
-  SoundTyp::EnableControlsHandler = [&] { ++enabled; };
+  SoundQueueClient& program = *SoundTyp::Client;
+  TestQueueClient& messages = InstallQueueMessages();
+  messages.next_question = [&program] { program.NextQuestion(); };
+  messages.enable_controls = [&] { ++enabled; };
   SoundTyp::SoundListe.clear();
   const int32_t due = ClockAdd(clock.now, 100);
   // MIDI note 60 for half a second, then the re-enable of the control buttons.
-  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);
-  SoundTyp::AddSound(due, 0, 0, 0, 0, SoundTyp::kEnableControls, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, SoundChannel{}, 1.0f);
+  SoundTyp::AddSound(due, 0, 0, 0, 0, SoundTyp::kEnableControls, SoundChannel{}, 1.0f);
 
   clock.now = due;  // due exactly now: waits for a later tick
   ASSERT_TRUE(HandleUntil(EventKind::Timer));
@@ -535,7 +541,7 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   // The note sounds on a channel of its own at 80/127; its 21 fade steps start at three quarters of
   // its length.
   ASSERT_EQ(SoundTyp::SoundListe.size(), 21u);
-  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
+  const AudioChannel channel = DeviceChannel(SoundTyp::SoundListe.front().Channel);
   EXPECT_TRUE(AudioOut::IsPlaying(channel));
   EXPECT_NEAR(AudioOut::Volume(channel), 80.0 / 127.0, 1e-6);
   EXPECT_EQ(SoundTyp::SoundListe.front().Zeit, ClockAdd(due, 375));
@@ -545,7 +551,7 @@ TEST_F(Program, TheTickCarriesOutQueueEntriesOnceTheClockHasPassedThem) {
   EXPECT_EQ(SoundTyp::SoundListe.size(), 19u);
   EXPECT_NEAR(AudioOut::Volume(channel), 0.9 * 80.0 / 127.0, 1e-6);
 
-  SoundTyp::EnableControlsHandler = {};
+  SoundTyp::Client.Install(program);
   SoundTyp::SoundListe.clear();
 }
 
@@ -609,10 +615,10 @@ TEST_F(Program, OpenCreateAndThemesDropTheWaitingNotesOtherMenuChoicesKeepThem) 
   for (const Case& c : cases) {
     SoundTyp::SoundListe.clear();
     const int32_t later = ClockAdd(MillisecondClock(), 60000);
-    SoundTyp::AddSound(later, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);  // a note start
-    SoundTyp::AddSound(later, 48, 1, 0, 0, 0, AudioChannel{}, 0.5f);     // a fade step
-    SoundTyp::AddSound(later, 0, 0, 0, 0, SoundTyp::kEnableControls, AudioChannel{}, 1.0f);
-    SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(later, 48, 1, 80, 500, 0, SoundChannel{}, 1.0f);  // a note start
+    SoundTyp::AddSound(later, 48, 1, 0, 0, 0, SoundChannel{}, 0.5f);     // a fade step
+    SoundTyp::AddSound(later, 0, 0, 0, 0, SoundTyp::kEnableControls, SoundChannel{}, 1.0f);
+    SoundTyp::AddSound(later, 52, 1, 80, 250, SoundTyp::kNextQuestion, SoundChannel{}, 1.0f);
     testing::internal::CaptureStdout();
     HandleEvent({EventKind::MenuAction, MDI::Window, c.id});
     // Options > Settings goes on to open the dialog, which says more.
@@ -635,7 +641,7 @@ TEST_F(Program, EveryMenuChoiceAppliesTheSoundOutputOfTheSettingsEvenWithoutAMid
   const int via_midi = AudioViaMidi;
   // A note now leaves over MIDI: its ending is one note-off entry, not a fade on a channel.
   const int32_t due = ClockAdd(clock.now, -1);
-  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(due, 48, 1, 80, 500, 0, SoundChannel{}, 1.0f);
   const bool ticked = HandleUntil(EventKind::Timer);
   std::vector<SoundTyp> after(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end());
   HandleEvent({EventKind::MenuAction, MDI::Window, MDI::MENU_HELP});

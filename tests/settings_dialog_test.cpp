@@ -36,6 +36,7 @@
 #include "platform/x11_driver.h"
 #include "settings/parameter.h"
 #include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/state.h"

@@ -21,6 +21,7 @@
 #include "platform/toggle_button.h"
 #include "platform/toolbar.h"
 #include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 
 namespace {

@@ -19,8 +19,10 @@
 #include "platform/audio.h"
 #include "platform/daten.h"
 #include "platform/ogg_decode.h"
+#include "queue_messages.h"
 #include "sound/clock.h"
-#include "sound/midi.h"
+#include "sound/devices_system.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "wave_analysis.h"
@@ -35,6 +37,7 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   const std::string wav = WaveWriter();
   FreshHome home;
   RegisterDataArchive();
+  SoundTyp::Devices.Install(SystemSoundDevices());
   AudioViaMidi = 0;
   SoundTyp::SoundListe.clear();
 
@@ -135,6 +138,7 @@ TEST(SoundAudioTest, TheWaveWriterNeverRestsThroughAQuietSpell) {
   WaveWriter();
   FreshHome home;
   RegisterDataArchive();
+  SoundTyp::Devices.Install(SystemSoundDevices());
   SoundTyp::SoundListe.clear();
   ASSERT_TRUE(AudioOut::DeviceAvailable());
   // Ticks with nothing to play, for longer than the quiet spell after which a device rests.
@@ -163,12 +167,13 @@ TEST(SoundAudioDeathTest, WithoutAnOutputDeviceTheQueueRunsSilentlyAndSaysSoOnce
         unsetenv("ALSOFT_DRIVERS");
         FreshHome home;
         RegisterDataArchive();
+        SoundTyp::Devices.Install(SystemSoundDevices());
         testing::internal::CaptureStderr();
         ReloadAudioSounds(u"Piano");
         int32_t now = 1000;
         SetMillisecondClockForTest([&] { return now; });
-        SoundTyp::EnableControlsHandler = [&] { now += 100000; };
-        SoundTyp::AddSound(1000, 48, 1, 80, 500, 5, AudioChannel{}, 1.0f);
+        InstallQueueMessages().enable_controls = [&] { now += 100000; };
+        SoundTyp::AddSound(1000, 48, 1, 80, 500, 5, SoundChannel{}, 1.0f);
         now = 1001;
         SoundTyp::CheckListe();  // the note sounds nothing, its message still runs
         SoundTyp::CheckListe();

@@ -17,7 +17,9 @@
 #include "core/stream.h"
 #include "platform/midi_port.h"
 #include "sound/clock.h"
+#include "sound/devices_system.h"
 #include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "test_home.h"
 
@@ -122,6 +124,7 @@ class MidiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Stream::CreateFolder(AppPfad);
+    SoundTyp::Devices.Install(SystemSoundDevices());
     MIDI::Service = MidiService::Jack;
     MIDI::Close();
     MIDI::InMessages.clear();
@@ -243,7 +246,7 @@ TEST_F(TwoDevicesTest, PortChoiceByStoredName) {
 
 TEST_F(TwoDevicesTest, QueuedNoteOverMidiSendsNoteOnAndLaterItsEndingOnce) {
   OverMidiToSecond();
-  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
   now = 1001;
   SoundTyp::CheckListe();
   EXPECT_EQ(second->Collect(1), (std::vector<Bytes>{{0x90, 72, 80}}));
@@ -269,7 +272,7 @@ TEST_F(TwoDevicesTest, NotesLeaveAtTheirDueTimesBetweenTicks) {
   // Uneven gaps, none a multiple of the tick; the last one just inside the hand-over window.
   const Note melody[] = {{17, 60}, {58, 64}, {81, 55}, {SoundTyp::kAheadMs, 72}};
   for (const Note& n : melody)
-    SoundTyp::AddSound(now + n.after_tick_ms, n.ton, 1, 90, 400, 0, AudioChannel{}, 1.0f);
+    SoundTyp::AddSound(now + n.after_tick_ms, n.ton, 1, 90, 400, 0, SoundChannel{}, 1.0f);
   const auto tick = std::chrono::steady_clock::now();
   SoundTyp::CheckListe();
   const auto got = second->CollectTimed(std::size(melody));
@@ -287,8 +290,8 @@ TEST_F(TwoDevicesTest, NotesLeaveAtTheirDueTimesBetweenTicks) {
 // second note would be silenced as it starts.
 TEST_F(TwoDevicesTest, ARepeatedNoteEndsBeforeItStartsAgain) {
   OverMidiToSecond();
-  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
-  SoundTyp::AddSound(1500, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
+  SoundTyp::AddSound(1500, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
   for (now = 1001; now <= 1500; now += 50) SoundTyp::CheckListe();
   EXPECT_EQ(second->Collect(3), (std::vector<Bytes>{{0x90, 72, 80}, {0x90, 72, 0}, {0x90, 72, 80}}));
 }
@@ -297,7 +300,7 @@ TEST_F(TwoDevicesTest, ARepeatedNoteEndsBeforeItStartsAgain) {
 // (on a machine that stalled past its time) gets its ending all the same, so nothing hangs.
 TEST_F(TwoDevicesTest, DroppedNotesAreTakenBackOrEnded) {
   OverMidiToSecond(true);
-  SoundTyp::AddSound(1000 + SoundTyp::kAheadMs, 60, 1, 80, 300, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(1000 + SoundTyp::kAheadMs, 60, 1, 80, 300, 0, SoundChannel{}, 1.0f);
   const auto tick = std::chrono::steady_clock::now();
   SoundTyp::CheckListe();
   SoundTyp::DropPendingQuestion();
@@ -315,7 +318,7 @@ TEST_F(TwoDevicesTest, DroppedNotesAreTakenBackOrEnded) {
 // The output switched to samples while a note sounds on the port: its ending still goes there.
 TEST_F(TwoDevicesTest, ANoteOnThePortEndsThereWhenTheOutputChanges) {
   OverMidiToSecond();
-  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, AudioChannel{}, 1.0f);
+  SoundTyp::AddSound(1000, 60, 1, 80, 500, 0, SoundChannel{}, 1.0f);
   now = 1001;
   SoundTyp::CheckListe();
   AudioViaMidi = 0;
@@ -327,7 +330,7 @@ TEST_F(TwoDevicesTest, FadeStepAfterTheOutputWasSwitchedToMidiEndsTheNote) {
   Setting(u"MidiOutDevice", second->name());
   int32_t now = 1000;
   SetMillisecondClockForTest([&] { return now; });
-  SoundTyp::AddSound(1000, 48, 1, 80, 500, 0, AudioChannel{}, 1.0f);  // starts as a sample
+  SoundTyp::AddSound(1000, 48, 1, 80, 500, 0, SoundChannel{}, 1.0f);  // starts as a sample
   now = 1001;
   SoundTyp::CheckListe();
   AudioViaMidi = 1;

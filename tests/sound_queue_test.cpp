@@ -1,77 +1,26 @@
-// The sound queue with a clock the test moves by hand. Sampled notes go to OpenAL Soft's null
-// backend, which mixes in silence without any sound card, so channel volumes can be read back.
+// The sound queue with a clock the test moves by hand, on devices that sound nothing: what the queue
+// carries out, in which order, and which entries it leaves. How the notes sound on the machine's
+// devices is tests/sound_devices_test.cpp.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "core/ini.h"
-#include "core/paths.h"
-#include "core/stream.h"
-#include "platform/audio.h"
-#include "platform/daten.h"
+#include "silent_sound_devices.h"
 #include "sound/clock.h"
-#include "sound/midi.h"
+#include "sound/output.h"
 #include "sound/sound.h"
-#include "test_home.h"
+#include "sound_queue_fixture.h"
 
 namespace {
 
-class SoundQueueTest : public ::testing::Test {
+class SoundQueueTest : public QueueFixture {
  protected:
   void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    SetMillisecondClockForTest([this] { return now; });
-    SoundTyp::SoundListe.clear();
-    AudioViaMidi = 0;
-    SoundTyp::NextQuestionHandler = [this] { Log("3"); };
-    SoundTyp::EnableControlsHandler = [this] { Log("5"); };
+    InstallSilentSoundDevices();
+    QueueFixture::SetUp();
   }
-  void TearDown() override {
-    SetMillisecondClockForTest({});
-    SoundTyp::NextQuestionHandler = {};
-    SoundTyp::EnableControlsHandler = {};
-    SoundTyp::SoundListe.clear();
-    AudioViaMidi = 0;
-  }
-
-  void Log(const std::string& what) { log += log.empty() ? what : " " + what; }
-
-  static void Control(int32_t zeit, int32_t message) {
-    SoundTyp::AddSound(zeit, 0, 0, 0, 0, message, AudioChannel{}, 1.0f);
-  }
-  static void Note(int32_t zeit, int32_t ton, int32_t volume, int32_t lang, int32_t message = 0) {
-    SoundTyp::AddSound(zeit, ton, 1, volume, lang, message, AudioChannel{}, 1.0f);
-  }
-  void Tick(int32_t at) {
-    now = at;
-    SoundTyp::CheckListe();
-  }
-
-  int32_t now = 0;
-  std::string log;
-};
-
-// The piano's samples from the program's own archive, loaded once for the tests that need a channel.
-class SampledQueueTest : public SoundQueueTest {
- protected:
-  static void SetUpTestSuite() {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    home_ = new FreshHome;
-    RegisterDataArchive();
-    ReloadAudioSounds(u"Piano");
-  }
-  static void TearDownTestSuite() {
-    SoundTyp::Audio.fill(nullptr);
-    AudioOut::Shutdown();
-    delete home_;
-  }
-  static inline FreshHome* home_ = nullptr;
 };
 
 TEST_F(SoundQueueTest, EntryIsDueOnlyOnceTheClockHasPassedItsTime) {
@@ -122,7 +71,7 @@ TEST_F(SoundQueueTest, EntriesAppendedDuringTheWalkAreReachedUnlessAppendedByThe
     SoundTyp::SoundListe.clear();
     log.clear();
     // Message 3 queues an entry that is already due, as the first note of a new question can be.
-    SoundTyp::NextQuestionHandler = [this] {
+    QueueMessages().next_question = [this] {
       Log("3");
       Control(now - 1, 5);
     };
@@ -228,7 +177,7 @@ TEST_F(SoundQueueTest, ResetListeDropsWaitingNoteStartsOnly) {
   Note(600, 50, 80, 500);
   Note(1100, 52, 80, 500, 3);                                     // a note start with a message goes too
   Control(600, 5);                                                // the question's re-enable stays
-  SoundTyp::AddSound(700, 48, 1, 0, 0, 0, AudioChannel{}, 1.0f);  // a pending note-off stays
+  SoundTyp::AddSound(700, 48, 1, 0, 0, 0, SoundChannel{}, 1.0f);  // a pending note-off stays
   SoundTyp::ResetListe();
   ASSERT_EQ(SoundTyp::SoundListe.size(), 23u);
   for (const SoundTyp& e : SoundTyp::SoundListe) EXPECT_EQ(e.Lang, 0);
@@ -240,7 +189,7 @@ TEST_F(SoundQueueTest, ResetListeDropsWaitingNoteStartsOnly) {
 TEST_F(SoundQueueTest, ResetListeFromAQueueMessageDuringTheWalk) {
   // A message handler that drops the pending notes, the next one of which the walk holds as its
   // successor.
-  SoundTyp::NextQuestionHandler = [this] {
+  QueueMessages().next_question = [this] {
     Log("3");
     SoundTyp::ResetListe();
   };
@@ -257,7 +206,7 @@ TEST_F(SoundQueueTest, ResetListeFromAQueueMessageDuringTheWalk) {
 
 TEST_F(SoundQueueTest, MessageOfASoundingEntryRunsAfterItsSound) {
   std::size_t queued_when_message_ran = 0;
-  SoundTyp::NextQuestionHandler = [&] { queued_when_message_ran = SoundTyp::SoundListe.size(); };
+  QueueMessages().next_question = [&] { queued_when_message_ran = SoundTyp::SoundListe.size(); };
   Note(10, 48, 80, 500, 3);
   Tick(11);
   // The note's own entry is still listed while it is carried out, its 21 steps already behind it.
@@ -293,159 +242,6 @@ TEST_F(SoundQueueTest, TestScale) {
     EXPECT_FLOAT_EQ(e.Vol2, 1.0f);
     ++i;
   }
-}
-
-TEST_F(SampledQueueTest, ANoteStartsAChannelAtItsVelocityAndTheFadeLowersIt) {
-  Note(1000, 40, 80, 500);
-  Tick(1001);
-  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
-  ASSERT_TRUE(channel);
-  EXPECT_NEAR(AudioOut::Volume(channel), 0.630, 0.0005);
-  for (const SoundTyp& step : SoundTyp::SoundListe) EXPECT_EQ(step.Channel, channel);
-  Tick(1376);
-  EXPECT_NEAR(AudioOut::Volume(channel), 0.630, 0.0005);  // step 0 sets the start volume again
-  Tick(1396);
-  EXPECT_NEAR(AudioOut::Volume(channel), 0.567, 0.0005);
-  Tick(1776);
-  EXPECT_NEAR(AudioOut::Volume(channel), 0.0766, 0.00005);
-  EXPECT_TRUE(AudioOut::IsPlaying(channel));  // it plays on to the sample's end
-}
-
-TEST_F(SampledQueueTest, OnlyPitchesWithASampleSound) {
-  struct Case {
-    int32_t ton;
-    bool sounds;
-  };
-  for (const Case& c : {Case{35, false}, Case{36, true}, Case{72, true}, Case{73, false}, Case{98, false}}) {
-    SCOPED_TRACE(c.ton);
-    SoundTyp::SoundListe.clear();
-    Note(10, c.ton, 80, 100);
-    Tick(11);
-    ASSERT_EQ(SoundTyp::SoundListe.size(), 21u);
-    EXPECT_EQ(static_cast<bool>(SoundTyp::SoundListe.front().Channel), c.sounds);
-  }
-}
-
-TEST_F(SampledQueueTest, ManyNotesSoundAtOnce) {
-  // Notes queued faster than samples end (2 s each) must all get a channel of their own.
-  const int before = AudioOut::ActiveChannels();
-  for (int i = 0; i < 100; ++i) Note(10, 36 + i % 37, 80, 0);
-  Tick(11);
-  EXPECT_EQ(AudioOut::ActiveChannels(), before + 100);
-  EXPECT_GE(AudioOut::ChannelCapacity(), 200);
-}
-
-TEST_F(SampledQueueTest, AChannelThatPlayedOutIsReclaimedAndItsHandleGoesStale) {
-  const AudioChannel channel = AudioOut::StartPaused(SoundTyp::Audio[0]);
-  AudioOut::Resume(channel);
-  ASSERT_TRUE(AudioOut::IsPlaying(channel));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (AudioOut::IsPlaying(channel) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(AudioOut::IsPlaying(channel));
-  EXPECT_EQ(AudioOut::Volume(channel), -1.0f);
-  // Its source serves the next note; the old handle must not reach it.
-  const AudioChannel next = AudioOut::StartPaused(SoundTyp::Audio[1]);
-  ASSERT_TRUE(next);
-  AudioOut::SetVolume(next, 0.25f);
-  AudioOut::SetVolume(channel, 0.75f);
-  EXPECT_FLOAT_EQ(AudioOut::Volume(next), 0.25f);
-}
-
-TEST_F(SampledQueueTest, BeyondCapacityTheOldestNoteGivesWay) {
-  std::vector<AudioChannel> channels;
-  for (int i = 0; i < AudioOut::ChannelCapacity(); ++i)
-    channels.push_back(AudioOut::StartPaused(SoundTyp::Audio[i % 37]));
-  ASSERT_TRUE(channels.back());
-  const AudioChannel extra = AudioOut::StartPaused(SoundTyp::Audio[0]);
-  ASSERT_TRUE(extra);
-  EXPECT_EQ(AudioOut::Volume(channels[0]), -1.0f);
-  EXPECT_EQ(AudioOut::Volume(channels[1]), 1.0f);
-  EXPECT_EQ(AudioOut::Volume(extra), 1.0f);
-}
-
-TEST_F(SampledQueueTest, AStepForAChannelThatHasGoneDoesNothing) {
-  SoundTyp::AddSound(10, 40, 1, 0, 0, 0, AudioChannel{987654}, 0.5f);
-  SoundTyp::AddSound(10, 40, 1, 0, 0, 0, AudioChannel{}, 0.5f);
-  Tick(11);
-  EXPECT_EQ(SoundTyp::IsBussy(), 0);
-}
-
-TEST_F(SampledQueueTest, TheDeviceRestsWhenQuietAndWakesForTheNextNote) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!AudioOut::Resting() && std::chrono::steady_clock::now() < deadline) {
-    Tick(now + 50);  // the tick lets the device rest once nothing has sounded for a while
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(AudioOut::Resting());
-  EXPECT_EQ(AudioOut::ActiveChannels(), 0);
-  // Its clock keeps pace while the mixer stands.
-  const double rested_at = AudioOut::DeviceClockMs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const double woken_at = AudioOut::DeviceClockMs();
-  EXPECT_GE(woken_at - rested_at, 90);
-  // A note coming due wakes it on the tick that hands the note over, before the note sounds.
-  Note(now + 100, 40, 80, 500);
-  Tick(now);
-  EXPECT_FALSE(AudioOut::Resting());
-  const AudioChannel channel = SoundTyp::SoundListe.front().Channel;
-  ASSERT_TRUE(channel);
-  EXPECT_TRUE(AudioOut::IsPlaying(channel));
-  EXPECT_GE(AudioOut::DeviceClockMs(), woken_at);
-}
-
-TEST(SoundInstrumentTest, ReloadLoadsTheNamedSetOrThePiano) {
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  FreshHome home;
-  RegisterDataArchive();
-  struct Case {
-    const char16_t* name;
-    const char16_t* loaded;
-  };
-  const Case cases[] = {
-      {u"Orgel ", u"Orgel "},  {u"Flute", u"Flute"}, {u"", u"Piano"},
-      {u"Trompete", u"Piano"}, {u"Orgel", u"Piano"},  // the organ's name keeps its blank
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.name));
-    SoundTyp::Audio.fill(nullptr);
-    ReloadAudioSounds(c.name);
-    for (int i = 0; i < 99; ++i) EXPECT_EQ(static_cast<bool>(SoundTyp::Audio[i]), i < 37) << i;
-    // The temporary file holds the last sample copied.
-    std::string expected;
-    ASSERT_TRUE(Stream::ReadBytes(DatenPfad + c.loaded + u"36.ogg", expected));
-    EXPECT_EQ(home.Read(home.UserFolder().substr(home.path().size() + 1) + "tempSounds/temp.ogg"), expected);
-  }
-  SoundTyp::Audio.fill(nullptr);
-  AudioOut::Shutdown();
-}
-
-TEST(SoundMidiServiceTest, WithoutAnyMidiServiceBothSidesStayWithoutAClientAndItIsSaidOnce) {
-  // No ALSA sequencer on this kind of machine, and a JACK server name that nobody runs.
-  setenv("JACK_DEFAULT_SERVER", "kelvo-nobody-here", 1);
-  setenv("JACK_NO_START_SERVER", "1", 1);
-  FreshHome home;
-  Stream::CreateFolder(AppPfad);
-  xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
-  testing::internal::CaptureStderr();
-  SoundTyp::StartUp();  // a menu action
-  SoundTyp::StartUp();  // and another
-  MIDI::SendNote(1, 60, 80);
-  EXPECT_EQ(MIDI::Receive(), 0);
-  const std::string err = testing::internal::GetCapturedStderr();
-  if (MIDI::OutStarted != 0) GTEST_SKIP() << "this machine has a MIDI service";
-  EXPECT_EQ(AudioViaMidi, 1);
-  EXPECT_EQ(MIDI::InStarted, 0);
-  EXPECT_EQ(MIDI::IsAnyMessage(), 0);
-  std::size_t said = 0;
-  for (std::size_t at = err.find("no MIDI service"); at != std::string::npos;
-       at = err.find("no MIDI service", at + 1)) {
-    ++said;
-  }
-  EXPECT_EQ(said, 1u) << err;
-  AudioViaMidi = 0;
-  MIDI::Close();
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #include "platform/audio.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
-#include "sound/midi.h"
+#include "sound/devices_system.h"
+#include "sound/output.h"
 #include "sound/sound.h"
 #include "test_home.h"
 #include "views/asked.h"
@@ -34,6 +35,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   FreshHome home;
   RegisterDataArchive();
   DatenPfad = kDatenArchivPfad;
+  SoundTyp::Devices.Install(SystemSoundDevices());
   AudioViaMidi = 0;
   SoundTyp::SoundListe.clear();
   // The queue runs on the device's clock, the recording's own timeline (see sound_audio_test).
