@@ -13,7 +13,6 @@
 #include "core/paths.h"
 #include "platform/daten.h"
 #include "sound/clock.h"
-#include "sound/midi.h"
 #include "sound/sound.h"
 #include "views/asked.h"
 #include "views/klavier.h"
@@ -49,7 +48,6 @@ class Entry : public ::testing::Test {
     exercise = {};
     mouse = {};
     SoundTyp::SoundListe.clear();
-    MIDI::InMessages.clear();
     KlavierTyp::MaxMarks = 3;
     KlavierTyp::DeMarkAll();
     KlavierTyp::LastMidi = 0;
@@ -563,8 +561,11 @@ TEST_F(Entry, MonochordFretsEnterOnePitchPerPress) {
 
 TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
   Question(1, 12, 2, 4, 1);
+  struct Message {  // as the tick takes it from the input: type, channel, note, velocity
+    int Typ, Kanal, Note, Volume;
+  };
   struct Case {
-    MidiMessageTyp m;
+    Message m;
     std::vector<int> heard;
     int answer;  // Marks[1] afterwards
     int second;  // pitch of the second staff note afterwards
@@ -584,9 +585,7 @@ TEST_F(Entry, MidiNoteOnsOfVelocityTwoOrMoreAreEntered) {
   };
   for (const Case& c : cases) {
     SoundTyp::SoundListe.clear();
-    MIDI::InMessages.push_back(c.m);
-    if (c.m.Typ == 0) MIDI::InMessages.clear();
-    const MidiMessageTyp m = MIDI::GetNextMessage();
+    const Message& m = c.m;
     MonoChord::CheckFromExternesMidi(m.Typ, m.Note, m.Volume, mouse.MausRechts != 0, exercise);
     std::vector<int> heard;
     for (const Heard& h : Queue()) {
