@@ -297,9 +297,27 @@ void DrawText(std::u16string_view text, double x, double y) {
     pen = std::floor(x + 0.5);
     base = std::floor(y + 0.5) + font.ascent;
   }
+  // Only what can reach the canvas is recorded: a label of tens of thousands of characters (a
+  // language file can hold one, and a centred one starts far left of the canvas) would otherwise
+  // cost a glyph each in every frame. Text runs left to right, so once the pen is past the right
+  // edge nothing after it shows. The margin of a line height covers a glyph reaching beyond its
+  // pen's advance on either side.
+  const double margin = font.line_height * std::max(std::fabs(sx), 1.0);
+  double left = 0, right = CanvasWidth();
+  if (current->state.clip.on) {
+    left = std::max(left, static_cast<double>(current->state.clip.x));
+    right = std::min(right, static_cast<double>(current->state.clip.x + current->state.clip.w));
+  }
+  left -= margin;
+  right += margin;
+  bool past = false;
   ForEachCodePoint(text, [&](char32_t c) {
+    if (past || (sx > 0 && pen > right)) {
+      past = true;
+      return;
+    }
     const Glyph& g = font.GlyphFor(c);
-    if (g.bitmap) {
+    if (g.bitmap && !(sx > 0 && pen + g.advance * sx < left)) {
       Sprite& s = Add(SpriteKind::Glyph);
       SetAxisAlignedQuad(s, pen + g.left * sx, base - g.top * sy, g.bitmap->width * sx,
                          g.bitmap->height * sy);

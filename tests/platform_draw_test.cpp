@@ -14,6 +14,7 @@
 
 #include "platform/canvas_widget.h"
 #include "platform/draw.h"
+#include "platform/gl_frame.h"
 
 namespace {
 
@@ -454,6 +455,56 @@ TEST_P(DrawTextTest, TextSitsBelowAndRightOfItsPointAndMatchesItsWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmoothAndMono, DrawTextTest, ::testing::Bool());
+
+// A label of tens of thousands of characters (a language file may hold one) is drawn in every
+// frame: only the glyphs that can reach the canvas are recorded, and the picture is the same.
+TEST_F(DrawTest, TextBeyondTheRightEdgeIsNotRecordedAndShowsTheSame) {
+  ImageFont* font = LoadImageFont(kArial, 18, true);
+  ASSERT_NE(font, nullptr);
+  SetImageFont(font);
+  std::u16string longer;
+  for (int i = 0; i < 100000; ++i) longer += u"x|";
+  // As many characters as reach a line height past the right edge, and a few more.
+  size_t fits = 0;
+  while (TextWidth(std::u16string_view(longer).substr(0, fits)) < kWidth + 2 * TextHeight(u"x")) ++fits;
+  const std::u16string cut = longer.substr(0, fits + 4);
+  auto glyphs = [&] {
+    size_t n = 0;
+    for (const Sprite& s : widget_->canvas()->recording) n += s.kind == SpriteKind::Glyph;
+    return n;
+  };
+  SetClsColor(0, 0, 0);
+  Cls();
+  SetColor(255, 255, 255);
+  DrawText(cut, 10, 10);
+  const size_t drawn_cut = glyphs();
+  Show();
+  const std::vector<uint32_t> picture_cut = pixels_;
+  Cls();
+  DrawText(longer, 10, 10);
+  EXPECT_LE(glyphs(), drawn_cut) << "glyphs recorded past the right edge";
+  Show();
+  EXPECT_TRUE(pixels_ == picture_cut) << "the visible part changed";
+
+  // Starting far left of the canvas, the text shows as it does starting a little left of it.
+  size_t tail = 0;
+  while (TextWidth(std::u16string_view(longer).substr(longer.size() - tail)) < 10 + 2 * TextHeight(u"x"))
+    tail += 2;
+  const std::u16string near = longer.substr(longer.size() - tail) + cut;
+  Cls();
+  DrawText(near, 10.0 - TextWidth(std::u16string_view(near).substr(0, tail)), 10);
+  const size_t drawn_near = glyphs();
+  Show();
+  const std::vector<uint32_t> picture_near = pixels_;
+  const std::u16string far = longer + cut;
+  Cls();
+  DrawText(far, 10.0 - TextWidth(longer), 10);
+  EXPECT_LE(glyphs(), drawn_near) << "glyphs recorded left of the left edge";
+  Show();
+  EXPECT_TRUE(pixels_ == picture_near) << "the visible part changed";
+  SetImageFont(nullptr);
+  FreeImageFont(font);
+}
 
 TEST_F(DrawTest, ScaledTextGrowsButMeasuresUnscaled) {
   ImageFont* font = LoadImageFont(kArial, 18, true);

@@ -515,10 +515,13 @@ std::vector<double> Recorded(const std::string& bytes) {
 
 // The best normalised correlation of the reference's first 100 ms with the recording, over start
 // positions from 60 ms before to 20 ms after `near`.
+constexpr std::size_t kLikenessReach = 882;  // how far after the onset a window may start
+
 double Likeness(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t near) {
   const std::size_t n = 4410;
   double best = 0;
-  for (std::size_t at = near > 2646 ? near - 2646 : 0; at < near + 882 && at + n < rec.size(); ++at) {
+  for (std::size_t at = near > 2646 ? near - 2646 : 0; at < near + kLikenessReach && at + n < rec.size();
+       ++at) {
     double dot = 0, rr = 0, ff = 0;
     for (std::size_t i = 0; i < n && i < ref.size(); ++i) {
       dot += rec[at + i] * ref[i];
@@ -542,14 +545,26 @@ TEST_F(Dialog, AfterChoosingTheOrganTheTestScaleSoundsLikeTheOrgan) {
 
   const std::size_t before = Recorded(ReadWholeFile(wave_)).size();
   Press(P::Button[P::BUT_TESTTON]);
-  Handle(700);  // the first two notes, 300 ms apart
+  // Until the recording holds the first note and the stretch the comparison reads after its onset:
+  // on a busy machine the note starts late, so no fixed wait is long enough. The bound only stops
+  // a scale that never sounds.
+  auto first_onset = [&](const std::vector<double>& rec) {
+    std::size_t onset = before;
+    while (onset < rec.size() && std::abs(rec[onset]) < 0.02) ++onset;
+    return onset;
+  };
+  for (int waited = 0; waited < 30000; waited += 50) {
+    Handle(50);
+    const std::vector<double> rec = Recorded(ReadWholeFile(wave_));
+    const std::size_t onset = first_onset(rec);
+    if (onset < rec.size() && rec.size() > onset + kLikenessReach + 4410) break;
+  }
   SoundTyp::SoundListe.clear();
   SoundTyp::Audio.fill(nullptr);
   AudioOut::Shutdown();
   const std::vector<double> rec = Recorded(ReadWholeFile(wave_));
   ASSERT_GT(rec.size(), before);
-  std::size_t onset = before;
-  while (onset < rec.size() && std::abs(rec[onset]) < 0.02) ++onset;
+  const std::size_t onset = first_onset(rec);
   ASSERT_LT(onset, rec.size()) << "the test scale was not heard";
   const double organ = Likeness(rec, Decoded(u"Orgel 12.ogg"), onset);
   const double piano = Likeness(rec, Decoded(u"Piano12.ogg"), onset);
