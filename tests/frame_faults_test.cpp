@@ -4,6 +4,7 @@
 //
 // The program runs in this process (one per test, as CTest runs them), so the test drives its menus
 // directly; the JACK server is one of the test's own.
+#include <execinfo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -33,6 +35,27 @@
 extern char** environ;
 
 namespace {
+
+// These tests once died of a crash under a heavy load that many runs since, with and without the
+// sanitizers, have not shown again. A crash writes the stack of the crashing thread (the libraries
+// and offsets of its frames) to the standard error the process started with, which a capture does
+// not take over, and the process then dies of the signal as before.
+int stderr_at_start = -1;
+void SayWhereItCrashed(int signal) {
+  static const char kHead[] = "frame_faults_test: crashed; the stack of the crashing thread:\n";
+  (void)!write(stderr_at_start, kHead, sizeof kHead - 1);
+  void* frames[64];
+  backtrace_symbols_fd(frames, backtrace(frames, 64), stderr_at_start);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+const bool says_where_it_crashed = [] {
+  stderr_at_start = ::dup(STDERR_FILENO);
+  void* frame[1];
+  (void)backtrace(frame, 1);  // loads the unwinder now, not inside the handler
+  for (int signal : {SIGSEGV, SIGBUS}) std::signal(signal, SayWhereItCrashed);
+  return true;
+}();
 
 std::size_t LinesHolding(const std::string& text, const std::string& part) {
   std::size_t n = 0;

@@ -21,7 +21,10 @@ export JACK_DEFAULT_SERVER="$server"
 log="${TMPDIR:-/tmp}/$server-$$.log"
 
 # The server must not inherit the lock: a server outliving a killed run would hold it for good.
-jackd --no-realtime -n "$server" -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
+# Synchronous (-S): each cycle waits for every client. In the default mode a client that a busy
+# machine holds back past its cycle is skipped, and the MIDI events written to it in that cycle are
+# lost (a few in every hundred note-ons between two clients of one process under a full load).
+jackd --no-realtime -n "$server" -S -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
 jack_pid=$!
 
 stop_jack() {
