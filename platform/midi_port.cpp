@@ -165,10 +165,46 @@ bool Guarded(ErrorSink& sink, auto&& call) {
   try {
     call();
   } catch (const RtMidiError& e) {
-    SayOnce("MIDI: " + e.getMessage());
+    if (on_sender_thread) {
+      if (sink.later.empty()) sink.later = e.getMessage();
+    } else {
+      SayOnce("MIDI: " + e.getMessage());
+    }
     return false;
   }
   return !sink.failed;
+}
+
+// Opening a port asks the server, and a stopped one (SIGSTOP) takes the request and leaves libjack
+// waiting for over half a minute. The request runs on a thread of its own and the GUI thread waits a
+// second at most; without an answer the port counts as not opened. The thread holds `keep` (the
+// client's state) until the request returns, and `waiting` stays set until then: the client asks
+// nothing else of the library meanwhile. Errors the request meets wait in its sink for the GUI thread.
+bool OpenWithin1s(std::shared_ptr<void> keep, std::atomic<bool>& waiting, std::function<bool()> open) {
+  if (waiting) return false;
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool given = false;
+    bool opened = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  waiting = true;
+  std::thread([keep = std::move(keep), answer, &waiting, open = std::move(open)] {
+    on_sender_thread = true;
+    const bool opened = open();
+    waiting = false;
+    std::lock_guard lock(answer->mutex);
+    answer->opened = opened;
+    answer->given = true;
+    answer->cv.notify_all();
+  }).detach();
+  std::unique_lock lock(answer->mutex);
+  if (!answer->cv.wait_for(lock, std::chrono::seconds(1), [&] { return answer->given; })) {
+    SayOnce("the JACK server does not answer; the MIDI port stays closed");
+    return false;
+  }
+  return answer->opened;
 }
 
 }  // namespace
@@ -197,6 +233,7 @@ struct MidiOutClient::Impl {
   std::unique_ptr<RtMidiOut> rt;
   ErrorSink sink;
   std::mutex port_mutex;
+  std::atomic<bool> opening{false};  // a port request still waits for the server
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -269,13 +306,13 @@ struct MidiOutClient::Impl {
   }
 };
 
-MidiOutClient::MidiOutClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiOutClient::MidiOutClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MidiOutClient::~MidiOutClient() = default;
 
 std::unique_ptr<MidiOutClient> MidiOutClient::Create(const std::string& client_name, MidiService service) {
   const RtMidi::Api api = ChooseApi(service);
   if (api == RtMidi::UNSPECIFIED) return nullptr;
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   try {
     impl->rt = std::make_unique<RtMidiOut>(api, client_name);
   } catch (const RtMidiError& e) {
@@ -287,22 +324,23 @@ std::unique_ptr<MidiOutClient> MidiOutClient::Create(const std::string& client_n
 }
 
 unsigned MidiOutClient::PortCount() {
-  return impl_->rt->getPortCount();
+  return impl_->opening ? 0 : impl_->rt->getPortCount();
 }
 
 std::string MidiOutClient::PortName(unsigned index) {
-  if (index >= impl_->rt->getPortCount()) return "";
+  if (index >= PortCount()) return "";
   return impl_->rt->getPortName(index);
 }
 
 bool MidiOutClient::OpenPort(unsigned index, const std::string& own_port_name) {
-  {
-    std::lock_guard port(impl_->port_mutex);
-    if (!Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) || !impl_->rt->isPortOpen())
-      return false;
-  }
-  AwaitJackConnection(impl_->rt->getCurrentApi());
-  return true;
+  Impl* impl = impl_.get();
+  const bool opened = OpenWithin1s(impl_, impl->opening, [impl, index, own_port_name] {
+    std::lock_guard port(impl->port_mutex);
+    return Guarded(impl->sink, [&] { impl->rt->openPort(index, own_port_name); }) && impl->rt->isPortOpen();
+  });
+  if (!impl->opening) impl->SayFailure();
+  if (opened) AwaitJackConnection(impl_->rt->getCurrentApi());
+  return opened;
 }
 
 bool MidiOutClient::OpenVirtualPort(const std::string& port_name) {
@@ -312,6 +350,7 @@ bool MidiOutClient::OpenVirtualPort(const std::string& port_name) {
 
 void MidiOutClient::ClosePort() {
   DropWaiting();
+  if (impl_->opening) return;
   std::lock_guard port(impl_->port_mutex);
   impl_->rt->closePort();
 }
@@ -320,6 +359,7 @@ bool MidiOutClient::IsPortOpen() const {
 }
 
 void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
+  if (impl_->opening) return;
   impl_->SayFailure();
   std::vector<Impl::Timed> due;
   {
@@ -378,6 +418,7 @@ struct MidiInClient::Impl {
   std::deque<std::vector<std::uint8_t>> waiting;
   std::atomic<bool> overflowed{false};
   ErrorSink sink;
+  std::atomic<bool> opening{false};  // a port request still waits for the server
   // Last, so that it goes first: its thread calls Arrived until the client is closed.
   std::unique_ptr<RtMidiIn> rt;
 
@@ -408,14 +449,14 @@ struct MidiInClient::Impl {
   }
 };
 
-MidiInClient::MidiInClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiInClient::MidiInClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MidiInClient::~MidiInClient() = default;
 
 std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_name, unsigned queue_limit,
                                                    MidiService service) {
   const RtMidi::Api api = ChooseApi(service);
   if (api == RtMidi::UNSPECIFIED) return nullptr;
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   impl->limit = queue_limit > 0 ? queue_limit - 1 : 0;
   try {
     impl->rt = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
@@ -430,16 +471,24 @@ std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_nam
 }
 
 unsigned MidiInClient::PortCount() {
-  return impl_->rt->getPortCount();
+  return impl_->opening ? 0 : impl_->rt->getPortCount();
 }
 
 std::string MidiInClient::PortName(unsigned index) {
-  if (index >= impl_->rt->getPortCount()) return "";
+  if (index >= PortCount()) return "";
   return impl_->rt->getPortName(index);
 }
 
 bool MidiInClient::OpenPort(unsigned index, const std::string& own_port_name) {
-  return Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) && impl_->rt->isPortOpen();
+  Impl* impl = impl_.get();
+  const bool opened = OpenWithin1s(impl_, impl->opening, [impl, index, own_port_name] {
+    return Guarded(impl->sink, [&] { impl->rt->openPort(index, own_port_name); }) && impl->rt->isPortOpen();
+  });
+  if (!impl->opening && !impl->sink.later.empty()) {
+    SayOnce("MIDI: " + impl->sink.later);
+    impl->sink.later.clear();
+  }
+  return opened;
 }
 
 bool MidiInClient::OpenVirtualPort(const std::string& port_name) {
@@ -447,6 +496,7 @@ bool MidiInClient::OpenVirtualPort(const std::string& port_name) {
 }
 
 void MidiInClient::ClosePort() {
+  if (impl_->opening) return;
   impl_->rt->closePort();
 }
 bool MidiInClient::IsPortOpen() const {
