@@ -169,10 +169,10 @@ std::vector<Text> Split(std::u16string_view text, std::u16string_view sep) {
   return fields;
 }
 
-std::vector<int> BarListValues(std::u16string_view list) {
+std::vector<int> BarListValues(std::u16string_view list, EmptyFields empty) {
   std::vector<int> values;
   for (const Text& field : Split(list, u"|"))
-    if (!field.empty()) values.push_back(TextToInt(field));
+    if (!field.empty() || empty == EmptyFields::Zero) values.push_back(TextToInt(field));
   return values;
 }
 

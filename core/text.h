@@ -37,9 +37,14 @@ int32_t TextToInt(std::u16string_view text);
 // and at most nine decimal digits, or "$" or "%" and at most eight digits; the number goes to value.
 // The checks of hand-edited values use it, so "abc" and "99999999999" count as no number.
 bool ReadsAsInteger(std::u16string_view text, int32_t& value);
-// The non-empty fields of a bar list ("|1|2|3|", "0|2|4"), each read as its leading integer: the
-// form lessons, button lists and solutions are written in.
-std::vector<int> BarListValues(std::u16string_view list);
+// What the empty fields of a bar list stand for ("04||07", a bar at either end, an empty list).
+enum class EmptyFields {
+  Skipped,  // left out: lessons, button lists and the chords a question is drawn from
+  Zero,     // read as 0, each in its place: the chord an answer button marks and plays
+};
+// The fields of a bar list ("|1|2|3|", "0|2|4"), each read as its leading integer (a field of blanks
+// alone reads 0): the form lessons, button lists and solutions are written in.
+std::vector<int> BarListValues(std::u16string_view list, EmptyFields empty = EmptyFields::Skipped);
 Text IntToText(int64_t value);
 Text Upper(std::u16string_view text);
 Text Lower(std::u16string_view text);

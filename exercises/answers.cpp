@@ -156,12 +156,12 @@ void EinAkkordButtton(int id, const Press& press) {
   if (!QuestionAsked) return;
   const ButtonTyp* b = ButtonTyp::FindeId(id);
   if (!b) return;
-  std::vector<Text> offsets = Split(b->Loesung, u"|");
+  const std::vector<int> offsets = BarListValues(b->Loesung, EmptyFields::Zero);
   if (offsets.size() < 2) return;
   Noten::AllErrorChecksOff();
-  const int t2 = ErsterTon + TextToInt(offsets[0]);
-  const int t3 = ErsterTon + TextToInt(offsets[1]);
-  const int t4 = offsets.size() > 2 ? ErsterTon + TextToInt(offsets[2]) : ErsterTon + 12;
+  const int t2 = ErsterTon + offsets[0];
+  const int t3 = ErsterTon + offsets[1];
+  const int t4 = ErsterTon + (offsets.size() > 2 ? offsets[2] : 12);
   MarkAnswer({t2, t3, t4}, press);
   if (press.MausLinks == 1 && SpielMode == 2) {
     PianoLoestAkkord();

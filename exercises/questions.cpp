@@ -71,7 +71,7 @@ QuestionRules CurrentRules() {
   rules.notes = AnzahlNoten;
   for (std::size_t k = 0; k < rules.chord_tones.size(); ++k) {
     const ButtonTyp* b = ButtonTyp::FindeId(static_cast<int>(k) + 1);
-    if (b) rules.chord_tones[k] = BarListValues(b->Loesung);
+    if (b) rules.chord_tones[k] = BarListValues(b->Loesung, EmptyFields::Skipped);
   }
   return rules;
 }

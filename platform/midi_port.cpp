@@ -1,150 +1,27 @@
 #include "platform/midi_port.h"
 
-#include "platform/quiet_services.h"
+#include "platform/midi_service.h"
 
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdarg>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Said through the frame's problem path once it has installed its handler; always on the GUI thread.
-std::function<void(const std::string&)>& NoticeHandler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
-}
-
-void SayOnce(const std::string& line) {
-  static std::mutex mutex;
-  static std::set<std::string> said;
-  {
-    std::lock_guard lock(mutex);
-    if (!said.insert(line).second) return;
-  }
-  if (NoticeHandler())
-    NoticeHandler()("Kelvo: " + line);
-  else
-    std::fprintf(stderr, "Kelvo: %s\n", line.c_str());
-}
-
-bool AlsaSequencerOpens() {
-  snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) return false;
-  snd_seq_close(seq);
-  return true;
-}
-
-// One JACK cycle in microseconds, as the running server reported it.
-std::atomic<long> jack_cycle_us{0};
-
-bool AskJackServer() {
-  jack_status_t status{};
-  jack_client_t* client = jack_client_open("kelvo-probe", JackNoStartServer, &status);
-  if (!client) return false;
-  const jack_nframes_t rate = jack_get_sample_rate(client);
-  if (rate > 0) jack_cycle_us = static_cast<long>(jack_get_buffer_size(client)) * 1000000L / rate;
-  jack_client_close(client);
-  return true;
-}
-
-// A server that was stopped (SIGSTOP) or hangs still takes the connection, and libjack then waits
-// for its answer for half a minute. The question is asked on a thread of its own and the caller, the
-// GUI thread, waits for a second at most; without an answer MIDI stays off for now. While that
-// question is still unanswered, later ones get no for an answer at once, so the window never waits
-// twice for the same silent server; once it has answered (or libjack has given up), the next client
-// asks again.
-enum class JackAnswer { Runs, Absent, Silent };
-
-JackAnswer AskJackServerWithin1s() {
-  struct Question {
-    std::mutex mutex;
-    std::condition_variable answered_cv;
-    bool answered = false;
-    bool runs = false;
-  };
-  static std::shared_ptr<Question> unanswered;
-  if (unanswered) {
-    std::lock_guard lock(unanswered->mutex);
-    if (!unanswered->answered) return JackAnswer::Silent;
-    unanswered.reset();
-  }
-  auto question = std::make_shared<Question>();
-  std::thread([question] {
-    const bool runs = AskJackServer();
-    std::lock_guard lock(question->mutex);
-    question->runs = runs;
-    question->answered = true;
-    question->answered_cv.notify_all();
-  }).detach();
-  std::unique_lock lock(question->mutex);
-  if (question->answered_cv.wait_for(lock, std::chrono::seconds(1), [&] { return question->answered; }))
-    return question->runs ? JackAnswer::Runs : JackAnswer::Absent;
-  unanswered = question;
-  SayOnce("the JACK server does not answer; MIDI stays off until it does");
-  return JackAnswer::Silent;
-}
-
-// A JACK connection made by opening a port takes effect with a later cycle; a message sent before
-// that is written into a port nobody reads, and lost. Wait for the graph to carry it.
-void AwaitJackConnection(RtMidi::Api api) {
-  if (api != RtMidi::UNIX_JACK) return;
-  const long cycle = std::clamp(jack_cycle_us.load(), 1000L, 50000L);
-  std::this_thread::sleep_for(std::chrono::microseconds(3 * cycle));
-}
-
-std::atomic<bool> jack_lost{false};
-
-// A client of our own that only listens for the server's end: RtMidi's clients have no shutdown
-// callback of their own, and libjack tells each client separately. Kept open for the run.
-void WatchJackServer() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    jack_status_t status{};
-    jack_client_t* watch = jack_client_open("Kelvo watch", JackNoStartServer, &status);
-    if (!watch) return;
-    jack_on_shutdown(
-        watch, [](void*) { jack_lost = true; }, nullptr);
-    if (jack_activate(watch) != 0) jack_client_close(watch);
-  });
-}
-
-// Which RtMidi API reaches a MIDI service here; UNSPECIFIED when none does.
-RtMidi::Api ChooseApi(MidiService service) {
-  SilenceServiceLibraries();
-  if (service == MidiService::Default && AlsaSequencerOpens()) return RtMidi::LINUX_ALSA;
-  const JackAnswer jack = AskJackServerWithin1s();
-  if (jack == JackAnswer::Runs) {
-    WatchJackServer();
-    return RtMidi::UNIX_JACK;
-  }
-  if (jack == JackAnswer::Silent) return RtMidi::UNSPECIFIED;
-  SayOnce(service == MidiService::Default
-              ? "no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"
-              : "no JACK server; MIDI stays off");
-  return RtMidi::UNSPECIFIED;
-}
-
 // Errors reported through the callback instead of exceptions or prints. The last one is kept so the
 // failing call can tell its caller; the text goes to standard error once.
-// An error met on a timed sender's thread is kept in `later` and said on the GUI thread at its next
-// call into the client, since the notice handler belongs to the GUI thread.
-thread_local bool on_sender_thread = false;
-
+// An error met on a thread of the client's own (a timed sender, a port request) is kept in `later` and
+// said on the GUI thread at its next call into the client, since the notice handler belongs to it.
 struct ErrorSink {
   bool failed = false;
   std::string later;
@@ -165,38 +42,101 @@ bool Guarded(ErrorSink& sink, auto&& call) {
   try {
     call();
   } catch (const RtMidiError& e) {
-    SayOnce("MIDI: " + e.getMessage());
+    if (on_sender_thread) {
+      if (sink.later.empty()) sink.later = e.getMessage();
+    } else {
+      SayOnce("MIDI: " + e.getMessage());
+    }
     return false;
   }
   return !sink.failed;
 }
 
+// What the two clients share: the library's client, its errors and the port requests. Every call into
+// the library that opens or closes a port holds port_mutex, whichever thread makes it.
+template <class Rt>
+struct PortClient {
+  std::unique_ptr<Rt> rt;
+  ErrorSink sink;
+  std::mutex port_mutex;
+  std::atomic<bool> opening{false};  // a port request still waits for the server
+
+  // The library's client on the service found; false (said once) where there is none.
+  bool Make(MidiService service, const char* what, const auto&... args) {
+    const RtMidi::Api api = ChooseApi(service == MidiService::Jack);
+    if (api == RtMidi::UNSPECIFIED) return false;
+    try {
+      rt = std::make_unique<Rt>(api, args...);
+    } catch (const RtMidiError& e) {
+      SayOnce(std::string(what) + ": " + e.getMessage());
+      return false;
+    }
+    rt->setErrorCallback(&ErrorSink::Callback, &sink);
+    return true;
+  }
+
+  unsigned PortCount() { return opening ? 0 : rt->getPortCount(); }
+
+  std::string PortName(unsigned index) {
+    if (index >= PortCount()) return "";
+    return rt->getPortName(index);
+  }
+
+  // `self` owns this client's state: the request holds it until it returns.
+  bool OpenPort(std::shared_ptr<void> self, unsigned index, const std::string& own_port_name) {
+    const bool opened = OpenWithin1s(std::move(self), opening, [this, index, own_port_name] {
+      std::lock_guard port(port_mutex);
+      return Guarded(sink, [&] { rt->openPort(index, own_port_name); }) && rt->isPortOpen();
+    });
+    if (!opening) SayFailure();
+    return opened;
+  }
+
+  bool OpenVirtualPort(const std::string& port_name) {
+    std::lock_guard port(port_mutex);
+    return Guarded(sink, [&] { rt->openVirtualPort(port_name); });
+  }
+
+  void ClosePort() {
+    if (opening) return;
+    std::lock_guard port(port_mutex);
+    rt->closePort();
+  }
+
+  bool IsPortOpen() const { return rt->isPortOpen(); }
+
+  void SayFailure() {
+    std::string text;
+    {
+      std::lock_guard port(port_mutex);
+      text.swap(sink.later);
+    }
+    if (!text.empty()) SayOnce("MIDI: " + text);
+  }
+};
+
 }  // namespace
 
 void SetMidiNoticeHandler(std::function<void(const std::string&)> handler) {
-  NoticeHandler() = std::move(handler);
+  MidiNoticeHandler() = std::move(handler);
 }
 
 bool MidiServiceLost() {
-  return jack_lost;
+  return JackServerGone();
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 // Timed messages wait here, earliest first, for a thread of the client's own that sleeps until the
-// first is due. Every call into the library (open, close, send) holds port_mutex, whichever thread
-// makes it: the library's output is not made for two senders at once.
-struct MidiOutClient::Impl {
+// first is due. Sends hold port_mutex too, whichever thread makes them: the library's output is not
+// made for two senders at once.
+struct MidiOutClient::Impl : PortClient<RtMidiOut> {
   using Clock = std::chrono::steady_clock;
   struct Timed {
     Clock::time_point due;
     std::uint64_t handle;
     std::vector<std::uint8_t> bytes;
   };
-
-  std::unique_ptr<RtMidiOut> rt;
-  ErrorSink sink;
-  std::mutex port_mutex;
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -258,68 +198,46 @@ struct MidiOutClient::Impl {
       lock.lock();
     }
   }
-
-  void SayFailure() {
-    std::string text;
-    {
-      std::lock_guard port(port_mutex);
-      text.swap(sink.later);
-    }
-    if (!text.empty()) SayOnce("MIDI: " + text);
-  }
 };
 
-MidiOutClient::MidiOutClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiOutClient::MidiOutClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MidiOutClient::~MidiOutClient() = default;
 
 std::unique_ptr<MidiOutClient> MidiOutClient::Create(const std::string& client_name, MidiService service) {
-  const RtMidi::Api api = ChooseApi(service);
-  if (api == RtMidi::UNSPECIFIED) return nullptr;
-  auto impl = std::make_unique<Impl>();
-  try {
-    impl->rt = std::make_unique<RtMidiOut>(api, client_name);
-  } catch (const RtMidiError& e) {
-    SayOnce("MIDI output client: " + e.getMessage());
-    return nullptr;
-  }
-  impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  auto impl = std::make_shared<Impl>();
+  if (!impl->Make(service, "MIDI output client", client_name)) return nullptr;
   return std::unique_ptr<MidiOutClient>(new MidiOutClient(std::move(impl)));
 }
 
 unsigned MidiOutClient::PortCount() {
-  return impl_->rt->getPortCount();
+  return impl_->PortCount();
 }
 
 std::string MidiOutClient::PortName(unsigned index) {
-  if (index >= impl_->rt->getPortCount()) return "";
-  return impl_->rt->getPortName(index);
+  return impl_->PortName(index);
 }
 
 bool MidiOutClient::OpenPort(unsigned index, const std::string& own_port_name) {
-  {
-    std::lock_guard port(impl_->port_mutex);
-    if (!Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) || !impl_->rt->isPortOpen())
-      return false;
-  }
+  if (!impl_->OpenPort(impl_, index, own_port_name)) return false;
   AwaitJackConnection(impl_->rt->getCurrentApi());
   return true;
 }
 
 bool MidiOutClient::OpenVirtualPort(const std::string& port_name) {
-  std::lock_guard port(impl_->port_mutex);
-  return Guarded(impl_->sink, [&] { impl_->rt->openVirtualPort(port_name); });
+  return impl_->OpenVirtualPort(port_name);
 }
 
 void MidiOutClient::ClosePort() {
   DropWaiting();
-  std::lock_guard port(impl_->port_mutex);
-  impl_->rt->closePort();
+  impl_->ClosePort();
 }
+
 bool MidiOutClient::IsPortOpen() const {
-  return impl_->rt->isPortOpen();
+  return impl_->IsPortOpen();
 }
 
 void MidiOutClient::Send(const std::uint8_t* bytes, std::size_t size) {
+  if (impl_->opening) return;
   impl_->SayFailure();
   std::vector<Impl::Timed> due;
   {
@@ -371,15 +289,15 @@ void MidiOutClient::DropWaiting() {
 // program never uses is dropped there and cannot crowd out a note; the rest waits here, in order,
 // until the GUI thread takes it. The library's own queue stays unused: it writes a line to standard
 // error for every message it has to drop.
-struct MidiInClient::Impl {
+struct MidiInClient::Impl : PortClient<RtMidiIn> {
   std::size_t limit = 0;  // messages that may wait
   std::atomic<unsigned> ignored{kIgnoreAll};
   std::mutex mutex;
   std::deque<std::vector<std::uint8_t>> waiting;
   std::atomic<bool> overflowed{false};
-  ErrorSink sink;
-  // Last, so that it goes first: its thread calls Arrived until the client is closed.
-  std::unique_ptr<RtMidiIn> rt;
+
+  // The library's client goes first: its thread calls Arrived until the client is closed.
+  ~Impl() { rt.reset(); }
 
   static constexpr unsigned kSysex = 1, kTiming = 2, kSensing = 4, kAftertouch = 8;
   static constexpr unsigned kIgnoreAll = kSysex | kTiming | kSensing | kAftertouch;
@@ -408,49 +326,41 @@ struct MidiInClient::Impl {
   }
 };
 
-MidiInClient::MidiInClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MidiInClient::MidiInClient(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MidiInClient::~MidiInClient() = default;
 
 std::unique_ptr<MidiInClient> MidiInClient::Create(const std::string& client_name, unsigned queue_limit,
                                                    MidiService service) {
-  const RtMidi::Api api = ChooseApi(service);
-  if (api == RtMidi::UNSPECIFIED) return nullptr;
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_shared<Impl>();
   impl->limit = queue_limit > 0 ? queue_limit - 1 : 0;
-  try {
-    impl->rt = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
-  } catch (const RtMidiError& e) {
-    SayOnce("MIDI input client: " + e.getMessage());
-    return nullptr;
-  }
-  impl->rt->setErrorCallback(&ErrorSink::Callback, &impl->sink);
+  if (!impl->Make(service, "MIDI input client", client_name, queue_limit)) return nullptr;
   impl->rt->ignoreTypes(true, true, true);
   impl->rt->setCallback(&Impl::Arrived, impl.get());
   return std::unique_ptr<MidiInClient>(new MidiInClient(std::move(impl)));
 }
 
 unsigned MidiInClient::PortCount() {
-  return impl_->rt->getPortCount();
+  return impl_->PortCount();
 }
 
 std::string MidiInClient::PortName(unsigned index) {
-  if (index >= impl_->rt->getPortCount()) return "";
-  return impl_->rt->getPortName(index);
+  return impl_->PortName(index);
 }
 
 bool MidiInClient::OpenPort(unsigned index, const std::string& own_port_name) {
-  return Guarded(impl_->sink, [&] { impl_->rt->openPort(index, own_port_name); }) && impl_->rt->isPortOpen();
+  return impl_->OpenPort(impl_, index, own_port_name);
 }
 
 bool MidiInClient::OpenVirtualPort(const std::string& port_name) {
-  return Guarded(impl_->sink, [&] { impl_->rt->openVirtualPort(port_name); });
+  return impl_->OpenVirtualPort(port_name);
 }
 
 void MidiInClient::ClosePort() {
-  impl_->rt->closePort();
+  impl_->ClosePort();
 }
+
 bool MidiInClient::IsPortOpen() const {
-  return impl_->rt->isPortOpen();
+  return impl_->IsPortOpen();
 }
 
 void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch) {

@@ -4,7 +4,9 @@
 // On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
 // goes to a running JACK server instead. Where neither is there, Create returns null and one line on
 // standard error says so (once per run). A JACK server that does not answer within a second (a
-// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. RtMidi's own
+// stopped or hung one) counts as none for now, also said once; Create never waits longer for it. Nor does
+// OpenPort for a server that stops after Create: without an answer within a second the port counts as not
+// opened (said once), and the client asks nothing more of the server until that request returns. RtMidi's own
 // warnings are kept off standard error; errors of port operations are returned as false and said once each on
 // standard error.
 #include <cstddef>
@@ -62,8 +64,9 @@ class MidiOutClient {
   struct Impl;
 
  private:
-  explicit MidiOutClient(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  explicit MidiOutClient(std::shared_ptr<Impl> impl);
+  // Shared with a port request still waiting for the server, which may outlive the client.
+  std::shared_ptr<Impl> impl_;
 };
 
 class MidiInClient {
@@ -92,6 +95,7 @@ class MidiInClient {
   struct Impl;
 
  private:
-  explicit MidiInClient(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  explicit MidiInClient(std::shared_ptr<Impl> impl);
+  // Shared with a port request still waiting for the server, which may outlive the client.
+  std::shared_ptr<Impl> impl_;
 };

@@ -57,6 +57,33 @@ TEST(Text, SplitKeepsEmptyFields) {
   EXPECT_EQ(Split(u"aaa", u"aa"), (std::vector<Text>{u"", u"a"}));
 }
 
+// One reader for every bar list; what an empty field stands for is the caller's choice.
+TEST(Text, BarListValuesUnderEitherChoiceOfEmptyFields) {
+  struct Case {
+    const char* what;
+    const char16_t* list;
+    std::vector<int> skipped, zero;
+  };
+  const Case cases[] = {
+      {"plain", u"04|07", {4, 7}, {4, 7}},
+      {"an empty field inside", u"04||07", {4, 7}, {4, 0, 7}},
+      {"a bar at the end", u"04|07|", {4, 7}, {4, 7, 0}},
+      {"a bar at the start", u"|04|07", {4, 7}, {0, 4, 7}},
+      {"bars at both ends", u"|1|2|3|", {1, 2, 3}, {0, 1, 2, 3, 0}},
+      {"an empty list", u"", {}, {0}},
+      {"a bar alone", u"|", {}, {0, 0}},
+      {"blanks around values", u" 04 |\t07", {4, 7}, {4, 7}},
+      {"a field of blanks reads 0 either way", u"04| |07", {4, 0, 7}, {4, 0, 7}},
+      {"text after a number", u"04x|7 y", {4, 7}, {4, 7}},
+      {"signs", u"-3|+5", {-3, 5}, {-3, 5}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BarListValues(c.list, EmptyFields::Skipped), c.skipped) << c.what;
+    EXPECT_EQ(BarListValues(c.list, EmptyFields::Zero), c.zero) << c.what;
+    EXPECT_EQ(BarListValues(c.list), c.skipped) << c.what << ": skipped unless the caller says otherwise";
+  }
+}
+
 TEST(Text, TextToInteger) {
   const std::pair<Text, int32_t> cases[] = {
       {u"03", 3},         {u"+5", 5},

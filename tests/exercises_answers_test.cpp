@@ -278,6 +278,29 @@ TEST_F(AnswerTest, RightClickOnlyListensAndCostsOneCredit) {
   EXPECT_EQ(QueuedEntries()[2].ton, 15 + 36) << "the minor third";
 }
 
+// A chord button plays the tones its solution lists in their places: an empty field, or a bar at
+// either end, stands for the root; with no third field the octave is the fourth tone.
+TEST_F(AnswerTest, AChordButtonReadsEveryFieldOfItsSolution) {
+  const struct {
+    const char16_t* solution;
+    std::vector<int> tones;  // what the right click plays, without the bass, in order of pitch
+  } cases[] = {
+      {u"04|07", {12, 16, 19, 24}},  {u"04||07", {12, 12, 16, 19}},   {u"04|07|", {12, 12, 16, 19}},
+      {u"|04|07", {12, 12, 16, 19}}, {u"04|07|10", {12, 16, 19, 22}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.solution));
+    ChordQuestion(12, 16, 19, 24);
+    ButtonTyp::FindeId(6)->Loesung = c.solution;
+    ClickButton(6, true);
+    std::vector<int> heard;
+    for (const QueuedEntry& e : QueuedEntries())
+      if (e.volume > 0 && e.ton - 36 >= 12) heard.push_back(e.ton - 36);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, c.tones);
+  }
+}
+
 // C major triad (its fourth tone the root on top) and C7 (its fourth the seventh).
 TEST_F(AnswerTest, ChordAnswersFromEveryInputGetTheSameVerdict) {
   struct Case {

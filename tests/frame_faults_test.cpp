@@ -233,6 +233,47 @@ INSTANTIATE_TEST_SUITE_P(Faults, SilentServer,
                                                             PlayAThemeWithMidiOutputStored}),
                          [](const auto& info) { return std::string(info.index == 0 ? "Dialog" : "Theme"); });
 
+// A server that stops after the program made its MIDI clients and before it opened their ports: the
+// port openings (the tick's input poll, a theme's first note with MIDI output stored) leave the window
+// answering within 2 s, and one line says why MIDI stays off.
+TEST(Faults, AServerStoppedBeforeThePortsOpenLeavesTheWindowAnswering) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  std::unique_ptr<MidiOutClient> keyboard = MidiOutClient::Create("keyboard", MidiService::Jack);
+  std::unique_ptr<MidiInClient> synth = MidiInClient::Create("synth", 100, MidiService::Jack);
+  ASSERT_TRUE(keyboard && synth);
+  ASSERT_TRUE(keyboard->OpenVirtualPort("out"));
+  ASSERT_TRUE(synth->OpenVirtualPort("in"));
+  MIDI::StartUp();  // as the settings dialog does when it opens
+  ASSERT_EQ(MIDI::OutStarted, 2);
+  ASSERT_EQ(MIDI::InStarted, 2);
+  jack.Pause();
+  ::testing::internal::CaptureStderr();
+  struct Action {
+    const char* what;
+    void (*run)();
+  };
+  const Action actions[] = {
+      {"the next ticks poll the input", [] { HandleEventsFor(200); }},
+      {"a theme starts with MIDI output stored", PlayAThemeWithMidiOutputStored},
+  };
+  for (const Action& action : actions) {
+    const auto start = std::chrono::steady_clock::now();
+    action.run();
+    // A liveness bound on a hang, not a speed check: libjack alone would wait over half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << action.what;
+  }
+  EXPECT_NE(MIDI::InStarted, 3);
+  EXPECT_NE(MIDI::OutStarted, 3);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesHolding(said, "the JACK server does not answer"), 1u) << said;
+  EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
+  jack.Resume();
+  (void)keyboard.release();  // left to the process's end, as libjack prefers
+  (void)synth.release();
+}
+
 // A device gone wild: 10 000 messages a second for 10 s into the program's MIDI input, of kinds it
 // takes (a controller) and drops (channel pressure, clock). The program keeps answering its menus and
 // dialogs, and standard error gets a line or two, not one per dropped message.
