@@ -3,7 +3,7 @@
 // then Theme > Intervals asks the first question and it waits for the answer. For each stretch: CPU
 // time of the whole process (GUI thread, mixer, renderer) in % of one core, how often the GUI thread
 // woke, the canvas paints per second and how many pixels they drew, and whether the audio device
-// rested. Prints one line each.
+// rested. Prints one line each, and below it the CPU time by thread (GUI, renderer, mixer, ...).
 //   bench/rest_probe [SECONDS]
 #include <sys/resource.h>
 
@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/gl_frame.h"
 #include "platform/gui.h"
+#include "thread_cpu.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ long Wakeups() {
 }
 
 void Measure(const char* what, int seconds) {
+  const std::map<std::string, long> threads = ThreadTicks();
   const long wakeups = Wakeups();
   const long paints_before = paints;
   const double pixels_before = painted_pixels;
@@ -69,6 +71,7 @@ void Measure(const char* what, int seconds) {
       what, 100.0 * (CpuSeconds() - cpu) / wall, (Wakeups() - wakeups) / wall,
       (paints - paints_before) / wall, (painted_pixels - pixels_before) / wall / 1000,
       AudioOut::Resting() ? "yes" : "no");
+  PrintThreadShares(threads, wall);
 }
 
 }  // namespace

@@ -91,10 +91,6 @@ bool SameSprite(const Sprite& a, const Sprite& b) {
 }
 }  // namespace
 
-namespace {
-
-// The pixels a sprite can touch, one pixel wider on each side for smoothing and filtering; off for a
-// clear, which may cover everything.
 ClipRect Reach(const Sprite& s) {
   ClipRect r;
   if (s.kind == SpriteKind::Clear) return r;
@@ -107,6 +103,8 @@ ClipRect Reach(const Sprite& s) {
   r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
   return r;
 }
+
+namespace {
 
 // The smallest rectangle holding both; off (everything) wins.
 ClipRect Union(const ClipRect& a, const ClipRect& b) {

@@ -68,6 +68,11 @@ struct Sprite {
   BitmapRef bitmap;
 };
 
+// The pixels a sprite can touch (its quad's bounds, one pixel wider on each side for smoothing and
+// filtering), in drawing units; off for a clear, which may cover everything. Its own clip is not
+// applied.
+ClipRect Reach(const Sprite& s);
+
 struct DrawState {
   int r = 255, g = 255, b = 255;
   double alpha = 1.0;

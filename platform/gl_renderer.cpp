@@ -284,7 +284,28 @@ void GlRenderer::ApplyClip(const ClipRect& sprite_clip, int height, double ratio
   glScissor(x, y, std::max(w, 0), std::max(h, 0));
 }
 
-void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int height, double ratio,
+namespace {
+
+// Whether two rectangles that are on come within `margin` of each other.
+bool Near(const ClipRect& a, const ClipRect& b, int margin) {
+  return a.x < b.x + b.w + margin && b.x < a.x + a.w + margin && a.y < b.y + b.h + margin &&
+         b.y < a.y + a.h + margin;
+}
+
+// Whether a sprite can change a pixel inside `only` (on). The scissor would drop all others anyway,
+// but only after the renderer had transformed and binned their corners: when the countdown's digits
+// change, a few of several hundred sprites are drawn. The margin covers the rounding of both to
+// device pixels.
+bool CanTouch(const Sprite& s, const ClipRect& only) {
+  constexpr int kMargin = 2;
+  if (s.clip.on && !Near(s.clip, only, kMargin)) return false;
+  const ClipRect reach = Reach(s);
+  return !reach.on || Near(reach, only, kMargin);
+}
+
+}  // namespace
+
+void GlRenderer::Render(const std::vector<Sprite>& all_sprites, int width, int height, double ratio,
                         const ClipRect& only) {
   if (!ready_ || width <= 0 || height <= 0) return;
   DropUnusedTextures();
@@ -298,6 +319,14 @@ void GlRenderer::Render(const std::vector<Sprite>& sprites, int width, int heigh
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<Sprite>* drawn = &all_sprites;
+  if (only_.on) {
+    touching_.clear();
+    for (const Sprite& s : all_sprites)
+      if (CanTouch(s, only_)) touching_.push_back(s);
+    drawn = &touching_;
+  }
+  const std::vector<Sprite>& sprites = *drawn;
   if (sprites.empty()) return;
 
   const bool glyphs_placed = PlaceGlyphs(sprites);

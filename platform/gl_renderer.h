@@ -22,7 +22,8 @@ class GlRenderer : protected QOpenGLFunctions {
   bool Initialize();
   void Release();
   // width, height: the canvas in logical pixels; ratio: device pixels per logical pixel. Only the
-  // pixels inside `only` (canvas pixels; off: all) are drawn, the others keep what they hold.
+  // pixels inside `only` (canvas pixels; off: all) are drawn, the others keep what they hold; sprites
+  // that cannot reach them are not even sent to OpenGL.
   void Render(const std::vector<Sprite>& sprites, int width, int height, double ratio,
               const ClipRect& only = ClipRect{});
 
@@ -64,6 +65,7 @@ class GlRenderer : protected QOpenGLFunctions {
   int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
   int frames_since_sweep_ = 0;
   int uploads_ = 0;
+  std::vector<Sprite> touching_;  // of a frame drawn only in part: the sprites that reach that part
   std::vector<Vertex> vertices_;
   std::vector<GLuint> sprite_textures_;
 };

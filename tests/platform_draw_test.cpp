@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWindow>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -685,6 +686,74 @@ TEST_F(DrawTest, AFrameWhereOneShapeMovedRepaintsOnlyWhereItWasAndIs) {
   EXPECT_EQ(At(105, 65), (Rgb{0, 200, 0})) << "where it is";
   EXPECT_EQ(At(10, 10), (Rgb{200, 0, 0})) << "what stood still";
   EXPECT_EQ(At(kWidth - 2, kHeight - 2), (Rgb{44, 55, 88}));
+}
+
+// When a few digits change, the paint draws only the sprites that reach them: what lies under, over and
+// beside the digits, clipped, blended or scaled, must come out exactly as a paint of the whole frame.
+TEST_F(DrawTest, APartialPaintLooksExactlyAsAWholePaintOfTheSameFrame) {
+  struct Case {
+    const char* what;
+    double zoom;
+  };
+  const Case cases[] = {
+      {"one canvas pixel per drawing unit", 1.0},
+      {"a zoom that puts edges between device pixels", 1.37},
+  };
+  ImageFont* font = LoadImageFont(kArial, 20, true);
+  ASSERT_NE(font, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCanvasZoom(widget_->canvas(), c.zoom);
+    auto frame = [font](const char16_t* digits) {
+      SetClsColor(44, 55, 88);
+      Cls();
+      SetBlend(BlendMode::Alpha);
+      SetAlpha(1);
+      SetColor(90, 0, 0);  // a panel behind the first digit, ending inside the second
+      DrawRect(30, 30, 34, 40);
+      SetColor(0, 90, 0);  // far from them: it may be left out
+      DrawRect(5, 100, 20, 20);
+      SetViewport(40, 20, 30, 60);  // clipped, partly over them
+      SetColor(200, 200, 0);
+      DrawRect(0, 0, 200, 45);
+      ResetViewport();
+      SetImageFont(font);
+      SetColor(255, 40, 40);
+      DrawText(digits, 50, 38);
+      SetColor(0, 160, 160);  // begins inside the second digit
+      DrawRect(66, 48, 30, 10);
+      SetBlend(BlendMode::Light);  // reaches into it from below right
+      SetColor(0, 0, 255);
+      DrawOval(70, 50, 40, 30);
+      SetBlend(BlendMode::Alpha);
+      SetAlpha(0.5);  // over everything
+      SetColor(255, 255, 255);
+      DrawRect(0, 45, 200, 8);
+      SetAlpha(1);
+      Flip();
+      QApplication::processEvents();
+    };
+    frame(u"12");
+    frame(u"13");
+    ASSERT_GT(widget_->LastPaintedArea(), 0);
+    ASSERT_LT(widget_->LastPaintedArea(), kWidth * kHeight / 4) << "the paint was not partial";
+    int w = 0, h = 0;
+    ASSERT_TRUE(GrabCanvas(CurrentGraphics(), w, h, pixels_));
+    const std::vector<uint32_t> partial = pixels_;
+    // The same frame once more, all of it.
+    widget_->canvas()->changed = ClipRect{};
+    widget_->update();
+    QApplication::processEvents();
+    ASSERT_EQ(widget_->LastPaintedArea(), static_cast<int>(std::lround(kWidth / c.zoom)) *
+                                              static_cast<int>(std::lround(kHeight / c.zoom)));
+    ASSERT_TRUE(GrabCanvas(CurrentGraphics(), w, h, pixels_));
+    int differ = 0, first = -1;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+      if (pixels_[i] != partial[i] && differ++ == 0) first = static_cast<int>(i);
+    EXPECT_EQ(differ, 0) << "first at x " << first % w << ", y " << first / w;
+  }
+  SetCanvasZoom(widget_->canvas(), 1.0);
+  FreeImageFont(font);
 }
 
 struct MouseCase {
