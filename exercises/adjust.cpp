@@ -114,10 +114,12 @@ void AendereInterVallLektion(int n) {
   ButtonTyp* b = ButtonTyp::FindeId(n);
   if (!b) return;
   Flip(*b);
-  int w = ErlaubtScalaDiesesIntervall(TextToInt(Left(b->Loesung, 2)));
+  const std::vector<int> semitones = BarListValues(b->Loesung);
+  auto semitone = [&](size_t i) { return i < semitones.size() ? semitones[i] : 0; };
+  int w = ErlaubtScalaDiesesIntervall(semitone(0));
   Wahrscheinlichkeit = w;
   if (IsTwoIntervalButton(n)) {
-    w += ErlaubtScalaDiesesIntervall(TextToInt(Mid(b->Loesung, 4, 2)));
+    w += ErlaubtScalaDiesesIntervall(semitone(1));
     Wahrscheinlichkeit = w;
   }
   Wahrscheinlichkeit = std::min(Wahrscheinlichkeit, kMaxRating);
