@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "core/paths.h"
 #include "core/problem.h"
@@ -129,19 +130,25 @@ bool IniClass::KeepsBinaryFile(const ::Text& path, const ::Text& text) {
   return true;
 }
 
+void IniClass::Take(::Text text, const std::string& bytes) {
+  Text = NormaliseLineEnds(std::move(text), LineEnds);
+  SavedText = LineEnds.empty() ? ::Text() : Text;
+  DiskSize = bytes.size();
+  DiskHash = std::hash<std::string_view>{}(bytes);
+}
+
 std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
   auto entry = std::make_unique<IniClass>();
   entry->Name = file;
   entry->Path = Stream::OpenedName(file);
   ::Text text;
-  std::string error;
-  switch (Stream::TryLoadText(entry->Path, text, &error)) {
+  std::string error, bytes;
+  switch (Stream::TryLoadText(entry->Path, text, &error, &bytes)) {
     case Stream::Loaded::Yes:
       if (KeepsBinaryFile(entry->Path, text))
         entry->Unreadable = true;
       else
-        entry->Text = NormaliseLineEnds(std::move(text), entry->LineEnds);
-      if (!entry->LineEnds.empty()) entry->SavedText = entry->Text;
+        entry->Take(std::move(text), bytes);
       break;
     case Stream::Loaded::Missing:
       entry->Absent = true;
@@ -167,6 +174,36 @@ IniClass* IniClass::FindOrLoad(const ::Text& file) {
   return Liste.back().get();
 }
 
+bool IniClass::CatchUp() {
+  if (Unreadable) return false;
+  ::Text text;
+  std::string error, bytes;
+  switch (Stream::TryLoadText(Path, text, &error, &bytes)) {
+    case Stream::Loaded::Missing:
+      // Gone since it was read: the cache still holds all of it, and the save puts it back.
+      return true;
+    case Stream::Loaded::Unreadable:
+      Unreadable = true;
+      Stream::ReportUnreadable(Path, error);
+      return false;
+    case Stream::Loaded::Yes:
+      break;
+  }
+  if (!Absent && bytes.size() == DiskSize && std::hash<std::string_view>{}(bytes) == DiskHash) return true;
+  if (KeepsBinaryFile(Path, text)) {
+    Unreadable = true;
+    return false;
+  }
+  Take(std::move(text), bytes);
+  Absent = false;
+  for (const Change& change : Unsaved) SchreibeSektion(change.section, change.key, change.value);
+  return true;
+}
+
+bool IniClass::Refresh(const ::Text& file) {
+  return FindOrLoad(file)->CatchUp();
+}
+
 bool IniClass::Save(const char* then) {
   // The file holds what could not be read; the cached text alone would replace it.
   if (Unreadable) return false;
@@ -176,8 +213,8 @@ bool IniClass::Save(const char* then) {
   // cannot be written would otherwise repeat the same line at each of them.
   static std::map<::Text, std::string> last_failure;
   std::vector<::Text> ends = LineEnds;
-  const ::Text bytes_text = ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends);
-  if (!Stream::SaveText(Path, bytes_text, &error)) {
+  const std::string bytes = Stream::EncodeText(ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends));
+  if (!Stream::SaveBytes(Path, bytes, &error)) {
     std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error + "); " + then;
     std::string& last = last_failure[Path];
     if (last != line) ReportProblem(line);
@@ -186,6 +223,9 @@ bool IniClass::Save(const char* then) {
   }
   last_failure.erase(Path);
   Absent = false;
+  Unsaved.clear();
+  DiskSize = bytes.size();
+  DiskHash = std::hash<std::string_view>{}(bytes);
   if (!LineEnds.empty()) {
     LineEnds = std::move(ends);
     SavedText = Text;
@@ -271,8 +311,10 @@ int IniClass::Value(const ::Text& file, const ::Text& section, const ::Text& key
 void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
+  entry->CatchUp();
   entry->SchreibeSektion(section, key, value);
-  entry->Save("the change is kept until the program ends");
+  if (!entry->Save("the change is kept until the program ends"))
+    entry->Unsaved.push_back({section, key, value});
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
@@ -282,7 +324,7 @@ void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text
 bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
                                    const std::vector<std::pair<::Text, ::Text>>& keys) {
   IniClass* entry = FindOrLoad(file);
-  if (entry->Unreadable) return false;
+  if (!entry->CatchUp()) return false;
   const ::Text before = entry->Text;
   for (const auto& [key, value] : keys) entry->SchreibeSektion(section, key, value);
   if (entry->Save("nothing of the change is kept")) return true;

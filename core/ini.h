@@ -2,7 +2,12 @@
 // Cached ini files. Every settings, lesson and list value is read and written through here, on the
 // cached text by plain text search: a section runs from its "[name]" header to the next "[", a key
 // line starts with the key directly followed by "=", lines end with CR LF.
+// Reads stay on the cached text. A save first looks at the file: where another program changed it
+// since it was last read or saved (an editor, a backup restore, a sync tool renaming a new copy over
+// it), the change is made on the file as it now is, so what the other program wrote stays.
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,15 @@ class IniClass {
   // the text as last loaded or saved, so a save gives every line the change left its own bytes.
   std::vector<::Text> LineEnds;
   ::Text SavedText;
+  // The bytes the file held when last read or saved, by size and hash: a save that finds others has
+  // to take them first.
+  std::size_t DiskSize = 0;
+  std::size_t DiskHash = 0;
+  // Writes since the last save that reached the file, in order: made again on a text taken anew.
+  struct Change {
+    ::Text section, key, value;
+  };
+  std::vector<Change> Unsaved;
 
   // Type-wide cache in order of first use.
   static inline std::vector<std::unique_ptr<IniClass>> Liste;
@@ -39,6 +53,11 @@ class IniClass {
   // reader sees what is not on disk. True when saved.
   static bool SchreibeSektionGanz(const ::Text& file, const ::Text& section,
                                   const std::vector<std::pair<::Text, ::Text>>& keys);
+  // Takes the file's text where it is no longer what the cache last read or saved, with the writes
+  // not saved yet made on it again; for a caller that picks what to write from what the file holds
+  // (a free lesson number). False when the file cannot be taken now (said once), and nothing is
+  // saved over it.
+  static bool Refresh(const ::Text& file);
   static void UpdateIniFile(const ::Text& file);
   static void _UpdateIniFile(const ::Text& file);
   static IniClass* Lade(const ::Text& file);
@@ -56,6 +75,10 @@ class IniClass {
  private:
   static IniClass* FindOrLoad(const ::Text& file);
   static std::unique_ptr<IniClass> Load(const ::Text& file);
+  // The text and line ends of `text`, decoded from the file's `bytes`.
+  void Take(::Text text, const std::string& bytes);
+  // Refresh of this entry.
+  bool CatchUp();
   // True when the text reached the file; a failure is said once per file and reason, ending with
   // `then`, what becomes of the change.
   bool Save(const char* then);

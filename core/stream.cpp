@@ -155,6 +155,15 @@ bool ZipEntryExists(const Text& rest) {
                       [](const ZipArchive& zip, const std::string& entry) { return zip.Contains(entry); });
 }
 
+// What a path that is not a regular file names, for the line that says it is left alone.
+const char* KindOfNonFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
 // Durable: the bytes reach the disk before the new file replaces the old one (the user's settings and
 // lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
 enum class Durability { Synced, Unsynced };
@@ -172,27 +181,31 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
   mode_t mode;
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
+    // The rename would put a file in the place of a named pipe or a device (a link to /dev/null
+    // would take the machine's null device away from every program), or of a folder.
+    if (!S_ISREG(st.st_mode)) {
+      if (error) *error = std::string("it is ") + KindOfNonFile(st.st_mode) + ", not a file";
+      return false;
+    }
     // The rename would replace a file the user made read-only: the folder's permission is all it
     // asks for. Root may write anything, so a file without any write permission counts as
     // read-only for root as well.
-    if (S_ISREG(st.st_mode) && (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
+    if (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
       errno = EACCES;
       return fail("the file is read-only");
     }
-    if (S_ISREG(st.st_mode)) {
-      auto unread = UnreadFiles().find(path);
-      std::string why = unread != UnreadFiles().end() ? unread->second : "";
-      if (why.empty()) {
-        int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (probe < 0)
-          why = std::strerror(errno);
-        else
-          ::close(probe);
-      }
-      if (!why.empty()) {
-        if (error) *error = "it cannot be read (" + why + "), so what it holds would be lost";
-        return false;
-      }
+    auto unread = UnreadFiles().find(path);
+    std::string why = unread != UnreadFiles().end() ? unread->second : "";
+    if (why.empty()) {
+      int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      if (probe < 0)
+        why = std::strerror(errno);
+      else
+        ::close(probe);
+    }
+    if (!why.empty()) {
+      if (error) *error = "it cannot be read (" + why + "), so what it holds would be lost";
+      return false;
     }
     mode = st.st_mode & 07777;
   } else {
@@ -322,10 +335,12 @@ Text LoadText(const Text& name) {
   return Parse(name).kind == Kind::Utf8 ? DecodeUtf8Text(bytes) : DecodeText(bytes);
 }
 
-Loaded TryLoadText(const Text& name, Text& text, std::string* error) {
+Loaded TryLoadText(const Text& name, Text& text, std::string* error, std::string* raw) {
   text.clear();
   Parsed p = Parse(name);
-  std::string bytes;
+  std::string own;
+  std::string& bytes = raw ? *raw : own;
+  bytes.clear();
   if (p.kind == Kind::File) {
     Loaded loaded = ReadFile(ResolvePath(p.rest), bytes, error);
     if (loaded != Loaded::Yes) return loaded;
@@ -350,7 +365,7 @@ void ReportUnreadable(const Text& path, const std::string& why) {
                   "); it is left as it is, and changes to it are not saved");
 }
 
-bool SaveText(const Text& path, const Text& text, std::string* error) {
+std::string EncodeText(const Text& text) {
   bool latin1 = true;
   for (char16_t c : text)
     if (c > 0xFF) {
@@ -368,7 +383,11 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
                     return static_cast<unsigned char>(c) < 0x80;
                   })))
     bytes = ToUtf8(text);
-  return SaveBytes(path, bytes, error);
+  return bytes;
+}
+
+bool SaveText(const Text& path, const Text& text, std::string* error) {
+  return SaveBytes(path, EncodeText(text), error);
 }
 
 bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {

@@ -46,21 +46,27 @@ Text LoadText(const Text& name);
 // be read (no permission, a folder, an I/O error half-way) is, and its old content must not be taken
 // for empty. Names other than file-system paths are only ever Loaded or Missing.
 enum class Loaded { Yes, Missing, Unreadable };
-// As LoadText; on Unreadable `error` (when given) receives the reason.
-Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr);
+// As LoadText; on Unreadable `error` (when given) receives the reason, on Yes `bytes` (when given)
+// the bytes the text was decoded from.
+Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr, std::string* bytes = nullptr);
 // As ReadBytes, telling a missing file from one that cannot be read.
 Loaded TryReadBytes(const Text& name, std::string& bytes, std::string* error = nullptr);
 // The one line for a file that exists but cannot be read: said once per file and reason in a run,
 // however many loads and refused saves meet it.
 void ReportUnreadable(const Text& path, const std::string& why);
 
-// Writes the text whole, one byte per character (ISO-8859-1), without a byte-order mark. A text
-// holding characters beyond U+00FF, or one whose ISO-8859-1 bytes would decode as UTF-8, is written
-// as UTF-8 instead, so nothing is lost: it reads back the same through DecodeText. The file is replaced atomically: a failed save leaves the old file.
-// A symbolic link stays a link: the file it points to is replaced, beside itself. A file that the
-// user cannot write, or that has no write permission for anyone, is not replaced; nor is one that
-// exists but cannot be read (no read permission, or a read of it failed in this run): what it holds
-// was never seen, so a save would throw it away unseen.
+// The bytes SaveText writes for a text: one byte per character (ISO-8859-1), without a byte-order
+// mark. A text holding characters beyond U+00FF, or one whose ISO-8859-1 bytes would decode as
+// UTF-8, becomes UTF-8 instead, so nothing is lost: it reads back the same through DecodeText.
+std::string EncodeText(const Text& text);
+// Writes the text whole as EncodeText gives it. The file is replaced atomically: a failed save
+// leaves the old file.
+// A symbolic link stays a link: the file it points to is replaced, beside itself. Only a regular
+// file is ever replaced, or created where nothing is: a named pipe, a device, a socket or a folder
+// (also one a link names) is left as it is. A file that the user cannot write, or that has no write
+// permission for anyone, is not replaced; nor is one that exists but cannot be read (no read
+// permission, or a read of it failed in this run): what it holds was never seen, so a save would
+// throw it away unseen.
 // On failure error (when given) receives the reason.
 bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
 // Writes the bytes as they are (a page in its own encoding, a lesson file carried over), replaced

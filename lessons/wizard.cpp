@@ -194,6 +194,9 @@ bool Save(int was) {
       LessonFileLine(LektionenAssistent::TextBox ? LektionenAssistent::TextBox->GetText() : Text()));
   const Text prefix = was == 1 ? u"Intervall" : was == 2 ? u"Akkord" : was == 3 ? u"Melodie" : u"";
   if (prefix.empty()) return true;
+  // The number must be free in the file as it is now: a lesson another program added since the
+  // file was read has taken its number.
+  IniClass::Refresh(LektionenDatei());
   const int n = FindeFreiINILektion(prefix);
   if (n == 0) return Stay(u"{{WizardFull}}");
   if (AssiName.empty()) AssiName = u"Lektion + " + IntToText(n);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -368,10 +370,12 @@ TEST_F(IniFiles, FileThatCannotBeReadOrWrittenIsLeftAsItIs) {
     bool read_fails;  // the file opens but reading it gives an I/O error
     bool read_only;   // the user took the write permission away
     const char* said;
+    bool fifo = false;  // a named pipe stands where the file should
   } cases[] = {
       {"a folder of that name", true, false, false, "cannot read"},
       {"I/O error while reading", false, true, false, "cannot read"},
       {"read-only file", false, false, true, "read-only"},
+      {"a named pipe of that name", false, false, false, "cannot read", true},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(home.UserFolder());
@@ -380,6 +384,8 @@ TEST_F(IniFiles, FileThatCannotBeReadOrWrittenIsLeftAsItIs) {
     const std::string file = home.UserFolder() + "Kelvo.Ini";
     if (c.folder)
       std::filesystem::create_directories(file + "/inside");
+    else if (c.fifo)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
     else
       home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
     if (c.read_only) ::chmod(file.c_str(), 0444);
@@ -402,6 +408,8 @@ TEST_F(IniFiles, FileThatCannotBeReadOrWrittenIsLeftAsItIs) {
     EXPECT_EQ(problems.lines.size(), 1u) << c.what;
     if (c.folder)
       EXPECT_TRUE(std::filesystem::is_directory(file + "/inside")) << c.what;
+    else if (c.fifo)
+      EXPECT_TRUE(std::filesystem::is_fifo(file)) << c.what;
     else
       EXPECT_EQ(ReadWholeFile(file), settings) << c.what;
     // The run goes on with what it was told.
@@ -409,7 +417,79 @@ TEST_F(IniFiles, FileThatCannotBeReadOrWrittenIsLeftAsItIs) {
     EXPECT_EQ(xxxIni::Lesen(u"Allgemein", u"LastStart"), u"today") << c.what;
     std::size_t files = 0;
     for (auto& e : std::filesystem::directory_iterator(home.UserFolder())) files += e.is_regular_file();
-    EXPECT_EQ(files, c.folder ? 0u : 1u) << c.what << ": no temporary file left";
+    EXPECT_EQ(files, c.folder || c.fifo ? 0u : 1u) << c.what << ": no temporary file left";
+  }
+}
+
+// Another program changes the file after it was read: a save makes its change on the file as it now
+// is, every other byte kept; a file that can no longer be taken gets nothing and says so once.
+TEST_F(IniFiles, SaveTakesTheFileAsAnotherProgramLeftIt) {
+  const std::string read = "[A]\r\nk=1\r\n";
+  std::string binary = read;
+  for (int i = 0; i < 64; ++i) binary += std::string("\0\x01\x02\x03", 4);
+  const struct {
+    const char* what;
+    bool whole;         // the change is a whole section, else two keys written one by one
+    const char* how;    // "place", "rename", "remove", "folder"
+    std::string now;    // what the other program leaves
+    std::string after;  // the file after the saves ("" for a folder)
+    const char* said;   // the one line, or nullptr
+  } cases[] = {
+      {"appended in place", false, "place", read + "[B]\r\nb=2\n", "[A]\r\nk=1\r\nx=5\r\ny=6\r\n[B]\r\nb=2\n",
+       nullptr},
+      {"appended in place, whole section", true, "place", read + "[B]\r\nb=2\n",
+       read + "[B]\r\nb=2\n[S]\r\nx=5\r\ny=6\r\n", nullptr},
+      {"a new copy renamed over it", true, "rename", "[A]\r\nk=3\r\n[C]\r\nc=4\r\n",
+       "[A]\r\nk=3\r\n[C]\r\nc=4\r\n[S]\r\nx=5\r\ny=6\r\n", nullptr},
+      {"same size, same moment", false, "place", "[A]\r\nk=2\r\n", "[A]\r\nk=2\r\nx=5\r\ny=6\r\n", nullptr},
+      {"removed: what was read comes back", false, "remove", "", "[A]\r\nk=1\r\nx=5\r\ny=6\r\n", nullptr},
+      {"now binary", false, "rename", binary, binary, "not a text file"},
+      {"now binary, whole section", true, "rename", binary, binary, "not a text file"},
+      {"now a folder", true, "folder", "", "", "cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string("outside-") + std::to_string(&c - cases) + ".ini";
+    const std::string path = home.path() + "/" + name;
+    home.Write(name, read);
+    const Text file = home.Path(name);
+    ASSERT_EQ(IniClass::Lesen(file, u"A", u"k"), u"1");
+    const std::string how = c.how;
+    if (how == "place")
+      std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << c.now;
+    else if (how == "rename") {
+      home.Write(name + ".new", c.now);
+      ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    } else {
+      std::filesystem::remove(path);
+      if (how == "folder") std::filesystem::create_directories(path);
+    }
+    ProblemLines problems;
+    bool saved;
+    if (c.whole) {
+      saved = IniClass::SchreibeSektionGanz(file, u"S", {{u"x", u"5"}, {u"y", u"6"}});
+      saved = IniClass::SchreibeSektionGanz(file, u"S", {{u"x", u"5"}, {u"y", u"6"}}) && saved;
+    } else {
+      const Text section = how == "rename" ? u"S" : u"A";
+      IniClass::Schreiben(file, section, u"x", u"5");
+      IniClass::Schreiben(file, section, u"y", u"6");
+      saved = c.said == nullptr;
+    }
+    std::string err = problems.Stderr();
+    EXPECT_EQ(saved, c.said == nullptr);
+    if (how == "folder")
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    else
+      EXPECT_EQ(home.Read(name), c.after);
+    EXPECT_EQ(problems.lines.size(), c.said ? 1u : 0u) << err;
+    if (c.said && !problems.lines.empty()) {
+      EXPECT_NE(problems.lines[0].find(c.said), std::string::npos) << problems.lines[0];
+      EXPECT_NE(problems.lines[0].find(path), std::string::npos) << problems.lines[0];
+    }
+    std::size_t left = 0;
+    for (auto& e : std::filesystem::directory_iterator(home.path()))
+      left += e.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(left, 0u);
   }
 }
 

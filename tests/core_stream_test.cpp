@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstring>
@@ -207,6 +208,50 @@ TEST(Streams, SavesGoThroughSymbolicLinks) {
     EXPECT_EQ(FilesIn(dir.path() + "/user"), 1u) << c.what;
     EXPECT_EQ(FilesIn(dir.path() + "/dotfiles"), c.file == "dotfiles/new.ini" ? 2u : 1u) << c.what;
   }
+}
+
+// Only a regular file is replaced, or created where nothing is: a named pipe, a device (also through
+// a link) or a folder stays as it is, whichever writer meets it, and reading a pipe nobody writes to
+// returns at once.
+TEST(Streams, WhatIsNoFileIsNeverReplaced) {
+  TempFolder dir;
+  // The test's own node for the zero device where it may make one (root); elsewhere /dev/zero, which
+  // such a user could not replace anyway.
+  const std::string node = dir.path() + "/zero";
+  const std::string device = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? node : "/dev/zero";
+  ASSERT_EQ(::mkfifo((dir.path() + "/pipe").c_str(), 0644), 0);
+  std::filesystem::create_directories(dir.path() + "/folder");
+  std::filesystem::create_symlink(device, dir.path() + "/device-link");
+  std::filesystem::create_symlink("pipe", dir.path() + "/pipe-link");
+  dir.Write("source", "page");
+  const struct {
+    const char* what;
+    const char* name;
+    const char* said;
+  } cases[] = {
+      {"a named pipe", "pipe", "named pipe"},
+      {"a link to a named pipe", "pipe-link", "named pipe"},
+      {"a link to a device", "device-link", "device"},
+      {"a folder", "folder", "folder"},
+  };
+  const std::size_t files = FilesIn(dir.path());
+  for (const auto& c : cases) {
+    const std::string path = dir.path() + "/" + c.name;
+    std::string error;
+    EXPECT_FALSE(Stream::SaveText(dir.Path(c.name), u"page", &error)) << c.what;
+    EXPECT_NE(error.find(std::string("it is a ") + c.said + ", not a file"), std::string::npos)
+        << c.what << ": " << error;
+    EXPECT_FALSE(Stream::SaveBytes(dir.Path(c.name), "page")) << c.what;
+    EXPECT_FALSE(Stream::Copy(dir.Path("source"), dir.Path(c.name))) << c.what;
+    std::string bytes;
+    EXPECT_EQ(Stream::TryReadBytes(dir.Path(c.name), bytes), Stream::Loaded::Unreadable) << c.what;
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(S_ISFIFO(st.st_mode) + S_ISCHR(st.st_mode) + S_ISDIR(st.st_mode), 1) << c.what;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/device-link"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.path() + "/device-link").string(), device);
+  EXPECT_EQ(FilesIn(dir.path()), files) << "nothing begun beside them";
 }
 
 TEST(Streams, ReadOnlyFileIsNotReplaced) {

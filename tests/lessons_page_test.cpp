@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -174,6 +176,63 @@ TEST_F(LessonPage, FailedWriteKeepsTheOldPageAndSaysSo) {
   ASSERT_EQ(said.size(), 2u);
   EXPECT_NE(said[0].find("Lektion.html"), std::string::npos) << said[0];
   EXPECT_NE(said[1].find("Info.html"), std::string::npos) << said[1];
+}
+
+// A page name that stands for a named pipe or, through a link, for a device (a link to /dev/null
+// would take the machine's null device away) is left as it is, however often the page is written,
+// and each page says so once.
+TEST_F(LessonPage, PageThatIsNoFileIsLeftAsItIsAndSaidOnce) {
+  const std::string folder = home.UserFolder();
+  // The device is the test's own node for the zero device where it may make one (root); elsewhere a
+  // link to /dev/zero, which such a user could not replace anyway.
+  const std::string node = home.path() + "/zero";
+  const std::string device = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? node : "/dev/zero";
+  const struct {
+    const char* what;
+    bool fifo;  // else a link to the device
+    const char* said;
+  } cases[] = {
+      {"named pipes", true, "it is a named pipe, not a file"},
+      {"links to a device", false, "it is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    for (const char* page : {"Lektion.html", "Info.html"}) {
+      std::filesystem::remove(folder + page);
+      if (c.fifo)
+        ASSERT_EQ(::mkfifo((folder + page).c_str(), 0644), 0);
+      else
+        std::filesystem::create_symlink(device, folder + page);
+    }
+    bool written = false;
+    std::vector<std::string> said = Reported([&written] {
+      for (const char16_t* nr : {u"1", u"2", u"1"})
+        written = HtmlAusLektion(LektionenBrowser::Sektion + nr) || written;
+      for (int opening = 0; opening < 2; ++opening) written = TranslateInfo() || written;
+    });
+    EXPECT_FALSE(written) << c.what;
+    ASSERT_EQ(said.size(), 2u) << c.what;
+    for (const char* page : {"Lektion.html", "Info.html"}) {
+      const std::string path = folder + page;
+      const std::string& line = said[std::string(page) == "Info.html"];
+      EXPECT_NE(line.find(path), std::string::npos) << c.what << ": " << line;
+      EXPECT_NE(line.find(c.said), std::string::npos) << c.what << ": " << line;
+      struct stat st;
+      if (c.fifo) {
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what << ": " << page;
+      } else {
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.what << ": " << page;
+        EXPECT_EQ(std::filesystem::read_symlink(path).string(), device) << c.what << ": " << page;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << c.what << ": " << page;
+      }
+    }
+    // Nothing was begun beside them either.
+    std::size_t others = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+      others += e.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(others, 0u) << c.what;
+  }
 }
 
 TEST_F(LessonPage, InfoPageIsLocalisedUtf8WithCrLfAndUnknownTokensShowTheirNames) {

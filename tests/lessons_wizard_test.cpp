@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,15 @@ class Wizard : public ::testing::Test {
     for (int i = 0; i < times; ++i) Press(LektionenAssistent::Button[LektionenAssistent::BUT_OK]);
   }
   static void Back() { Press(LektionenAssistent::Button[LektionenAssistent::BUT_BACK]); }
+  // An interval lesson with every default, named `name`, up to the step that saves it.
+  static void ToTheSaveStep(const Text& name) {
+    OpenWizard(1);
+    Continue(5);
+    ASSERT_EQ(AssiStep, 40);
+    LektionenAssistent::NameBox->SetText(name);
+    Continue(3);
+    ASSERT_EQ(AssiStep, 60);
+  }
   // A press and release at canvas x, y with no mouse move before it.
   static void Click(int x, int y) {
     gui::UserMouse(LektionenAssistent::Canvas, gui::MouseAction::Press, 1, x, y);
@@ -464,12 +474,8 @@ TEST_F(Wizard, SaveThatFailsAtAnyPointLeavesNoHalfLesson) {
   static int syncs, fail_from;
   for (fail_from = 1; fail_from <= 9; ++fail_from) {
     PutLessonFile(before);
-    OpenWizard(1);
-    Continue(5);
-    ASSERT_EQ(AssiStep, 40);
-    LektionenAssistent::NameBox->SetText(u"Ganz");
-    Continue(3);
-    ASSERT_EQ(AssiStep, 60);
+    ToTheSaveStep(u"Ganz");
+    if (HasFatalFailure()) return;
     syncs = 0;
     Stream::FsyncCall = [](int fd) {
       if (++syncs >= fail_from) {
@@ -525,6 +531,52 @@ TEST_F(Wizard, LessonFileThatTakesNoSaveIsSaidAtTheSaveStepAndNothingIsListed) {
     EXPECT_FALSE(Listed(1, u"Verloren")) << c.what;
     Stream::ReadCall = ::read;
     EXPECT_EQ(LessonFile(), c.bytes) << c.what;
+  }
+}
+
+// Another program changes the lesson file while the wizard runs (an editor appends a lesson, a sync
+// tool renames a new copy over it, a hand edit keeps the size): the save takes the file as it now
+// is, gives the new lesson the next free number in it and keeps every byte of the other program's.
+TEST_F(Wizard, OutsideChangeDuringTheWizardIsKeptBySave) {
+  const std::string before = "[Intervall 1]\r\nName=Eins\r\n";
+  // A line ended by a lone LF, as an editor may leave it, keeps its end too.
+  const std::string appended =
+      "[Intervall 2]\r\nName=Von au\xDF"
+      "en\nScala1=0|7\r\n";
+  const struct {
+    const char* what;
+    bool rename;      // a new file renamed over the old one, else written in place
+    std::string now;  // the file as the other program leaves it
+    int number;       // the new lesson's
+  } cases[] = {
+      {"appended in place", false, before + appended, 3},
+      {"a new copy renamed over it", true, before + appended, 3},
+      {"same size, same second, in place", false, "[Intervall 1]\r\nName=Zwei\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    PutLessonFile(before);
+    // Read as the browser and the theme start read it.
+    ASSERT_EQ(IniClass::Lesen(LektionenDatei(), u"Intervall 1", u"Name"), u"Eins") << c.what;
+    ToTheSaveStep(u"Neu");
+    if (HasFatalFailure()) return;
+    if (c.rename) {
+      std::ofstream(LessonFilePath() + ".sync", std::ios::binary) << c.now;
+      ASSERT_EQ(std::rename((LessonFilePath() + ".sync").c_str(), LessonFilePath().c_str()), 0);
+    } else {
+      std::ofstream(LessonFilePath(), std::ios::binary | std::ios::in | std::ios::out) << c.now;
+    }
+    Continue();
+    EXPECT_EQ(AssiStep, 70) << c.what;
+    const std::string n = std::to_string(c.number);
+    EXPECT_EQ(LessonFile(), c.now + "[Intervall " + n + "]\r\nName=Neu\r\n" +
+                                "Taster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
+                                "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\n"
+                                "Scala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\nLevel=2\r\nRichtung=1\r\n"
+                                "Beschreibung=\r\n")
+        << c.what;
+    Continue();  // closes the wizard
+    if (c.number == 3) EXPECT_TRUE(Listed(1, u"Von au\u00DFen")) << c.what;
+    EXPECT_TRUE(Listed(1, u"Neu")) << c.what;
   }
 }
 

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -231,6 +233,45 @@ TEST_F(Dialog, EveryControlWritesItsSettingsLineAtOnce) {
   EXPECT_EQ(gui::StepperValue(P::Slider[P::SLID_TON_KAN]), 1);
   EXPECT_EQ(gui::GadgetText(P::TextField[P::SLID_TON_KAN]), u"1");
   EXPECT_EQ(gui::ComboIndex(P::ComboBox[P::COMB_MIDI_GM]), 40);
+}
+
+// A section the student added to the settings file by hand while the program runs (the editor
+// writing in place, or saving a new copy with its own line ends over it) stays, byte for byte, when
+// a change in the dialog is saved.
+TEST_F(Dialog, HandAddedSectionIsKeptAcrossAChangeInTheDialog) {
+  xxxIni::Schreiben(u"Allgemein", u"Instrument", u"0");
+  const std::string path = home_->UserFolder() + "Kelvo.Ini";
+  const struct {
+    const char* what;
+    bool rename;
+    int radio;  // each opening builds its buttons anew
+    const char *from, *to;
+  } cases[] = {
+      {"written in place", false, P::BUT_INST_MONO, "Instrument=0", "Instrument=1"},
+      {"a new copy with LF line ends renamed over it", true, P::BUT_INST_KLAVIER, "Instrument=1",
+       "Instrument=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    std::string edited = Settings();
+    if (c.rename)
+      for (std::size_t at = edited.find("\r\n"); at != std::string::npos; at = edited.find("\r\n", at))
+        edited.erase(at, 1);
+    edited += std::string(c.rename ? "[Eigenes]\nNotiz=zweite Kopie\n" : "[Eigenes]\r\nNotiz=von Hand\r\n");
+    if (c.rename) {
+      std::ofstream(path + ".new", std::ios::binary) << edited;
+      ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+    } else {
+      std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << edited;
+    }
+    const std::size_t at = edited.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    Act([] { gui::UserClickToolbarItem(P::ToolBar, 0); });
+    Act([&] { gui::UserClickRadio(P::Button[c.radio]); });
+    EXPECT_EQ(Settings(), edited.replace(at, std::string(c.from).size(), c.to));
+    Press(P::Button[P::BUT_OK]);
+  }
 }
 
 TEST_F(Dialog, MidiOutWithoutAnyPortFallsBackToAudioOut) {
