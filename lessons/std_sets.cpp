@@ -134,6 +134,33 @@ const std::set<std::uint64_t>& StandardLessonFingerprints() {
   return fingerprints;
 }
 
+namespace {
+
+// One line for every lesson a copy moved, however many: the count and the first few names.
+std::string MovedLessonsLine(const std::vector<MovedLesson>& moved) {
+  constexpr std::size_t kNamed = 3;
+  constexpr int kBrowserLast = 99;  // the browser lists numbers 0 to 99
+  std::size_t unlisted = 0;
+  for (const MovedLesson& m : moved) {
+    Text prefix;
+    if (SplitNumber(m.to, prefix) > kBrowserLast) ++unlisted;
+  }
+  auto as = [](const MovedLesson& m) { return "\"" + ToUtf8(m.from) + "\" as \"" + ToUtf8(m.to) + "\""; };
+  const std::string not_listed = "the lesson browser does not list (only numbers 0 to 99)";
+  if (moved.size() == 1)
+    return "Kelvo: the changed standard lesson \"" + ToUtf8(moved[0].from) + "\" is kept as \"" +
+           ToUtf8(moved[0].to) + "\"" + (unlisted ? ", which " + not_listed : std::string());
+  std::string line =
+      "Kelvo: " + std::to_string(moved.size()) + " changed standard lessons are kept under new numbers (";
+  for (std::size_t i = 0; i < moved.size() && i < kNamed; ++i) line += (i ? ", " : "") + as(moved[i]);
+  if (moved.size() > kNamed) line += " and " + std::to_string(moved.size() - kNamed) + " more";
+  line += ")";
+  if (unlisted) line += "; " + std::to_string(unlisted) + " of them " + not_listed;
+  return line;
+}
+
+}  // namespace
+
 Text FullSetEntry(int sprache) {
   switch (sprache) {
     case 0:
@@ -148,7 +175,7 @@ Text FullSetEntry(int sprache) {
 }
 
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::set<std::uint64_t>& standard) {
+                                const std::set<std::uint64_t>& standard, std::vector<MovedLesson>* moved) {
   if (old_bytes == fresh_bytes) return fresh_bytes;
   const LessonFile fresh = ParseSections(fresh_bytes);
   const LessonFile old = ParseSections(old_bytes);
@@ -182,13 +209,11 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     int& n = first_free.try_emplace(prefix, 1).first->second;
     while (taken[prefix].count(n)) ++n;
     taken[prefix].insert(n);
-    if (n > 99)
-      ReportProblem("Kelvo: the lesson \"" + ToUtf8(s.name) + "\" is kept as \"" + ToUtf8(prefix) +
-                    std::to_string(n) + "\", which the lesson browser does not list (only numbers 0 to 99)");
     Section renamed = s;
     renamed.name = prefix + IntToText(n);
     // Whatever followed the header's "]" stays with it.
     renamed.header = "[" + ToUtf8(renamed.name) + s.header.substr(s.header.find(']'));
+    if (moved) moved->push_back({s.name, renamed.name});
     carried.push_back(std::move(renamed));
   }
   if (carried.empty() && old.preamble.empty()) return fresh_bytes;
@@ -253,10 +278,16 @@ void KopiereStdDateien() {
       IniClass::UpdateIniFile(target);
       return;
     }
-    std::string merged = had_old ? MergeStudentLessons(fresh, old, StandardLessonFingerprints()) : fresh;
+    std::vector<MovedLesson> moved;
+    std::string merged =
+        had_old ? MergeStudentLessons(fresh, old, StandardLessonFingerprints(), &moved) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
-    if ((!had_old || merged != old) && !Stream::SaveBytes(target, merged, &error)) {
+    const bool write = !had_old || merged != old;
+    if (write && Stream::SaveBytes(target, merged, &error)) {
+      // Said once the moved lessons stand in the file: the next copy finds them under their new numbers.
+      if (!moved.empty()) ReportProblem(MovedLessonsLine(moved));
+    } else if (write) {
       // The start copies twice and every language switch once more: a folder that takes no file
       // is said once per reason.
       static std::set<std::string> said;

@@ -20,20 +20,27 @@
 #include "core/text.h"
 
 // Writes "KOPIERE STD!" and "source LektionenVoll.ini", copies the set of AktSprache and makes every
-// later read of the lesson file go to the disk.
+// later read of the lesson file go to the disk. When the copy moved lessons to new numbers, one
+// problem line says how many and names the first few.
 void KopiereStdDateien();
 
 // The archive entry of the full set for a language slot: "LektionenVoll.ini" + ".en", ".de", ".cz",
 // or no suffix for the user language and any other slot.
 Text FullSetEntry(int sprache);
 
+// A standard lesson the student changed, kept under the theme's first free number.
+struct MovedLesson {
+  Text from, to;  // section names
+};
+
 // The new lesson file: the fresh set's bytes with the student's own sections of `old_bytes` carried
 // over, and the free text before the student's first section put before the set. `standard` holds
 // the fingerprints of the lessons that are not the student's own (LessonFingerprints of the sets,
 // StandardLessonFingerprints at run time). A carried line keeps its bytes where the set's encoding
-// holds them, else its text.
+// holds them, else its text. `moved`, when given, receives the lessons moved to a new number.
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::set<std::uint64_t>& standard);
+                                const std::set<std::uint64_t>& standard,
+                                std::vector<MovedLesson>* moved = nullptr);
 
 // What a lesson set's sections say, one fingerprint per section, whatever the number and the line
 // ends: FNV-1a (64 bits) over the section's non-empty lines, each as UTF-8 (decoded as UTF-8 where

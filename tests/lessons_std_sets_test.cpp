@@ -223,7 +223,7 @@ TEST_F(StdSets, ALessonOfAnEarlierSetTheStudentChangedIsStillKept) {
   ASSERT_NE(earlier.find(name), std::string::npos);
   earlier.replace(earlier.find(name), name.size(), "Name=Meine pentatonischen Intervalle\r\n");
   SetLessons(earlier);
-  LinesOfCopiesIn({1, 1});
+  const std::vector<std::string> said = LinesOfCopiesIn({1, 1});
 
   const std::vector<std::string> names = Sections(Lessons());
   EXPECT_EQ(names.size(), 61u);
@@ -233,6 +233,8 @@ TEST_F(StdSets, ALessonOfAnEarlierSetTheStudentChangedIsStillKept) {
   EXPECT_EQ(Read(u"Intervall 23", u"Name"), u"Meine pentatonischen Intervalle");
   // The student's lesson keeps the earlier buttons it had.
   EXPECT_EQ(Read(u"Intervall 23", u"Taster"), u"|3|5|6|8|10|12|14|");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Kelvo: the changed standard lesson \"Intervall 17\" is kept as \"Intervall 23\"");
 }
 
 // Whatever the set in use, the table of shipped lessons knows its lessons, so that a later change of
@@ -243,6 +245,39 @@ TEST_F(StdSets, TheTableOfShippedLessonsHoldsEveryLessonOfEverySet) {
     for (std::uint64_t lesson : LessonFingerprints(Archive(set)))
       EXPECT_TRUE(table.count(lesson))
           << set << " has a lesson the table lacks; run tools/lessons/shipped_lessons.py";
+}
+
+// A file holding thousands of changed copies of a standard lesson (a sync tool gone wrong) moves
+// them all in one start, and says so in one line.
+TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
+  const struct {
+    const char* what;
+    int copies;
+    std::string line;
+  } cases[] = {
+      {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
+      {"two thousand", 2000,
+       "Kelvo: 2000 changed standard lessons are kept under new numbers (\"Intervall 1\" as \"Intervall "
+       "23\", "
+       "\"Intervall 1\" as \"Intervall 24\", \"Intervall 1\" as \"Intervall 25\" and 1997 more); 1923 of "
+       "them "
+       "the lesson browser does not list (only numbers 0 to 99)"},
+  };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    std::string file = FullGermanSet();
+    for (int i = 0; i < c.copies; ++i) file += "[Intervall 1]\r\nName=Kopie " + std::to_string(i) + "\r\n";
+    SetLessons(file);
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1, 0, 1});
+    const std::string stderr_text = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.line) << c.what;
+    EXPECT_EQ(stderr_text, c.line + "\n") << c.what;
+    EXPECT_EQ(Sections(Lessons()).size(), 60u + c.copies) << c.what;
+    EXPECT_EQ(Read(u"Intervall " + IntToText(22 + c.copies), u"Name"), u"Kopie " + IntToText(c.copies - 1))
+        << c.what;
+  }
 }
 
 // What the ini reader reads in the student's file is what the merge carries, over two German starts.
