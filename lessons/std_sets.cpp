@@ -1,5 +1,6 @@
 #include "lessons/std_sets.h"
 
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -72,15 +73,19 @@ LessonFile ParseSections(const std::string& bytes) {
   return file;
 }
 
-// What a lesson says, whatever number it is filed under and however its lines end.
-Text LessonText(const Section& s) {
-  Text key;
+// What a lesson says, whatever number it is filed under and however its lines end, as a
+// fingerprint: FNV-1a over the UTF-8 of each non-empty line and a LF after it.
+std::uint64_t LessonFingerprint(const Section& s) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  auto add = [&hash](const std::string& bytes) {
+    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
+  };
   for (const std::string& line : s.lines) {
     if (line.empty()) continue;
-    key += LineText(line);
-    key += u'\n';
+    add(ToUtf8(LineText(line)));
+    add("\n");
   }
-  return key;
+  return hash;
 }
 
 // "Intervall 7" -> "Intervall " and 7; a header without a number after its last blank gives -1.
@@ -95,27 +100,63 @@ int SplitNumber(const Text& name, Text& prefix) {
 
 }  // namespace
 
-std::set<Text> LessonTexts(const std::string& set_bytes) {
-  std::set<Text> texts;
-  for (const Section& s : ParseSections(set_bytes).sections) texts.insert(LessonText(s));
-  return texts;
+std::set<std::uint64_t> LessonFingerprints(const std::string& set_bytes) {
+  std::set<std::uint64_t> found;
+  for (const Section& s : ParseSections(set_bytes).sections) found.insert(LessonFingerprint(s));
+  return found;
+}
+
+std::set<std::uint64_t> FingerprintTable(const std::string& table_bytes) {
+  std::set<std::uint64_t> found;
+  for (const std::string& line : SplitLines(table_bytes)) {
+    const char* end = line.data() + line.size();
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(line.data(), end, value, 16);
+    if (!line.empty() && stop == end && error == std::errc()) found.insert(value);
+  }
+  return found;
+}
+
+const std::set<std::uint64_t>& StandardLessonFingerprints() {
+  static const std::set<std::uint64_t> fingerprints = [] {
+    std::set<std::uint64_t> found;
+    for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
+      for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
+        std::string bytes;
+        if (Stream::ReadBytes(DatenPfad + base + suffix, bytes)) found.merge(LessonFingerprints(bytes));
+      }
+    // The lessons earlier versions shipped, which the sets above no longer hold word for word.
+    std::string table;
+    if (Stream::ReadBytes(DatenPfad + u"GelieferteLektionen.txt", table))
+      found.merge(FingerprintTable(table));
+    return found;
+  }();
+  return fingerprints;
 }
 
 namespace {
 
-// Every lesson set the archive holds, full and first, in every language suffix: their lessons' texts.
-const std::set<Text>& ArchiveLessonTexts() {
-  static const std::set<Text> texts = [] {
-    std::set<Text> found;
-    for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
-      for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
-        std::string bytes;
-        if (!Stream::ReadBytes(DatenPfad + base + suffix, bytes)) continue;
-        found.merge(LessonTexts(bytes));
-      }
-    return found;
-  }();
-  return texts;
+// One line for every lesson a copy moved, however many: the count and the first few names.
+std::string MovedLessonsLine(const std::vector<MovedLesson>& moved) {
+  constexpr std::size_t kNamed = 3;
+  constexpr int kBrowserLast = 99;  // the browser lists numbers 0 to 99
+  std::size_t unlisted = 0;
+  for (const MovedLesson& m : moved) {
+    Text prefix;
+    if (SplitNumber(m.to, prefix) > kBrowserLast) ++unlisted;
+  }
+  auto as = [](const MovedLesson& m) { return "\"" + ToUtf8(m.from) + "\" as \"" + ToUtf8(m.to) + "\""; };
+  const std::string not_listed = "the lesson browser does not list (only numbers 0 to 99)";
+  if (moved.size() == 1)
+    return "Kelvo: the changed standard lesson \"" + ToUtf8(moved[0].from) + "\" is kept as \"" +
+           ToUtf8(moved[0].to) + "\"" + (unlisted ? ", which " + not_listed : std::string());
+  std::string line =
+      "Kelvo: " + std::to_string(moved.size()) + " changed standard lessons are kept under new numbers (";
+  for (std::size_t i = 0; i < moved.size() && i < kNamed; ++i) line += (i ? ", " : "") + as(moved[i]);
+  if (moved.size() > kNamed) line += " and " + std::to_string(moved.size() - kNamed) + " more";
+  line += ")";
+  if (unlisted) line += "; " + std::to_string(unlisted) + " of them " + not_listed;
+  return line;
 }
 
 }  // namespace
@@ -134,7 +175,7 @@ Text FullSetEntry(int sprache) {
 }
 
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::set<Text>& archive_texts) {
+                                const std::set<std::uint64_t>& standard, std::vector<MovedLesson>* moved) {
   if (old_bytes == fresh_bytes) return fresh_bytes;
   const LessonFile fresh = ParseSections(fresh_bytes);
   const LessonFile old = ParseSections(old_bytes);
@@ -153,27 +194,27 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
   for (const Section& s : old.sections)
     if (!fresh_names.count(s.name)) take(s.name);
 
+  std::map<Text, int> first_free;
   std::vector<Section> carried;
   for (const Section& s : old.sections) {
     if (!fresh_names.count(s.name)) {
       carried.push_back(s);
       continue;
     }
-    if (archive_texts.count(LessonText(s))) continue;
+    if (standard.count(LessonFingerprint(s))) continue;
     // A standard lesson the student changed: it keeps its text under the theme's first free number.
     Text prefix;
     if (SplitNumber(s.name, prefix) < 0) continue;
-    int n = 1;
+    // Numbers are only ever taken, so the search goes on from the last one found.
+    int& n = first_free.try_emplace(prefix, 1).first->second;
     while (taken[prefix].count(n)) ++n;
     taken[prefix].insert(n);
-    if (n > 99)
-      ReportProblem("Kelvo: the lesson \"" + ToUtf8(s.name) + "\" is kept as \"" + ToUtf8(prefix) +
-                    std::to_string(n) + "\", which the lesson browser does not list (only numbers 0 to 99)");
-    Section moved = s;
-    moved.name = prefix + IntToText(n);
+    Section renamed = s;
+    renamed.name = prefix + IntToText(n);
     // Whatever followed the header's "]" stays with it.
-    moved.header = "[" + ToUtf8(moved.name) + s.header.substr(s.header.find(']'));
-    carried.push_back(std::move(moved));
+    renamed.header = "[" + ToUtf8(renamed.name) + s.header.substr(s.header.find(']'));
+    if (moved) moved->push_back({s.name, renamed.name});
+    carried.push_back(std::move(renamed));
   }
   if (carried.empty() && old.preamble.empty()) return fresh_bytes;
 
@@ -237,10 +278,16 @@ void KopiereStdDateien() {
       IniClass::UpdateIniFile(target);
       return;
     }
-    std::string merged = had_old ? MergeStudentLessons(fresh, old, ArchiveLessonTexts()) : fresh;
+    std::vector<MovedLesson> moved;
+    std::string merged =
+        had_old ? MergeStudentLessons(fresh, old, StandardLessonFingerprints(), &moved) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
-    if ((!had_old || merged != old) && !Stream::SaveBytes(target, merged, &error)) {
+    const bool write = !had_old || merged != old;
+    if (write && Stream::SaveBytes(target, merged, &error)) {
+      // Said once the moved lessons stand in the file: the next copy finds them under their new numbers.
+      if (!moved.empty()) ReportProblem(MovedLessonsLine(moved));
+    } else if (write) {
       // The start copies twice and every language switch once more: a folder that takes no file
       // is said once per reason.
       static std::set<std::string> said;

@@ -6,12 +6,13 @@
 //
 // The lessons the student made with the wizard live in the same file. The copy carries them over:
 // a section whose header the fresh set lacks is appended after it, and one whose header the fresh set
-// uses but whose text is in none of the archive's sets (a standard lesson the student changed) moves
-// to the theme's first free number. Lessons found word for word in an archive set are the archive's
-// own and are not carried. Without lessons of the student's own the file is the archive's set byte
-// for byte.
+// uses but whose text no set of any version has shipped (a standard lesson the student changed)
+// moves to the theme's first free number. Lessons found word for word in a shipped set are standard
+// and are not carried, so a file an earlier version installed upgrades to the current set. Without
+// lessons of the student's own the file is the archive's set byte for byte.
 //
 // Called at start-up and by every language switch (the frame), on the GUI thread.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,18 +20,37 @@
 #include "core/text.h"
 
 // Writes "KOPIERE STD!" and "source LektionenVoll.ini", copies the set of AktSprache and makes every
-// later read of the lesson file go to the disk.
+// later read of the lesson file go to the disk. When the copy moved lessons to new numbers, one
+// problem line says how many and names the first few.
 void KopiereStdDateien();
 
 // The archive entry of the full set for a language slot: "LektionenVoll.ini" + ".en", ".de", ".cz",
 // or no suffix for the user language and any other slot.
 Text FullSetEntry(int sprache);
 
+// A standard lesson the student changed, kept under the theme's first free number.
+struct MovedLesson {
+  Text from, to;  // section names
+};
+
 // The new lesson file: the fresh set's bytes with the student's own sections of `old_bytes` carried
-// over, and the free text before the student's first section put before the set. `archive_texts`
-// are the lesson texts of every lesson set in the archive (the fresh one included), as LessonTexts
-// gives them. A carried line keeps its bytes where the set's encoding holds them, else its text.
+// over, and the free text before the student's first section put before the set. `standard` holds
+// the fingerprints of the lessons that are not the student's own (LessonFingerprints of the sets,
+// StandardLessonFingerprints at run time). A carried line keeps its bytes where the set's encoding
+// holds them, else its text. `moved`, when given, receives the lessons moved to a new number.
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::set<Text>& archive_texts);
-// What a lesson set's sections say, one text per section, whatever the number and the line ends.
-std::set<Text> LessonTexts(const std::string& set_bytes);
+                                const std::set<std::uint64_t>& standard,
+                                std::vector<MovedLesson>* moved = nullptr);
+
+// What a lesson set's sections say, one fingerprint per section, whatever the number and the line
+// ends: FNV-1a (64 bits) over the section's non-empty lines, each as UTF-8 (decoded as UTF-8 where
+// valid, else ISO-8859-1) and ended by LF. tools/lessons/shipped_lessons.py makes the same ones.
+std::set<std::uint64_t> LessonFingerprints(const std::string& set_bytes);
+
+// The fingerprints of a table of shipped lessons (the archive's "GelieferteLektionen.txt"): one
+// hexadecimal number a line, "#" lines are comments; a line that is no such number is passed over.
+std::set<std::uint64_t> FingerprintTable(const std::string& table_bytes);
+
+// Every lesson the merge takes as standard: those of every lesson set in the archive and those of
+// the table of what earlier versions shipped. Read from the archive once.
+const std::set<std::uint64_t>& StandardLessonFingerprints();

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/first_run.h"
 #include "core/ini.h"
@@ -46,6 +49,28 @@ class StdSets : public ::testing::Test {
   static std::string FullGermanSet() { return ReadWholeFile(KELVO_SOURCE_DIR "/data/LektionenVoll.ini.de"); }
   static std::string Archive(const std::string& name) {
     return ReadWholeFile(KELVO_SOURCE_DIR "/data/" + name);
+  }
+  // The sets as an earlier version shipped them: before the first sets' lessons had a level and
+  // before "Intervall 17" and "Akkord 12" of the full set asked one more interval or chord.
+  static std::string Earlier(const std::string& name) {
+    return ReadWholeFile(KELVO_SOURCE_DIR "/tests/fixtures/earlier_sets/" + name);
+  }
+  // The section names of a lesson file, in order.
+  static std::vector<std::string> Sections(const std::string& bytes) {
+    std::vector<std::string> names;
+    std::istringstream in(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] == '[') names.push_back(line.substr(1, line.find(']') - 1));
+    return names;
+  }
+  // Runs the copy in each language in turn and hands back the problem lines it said.
+  static std::vector<std::string> LinesOfCopiesIn(const std::vector<int>& languages) {
+    std::vector<std::string> lines;
+    SetProblemHandler([&lines](const std::string& line) { lines.push_back(line); });
+    lines.clear();  // what earlier tests left for a handler to come
+    for (int sprache : languages) CopyIn(sprache);
+    SetProblemHandler(nullptr);
+    return lines;
   }
 
   FreshHome home;
@@ -158,7 +183,100 @@ TEST_F(StdSets, CarriedLessonsKeepTheStudentsBytesOrText) {
        "[Intervall 1]\r\nName=A\r\n[Intervall 2] ; meine\r\nName=Meine\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MergeStudentLessons(c.fresh, c.old, LessonTexts(c.fresh)), c.expected) << c.what;
+    EXPECT_EQ(MergeStudentLessons(c.fresh, c.old, LessonFingerprints(c.fresh)), c.expected) << c.what;
+  }
+}
+
+// A file an earlier version installed holds that version's standard lessons; none of them may come
+// back as a lesson of the student's own.
+TEST_F(StdSets, LessonFilesOfAnEarlierVersionUpgradeToExactlyTheCurrentSet) {
+  const struct {
+    const char* what;
+    const char* earlier;
+    std::vector<int> languages;
+  } cases[] = {
+      {"the earlier full German set, a German start", "LektionenVoll.ini.de", {1, 1}},
+      {"the earlier German first set in an English student's file, a switch to German",
+       "Lektionen.ini.de",
+       {0, 1}},
+      {"the earlier English first set, a switch to German", "Lektionen.ini.en", {0, 1}},
+  };
+  const std::vector<std::string> current = Sections(FullGermanSet());
+  ASSERT_EQ(current.size(), 60u);
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    ASSERT_FALSE(Earlier(c.earlier).empty()) << c.what;
+    SetLessons(Earlier(c.earlier));
+    const std::vector<std::string> said = LinesOfCopiesIn(c.languages);
+    const std::vector<std::string> names = Sections(Lessons());
+    EXPECT_EQ(names.size(), 60u) << c.what;
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << c.what;
+    EXPECT_EQ(names, current) << c.what;
+    EXPECT_TRUE(Lessons() == FullGermanSet()) << c.what << ": not byte for byte the current set";
+    EXPECT_TRUE(said.empty()) << c.what << ": " << (said.empty() ? "" : said[0]);
+  }
+}
+
+TEST_F(StdSets, ALessonOfAnEarlierSetTheStudentChangedIsStillKept) {
+  std::string earlier = Earlier("LektionenVoll.ini.de");
+  const std::string name = "Name=Pentatonische Intervalle\r\n";
+  ASSERT_NE(earlier.find(name), std::string::npos);
+  earlier.replace(earlier.find(name), name.size(), "Name=Meine pentatonischen Intervalle\r\n");
+  SetLessons(earlier);
+  const std::vector<std::string> said = LinesOfCopiesIn({1, 1});
+
+  const std::vector<std::string> names = Sections(Lessons());
+  EXPECT_EQ(names.size(), 61u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  EXPECT_EQ(Lessons().compare(0, FullGermanSet().size(), FullGermanSet()), 0) << "the set comes first, whole";
+  EXPECT_EQ(Read(u"Intervall 17", u"Name"), u"Pentatonische Intervalle");
+  EXPECT_EQ(Read(u"Intervall 23", u"Name"), u"Meine pentatonischen Intervalle");
+  // The student's lesson keeps the earlier buttons it had.
+  EXPECT_EQ(Read(u"Intervall 23", u"Taster"), u"|3|5|6|8|10|12|14|");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Kelvo: the changed standard lesson \"Intervall 17\" is kept as \"Intervall 23\"");
+}
+
+// Whatever the set in use, the table of shipped lessons knows its lessons, so that a later change of
+// a set leaves the lessons it had recognisable.
+TEST_F(StdSets, TheTableOfShippedLessonsHoldsEveryLessonOfEverySet) {
+  const std::set<std::uint64_t> table = FingerprintTable(Archive("GelieferteLektionen.txt"));
+  for (const char* set : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en"})
+    for (std::uint64_t lesson : LessonFingerprints(Archive(set)))
+      EXPECT_TRUE(table.count(lesson))
+          << set << " has a lesson the table lacks; run tools/lessons/shipped_lessons.py";
+}
+
+// A file holding thousands of changed copies of a standard lesson (a sync tool gone wrong) moves
+// them all in one start, and says so in one line.
+TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
+  const struct {
+    const char* what;
+    int copies;
+    std::string line;
+  } cases[] = {
+      {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
+      {"two thousand", 2000,
+       "Kelvo: 2000 changed standard lessons are kept under new numbers (\"Intervall 1\" as \"Intervall "
+       "23\", "
+       "\"Intervall 1\" as \"Intervall 24\", \"Intervall 1\" as \"Intervall 25\" and 1997 more); 1923 of "
+       "them "
+       "the lesson browser does not list (only numbers 0 to 99)"},
+  };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    std::string file = FullGermanSet();
+    for (int i = 0; i < c.copies; ++i) file += "[Intervall 1]\r\nName=Kopie " + std::to_string(i) + "\r\n";
+    SetLessons(file);
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1, 0, 1});
+    const std::string stderr_text = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.line) << c.what;
+    EXPECT_EQ(stderr_text, c.line + "\n") << c.what;
+    EXPECT_EQ(Sections(Lessons()).size(), 60u + c.copies) << c.what;
+    EXPECT_EQ(Read(u"Intervall " + IntToText(22 + c.copies), u"Name"), u"Kopie " + IntToText(c.copies - 1))
+        << c.what;
   }
 }
 

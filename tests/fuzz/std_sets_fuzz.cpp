@@ -18,7 +18,6 @@
 namespace {
 
 std::string fresh;
-std::set<Text> archive_texts;
 
 // The student's file as a student's editor may have written it: UTF-16 with its mark, or bytes whose
 // every line is UTF-8 where it is valid UTF-8 and ISO-8859-1 where not (one file can mix them, and a
@@ -44,20 +43,16 @@ Text StudentText(const std::string& bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnterPrivateHome();
   CHECK(Stream::ReadBytes(DatenPfad + FullSetEntry(1), fresh));
-  for (const char16_t* base : {u"LektionenVoll.ini", u"Lektionen.ini"})
-    for (const char16_t* suffix : {u".de", u".en", u".cz", u""}) {
-      std::string bytes;
-      if (Stream::ReadBytes(DatenPfad + base + suffix, bytes)) archive_texts.merge(LessonTexts(bytes));
-    }
+  CHECK(!StandardLessonFingerprints().empty());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string old(reinterpret_cast<const char*>(data), size);
-  const std::string merged = MergeStudentLessons(fresh, old, archive_texts);
+  const std::string merged = MergeStudentLessons(fresh, old, StandardLessonFingerprints());
   // The set stands whole, after the free text the student's file opens with.
   CHECK(merged.find(fresh.substr(3)) != std::string::npos);
-  CHECK(MergeStudentLessons(fresh, merged, archive_texts) == merged);
+  CHECK(MergeStudentLessons(fresh, merged, StandardLessonFingerprints()) == merged);
 
   // A section the fresh set does not have keeps its name.
   const std::vector<Text> fresh_names = SectionNames(Stream::DecodeText(fresh));

@@ -5,7 +5,8 @@
     data/Lektionen.ini.de      the first German set (the first 25 lessons), ISO-8859-1
     data/Lektionen.ini.en      the same first set in English, plain ASCII
 
-Run with /usr/bin/python3 from anywhere; the files go to the data/ folder next to tools/.
+Run with /usr/bin/python3 from anywhere; the files go to the data/ folder next to tools/. After a
+set changed, run tools/lessons/shipped_lessons.py, so students' files keep upgrading without copies.
 Every lesson is checked before anything is written: the lesson file is an ini file, so no value
 may hold "[" (it ends a section) or a line break; every lesson must be able to ask at least one
 question (a melody must never run into a note from which no allowed step leads on); what a
