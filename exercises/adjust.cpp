@@ -10,6 +10,7 @@
 #include "exercises/state.h"
 #include "views/buttons.h"
 #include "views/paper.h"
+#include "views/score.h"
 
 namespace {
 
@@ -151,6 +152,14 @@ void CheckMultiButtonErlaubt(int m) {
       PapierText = Localize(u"{{Phrase17}}");
     }
   }
+}
+
+void ShowLessonFigures() {
+  Wahrscheinlichkeit = kNoFigure;
+  const bool chords = SpielMode == 2;
+  Moeglichkeiten = 0;
+  for (int i = 0; i <= (chords ? 16 : 12); ++i)
+    if (FlagSet(i)) Moeglichkeiten += chords ? ChordCount(i) : PossibleIntervalQuestions(i);
 }
 
 void ErstelleIntervallLektion() {

@@ -29,6 +29,11 @@ void AendereAkkordLektion(int n);
 // both of its single buttons m - 1 and m - 2 are off.
 void CheckMultiButtonErlaubt(int m);
 
+// The row adjust mode opens with: no rating yet (kNoFigure) and, as Moeglichkeiten, the possible
+// questions of every answer the running lesson allows now. Called on entering adjust mode and when a
+// lesson is loaded in it, so the row never shows figures of another lesson or theme.
+void ShowLessonFigures();
+
 void ErstelleIntervallLektion();
 void ErstelleAkkordLektion();
 // Flags 0 to 12 cleared, then flag v (intervals) or m - 1 (chord buttons) set for each field of the

@@ -1,6 +1,7 @@
 #include "exercises/control.h"
 
 #include "core/language.h"
+#include "exercises/adjust.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
 #include "exercises/setup.h"
@@ -53,6 +54,7 @@ void WechselLektionButton() {
   SpielReset();
   if (SpielMode == 1 || SpielMode == 3) IntervallButtonsAusString(TasterZeile);
   if (SpielMode == 2) AkkordButtonsAusString(TasterZeile);
+  if (EditMethode == 1) ShowLessonFigures();
 }
 
 void WaehleNextFrage() {
@@ -73,8 +75,14 @@ void TakeOverLesson(int n) {
   if (SpielMode == 1) LadeInterVallLektion(n);
   if (SpielMode == 2) LadeAkkordLektion(n);
   if (SpielMode == 3) LadeMelodieLektion(n);
-  // Adjust mode asks nothing: back in practise the paper asks for Next.
-  if (EditMethode != 0) return;
+  if (EditMethode != 0)
+    ShowLessonFigures();
+  else
+    SchalteMenus(1);  // no Help or Repeat of the withdrawn question
+}
+
+void AskFirstQuestion() {
+  if (SpielMode < 1 || SpielMode > 3 || EditMethode != 0) return;
   MessageVorbereiten(SoundTyp::kNextQuestion, 300);
   SchalteMenus(1);
 }

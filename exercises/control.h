@@ -25,7 +25,12 @@ void WaehleNextFrage();
 // after a right answer, a re-enable of the controls) are dropped, and nothing is judged against it
 // any more (QuestionAsked), until the next question is chosen.
 void WithdrawQuestion();
-// A lesson picked in the lesson browser takes over the running exercise: the old question is withdrawn,
-// lesson n of the current theme loaded, and in practise mode its first question asked 300 ms later, as
-// at a theme start, with Next, Help and Repeat inactive until then. Nothing without a theme.
+// A lesson picked in the lesson browser takes over the running exercise: the old question is withdrawn
+// and lesson n of the current theme loaded (in adjust mode its figures shown; in practise Next, Help and
+// Repeat inactive). Its first question waits for AskFirstQuestion: the browser still covers the field.
+// Nothing without a theme.
 void TakeOverLesson(int n);
+// The taken-over lesson's first question, once the student is back on the field: in practise mode asked
+// 300 ms from now, as at a theme start, with Next, Help and Repeat inactive until then. Adjust mode asks
+// nothing (back in practise the paper asks for Next); nothing without a theme.
+void AskFirstQuestion();

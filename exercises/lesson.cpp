@@ -128,13 +128,17 @@ Lesson ReadLesson(int theme, const LessonKeys& keys, const ButtonSolutions& butt
   Lesson lesson;
   lesson.theme = theme;
   lesson.taster = keys.taster;
+  const std::vector<int> ids = BarListValues(keys.taster);
+  // Saved by a wizard that wrote the combined button alone: without its singles it would ask nothing.
+  if (theme == kMelodies && std::any_of(ids.begin(), ids.end(), IsTwoIntervalButton))
+    lesson.taster = ButtonsAskingCombined(ids, theme);
   lesson.out_of_range = OutOfRange(theme, keys, buttons);
   if (theme == kChords) {
     // Chord number = id - 1.
-    for (int id : BarListValues(keys.taster))
+    for (int id : ids)
       if (NamesAChord(id, buttons)) lesson.allowed[static_cast<std::size_t>(id - 1)] = 1;
   } else {
-    for (int v : BarListValues(LoesungenAlsListeAusString(keys.taster, buttons)))
+    for (int v : BarListValues(LoesungenAlsListeAusString(lesson.taster, buttons)))
       if (v >= 0 && v < kAllowedFlags) lesson.allowed[static_cast<std::size_t>(v)] = 1;
   }
   lesson.rows[1] = PitchClassFlags(keys.scala1);
@@ -194,6 +198,18 @@ void LadeAkkordLektion(int n) {
 }
 void LadeMelodieLektion(int n) {
   LadeLektion(kMelodies, u"Melodie", n);
+}
+
+Text ButtonsAskingCombined(const std::vector<int>& ids, int theme) {
+  std::set<int> asked(ids.begin(), ids.end());
+  for (const TwoIntervalButton& c : kTwoIntervalButtons) {
+    if (!asked.count(c.id)) continue;
+    asked.insert({c.single1, c.single2});
+    if (theme == kMelodies) asked.erase(c.id);
+  }
+  Text list = u"|";
+  for (int id : asked) list += IntToText(id) + u"|";
+  return list;
 }
 
 Text LoesungenAlsListeAusString(const Text& ids, const ButtonSolutions& buttons) {

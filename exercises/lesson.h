@@ -40,7 +40,8 @@ ButtonSolutions CurrentButtonSolutions();
 // What a lesson sets in the exercise state. theme: 1 intervals, 2 chords, 3 melodies.
 struct Lesson {
   int theme = 1;
-  // Taster as the file writes it (TasterZeile).
+  // Taster as the file writes it (TasterZeile); a melody lesson's combined buttons as their singles
+  // (ButtonsAskingCombined), so that it asks and adjust mode shows the steps they stand for.
   Text taster;
   // Flags of IntervallErlaubt the lesson sets: intervals and melodies the semitones of the listed
   // single buttons' solutions, chords id - 1 of every listed id with a button (which reaches past
@@ -69,6 +70,13 @@ Lesson ReadLesson(int theme, const LessonKeys& keys, const ButtonSolutions& butt
 // melody values for melodies; each theme leaves the other's alone) shown on button 31, a key note
 // drawn from row 1 (C when it allows none), and a score reset.
 void ApplyLesson(int n, const Lesson& lesson);
+
+// The answer buttons a lesson of intervals (theme 1) or melodies (theme 3) made of `ids` lists, as a
+// bar list "|a|b|" in increasing order: a combined button (4, 7, 13, 16) brings its two single buttons,
+// whose intervals are the ones it stands for, since a combined button alone allows nothing. Melodies
+// are entered note by note and take no combined button, so there its singles replace it. Every other
+// id stays.
+Text ButtonsAskingCombined(const std::vector<int>& ids, int theme);
 
 // The solutions of the listed answer buttons, each followed by "|"; the combined buttons 4, 7, 13
 // and 16 and ids without a button add nothing ("|1|2|3|4|5|" gives "00|01|02|03|" with the interval

@@ -25,6 +25,7 @@ void PunkteStandAendern(int ok, int32_t delay) {
   }
   PunkteAddier -= kFalschPunkte;
   SmilyState = 2;
-  PapierText = Localize(u"{{Phrase20}}");
+  // In dictation nothing was played: the student is sent back to the notes entered, not to listen.
+  PapierText = Localize(FrageVorspielen == 1 ? u"{{Phrase20}}" : u"{{WrongInDictation}}");
   ++SpielerFalsch;
 }

@@ -15,5 +15,6 @@ constexpr int kAnhoerPunkte = 1;
 // ok 1: a right answer; any other value: wrong. A question pays its stake (FragePunkte) once, for its
 // first right answer, which also disables Next, Help and Repeat and queues message 3 for the next
 // question delay ms from now (intervals 2000, chords 3000, melodies 500 per note + 1000). Later right
-// answers only restart the face. Every wrong answer costs 5 credits, also after a right one.
+// answers only restart the face. Every wrong answer costs 5 credits, also after a right one; its
+// verdict asks to listen again, in dictation (FrageVorspielen 0) to check the notes entered.
 void PunkteStandAendern(int ok, int32_t delay);

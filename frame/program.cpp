@@ -179,6 +179,7 @@ void CloseRequest(const Event& event) {
   if (event.source == MDI::Window) ProgrammBeenden();
   gui::EnableGadget(MDI::Window);
   gui::HideGadget(event.source);
+  if (event.source == LektionenBrowser::Window) LektionenBrowser::Closed();
 }
 
 }  // namespace

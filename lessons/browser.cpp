@@ -32,10 +32,18 @@ void ShowLessonPage() {
   ShowUserPage(LektionenBrowser::HtmlView, Stream::ResolvePath(AppPfad + u"Lektion.html"));
 }
 
-// The lesson takes over the running exercise at once, with a question of its own.
+// The lesson takes over the running exercise at once; its first question sounds only once the
+// browser no longer covers the field.
 void LoadLesson(int nr) {
   LastLektionNr = nr;
   TakeOverLesson(nr);
+  LektionenBrowser::FirstQuestionDue = true;
+}
+
+void AskDueQuestion() {
+  if (!LektionenBrowser::FirstQuestionDue) return;
+  LektionenBrowser::FirstQuestionDue = false;
+  AskFirstQuestion();
 }
 
 // The list is 360 px wide: no font shows more than this many characters of a name on one line, and
@@ -81,6 +89,8 @@ void LektionenBrowser::Show() {
     default:
       return;
   }
+  // Opening anew, not a level filter rebuilding the list: nothing picked yet.
+  if (gui::GadgetHidden(Window)) FirstQuestionDue = false;
   gui::ShowGadget(Window);
   gui::DisableGadget(Owner);
   gui::ClearListBox(ListBox);
@@ -103,6 +113,10 @@ void LektionenBrowser::Show() {
   ShowLessonPage();
 }
 
+void LektionenBrowser::Closed() {
+  AskDueQuestion();
+}
+
 void LektionenBrowser::Event(gui::Gadget* source, int data) {
   if (!source) return;
   if (source == Button[BUT_OK]) {
@@ -113,6 +127,7 @@ void LektionenBrowser::Event(gui::Gadget* source, int data) {
     gui::HideGadget(Window);
     // A new round; credits still pending from the last answer stay.
     SpielReset();
+    AskDueQuestion();
     return;
   }
   const int levels[] = {0, 0, 1, 3, 5};

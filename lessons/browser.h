@@ -1,9 +1,11 @@
 #pragma once
 // The lesson browser behind File > Open: the lessons of the current theme from the user's lesson
 // file, filtered by level, with the highlighted lesson's page beside them. Picking a lesson writes
-// its page and loads it into the running exercise while the browser stays open. A level filter that
-// hides the running lesson highlights the first lesson it lists; OK closes the browser, loads the
-// highlighted lesson when it is not the running one, and starts the countdown and counters afresh.
+// its page and loads it into the running exercise while the browser stays open; its first question
+// waits until the student is back on the field. A level filter that hides the running lesson
+// highlights the first lesson it lists; OK closes the browser, loads the highlighted lesson when it
+// is not the running one, and starts the countdown and counters afresh. OK, or the close box after a
+// pick, asks the first question of a lesson loaded while the browser was open.
 //
 // Built hidden once at start-up (FormLoad), after the standard lesson set has been copied; Show is
 // File > Open; the frame's event loop hands Event the actions of the browser's controls and the
@@ -33,12 +35,17 @@ struct LektionenBrowser {
   static inline int SuchLevel = 0;
   // The main window: centred on, disabled while the browser is open.
   static inline gui::Gadget* Owner = nullptr;
+  // A lesson was loaded since the browser opened, and its first question is still to be asked.
+  static inline bool FirstQuestionDue = false;
 
   static void FormLoad(gui::Gadget* main_window);
   // Opens the browser for the current theme (nothing with no theme), or rebuilds its list when open.
   static void Show();
   // An action of one of the browser's controls; for the list, `data` is the picked item's index.
   static void Event(gui::Gadget* source, int data = 0);
+  // The close box has hidden the browser (the frame's event loop, which also gives the main window
+  // back): a lesson picked meanwhile asks its first question; otherwise the running one goes on.
+  static void Closed();
 };
 
 // Whether a lesson of `level` is listed under the filter `such_level` (0 lists every level). Any

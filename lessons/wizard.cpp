@@ -143,12 +143,16 @@ Text KeyJoin() {
 }
 
 // "|1|5|": every toggled cell as its answer-button id. A chord lesson has 13 buttons: the grid's
-// cells 13 to 16 name none and would load as chords that do not exist.
+// cells 13 to 16 name none and would load as chords that do not exist. A combined interval button
+// ticked brings the single buttons of its two intervals, which the lesson then asks.
 Text ButtonJoin(int was) {
   const int cells = was == 2 ? 13 : 17;
-  Text join = u"|";
+  std::vector<int> ids;
   for (int i = 0; i < cells; ++i)
-    if (AssiMultiSelected[i] == 1) join += IntToText(i + 1) + u"|";
+    if (AssiMultiSelected[i] == 1) ids.push_back(i + 1);
+  if (was != 2) return ButtonsAskingCombined(ids, was);
+  Text join = u"|";
+  for (int id : ids) join += IntToText(id) + u"|";
   return join;
 }
 

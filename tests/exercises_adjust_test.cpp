@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "exercises/adjust.h"
+#include "exercises/control.h"
 #include "exercises_fixture.h"
 #include "views/buttons.h"
 #include "views/paper.h"
+#include "views/score.h"
 
 namespace {
 
@@ -294,6 +296,44 @@ TEST_F(AdjustTest, ChordSwitchesAreRatedAgainstTheLessonsScales) {
     AendereAkkordLektion(c.click);
     Check(c);
     EXPECT_EQ(Flags(), c.flags);
+  }
+}
+
+// Adjust mode opens on the running lesson's own figures: no rating before a button is switched, and
+// the lesson's possible questions, whatever an adjust mode of another theme or lesson last showed.
+TEST_F(AdjustTest, TheRowOnEnteringShowsTheRunningLessonsFigures) {
+  WriteLessons(
+      "[Intervall 1]\nTaster=|8|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nRichtung=0\n"
+      "[Akkord 1]\nTaster=|1|6|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nRichtung=0\n"
+      "[Melodie 1]\nTaster=|2|3|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=4\n");
+  const struct {
+    const char* what;
+    int before, mode;  // the theme adjusted before, the theme entered
+    int moeglichkeiten;
+  } cases[] = {
+      // Major and minor triads on the roots of C major: C, F, G and D, E, A.
+      {"melodies, then chords", 3, 2, 6},
+      // Fourths up from six notes of C major (not from F), fifths up from six (not from B).
+      {"chords, then intervals", 2, 1, 12},
+      // Seconds up or down from C: minor and major, each both ways.
+      {"intervals, then melodies", 1, 3, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartTheme(c.before);
+    WechselLektionButton();
+    ASSERT_EQ(EditMethode, 1);
+    if (c.before == 2)
+      AendereAkkordLektion(11);
+    else
+      AendereInterVallLektion(17);
+    WechselLektionButton();
+    StartTheme(c.mode);
+    ASSERT_EQ(EditMethode, 0);
+    WechselLektionButton();
+    ASSERT_EQ(EditMethode, 1);
+    EXPECT_EQ(Wahrscheinlichkeit, kNoFigure);
+    EXPECT_EQ(Moeglichkeiten, c.moeglichkeiten);
   }
 }
 

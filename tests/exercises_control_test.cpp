@@ -85,8 +85,9 @@ TEST_F(ControlTest, PractiseAndAdjustModeInTheMelodyTheme) {
     std::set<int> active;
   };
   const Step steps[] = {
-      {"to adjust: answer buttons shown, instrument and staff hidden", 1, 1, 0, 0, {1, 2, 4, 5}},
-      {"back to practise: answer buttons hidden again", 0, 0, 1, 1, {1, 4, 5}},
+      // A melody takes no combined button: the lesson's button 4 is its two single steps.
+      {"to adjust: answer buttons shown, instrument and staff hidden", 1, 1, 0, 0, {1, 2, 3, 5}},
+      {"back to practise: answer buttons hidden again", 0, 0, 1, 1, {1, 2, 3, 5}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -457,7 +458,8 @@ TEST_F(OneQuestionTest, AnswersRightAfterAThemeStartWaitForItsFirstQuestion) {
   }
 }
 
-// A lesson with more notes per melody picked while a melody of the last one is current.
+// A lesson with more notes per melody picked while a melody of the last one is current; the student
+// returns to the field later.
 TEST_F(OneQuestionTest, ALessonPickedInTheBrowserIsAskedAndJudgedOnItsOwnQuestion) {
   Begin(3);
   ASSERT_EQ(AnzahlNoten, 4);
@@ -468,7 +470,10 @@ TEST_F(OneQuestionTest, ALessonPickedInTheBrowserIsAskedAndJudgedOnItsOwnQuestio
     KlavierTyp::MidiListe[static_cast<std::size_t>(i)] = Melodie[static_cast<std::size_t>(i)];
   ClickFace();
   EXPECT_EQ(SpielerRichtig + SpielerFalsch, 0) << "judged against no old question";
+  Run(1000);
+  EXPECT_EQ(asked, 1) << "nothing is asked while the browser covers the field";
 
+  AskFirstQuestion();
   Run(350);
   EXPECT_EQ(asked, 2) << "the picked lesson asks its own first question";
   ASSERT_EQ(AnzahlNoten, 7);
@@ -484,6 +489,7 @@ TEST_F(OneQuestionTest, ALessonPickedInTheBrowserIsAskedAndJudgedOnItsOwnQuestio
   // In adjust mode a pick asks nothing; the withdrawn question waits for Next.
   WechselLektionButton();
   TakeOverLesson(1);
+  AskFirstQuestion();
   Run(1000);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(PapierText, PapierWechselEditText);

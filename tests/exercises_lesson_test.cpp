@@ -6,6 +6,7 @@
 #include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises_fixture.h"
+#include "melody_steps.h"
 
 namespace {
 
@@ -155,6 +156,35 @@ TEST_F(LessonLoadTest, ButtonListGivesTheAllowedSet) {
     EXPECT_EQ(TasterZeile, FromUtf8(c.taster));
     EXPECT_EQ(LastLektionNr, 3);
   }
+}
+
+// A melody lesson saved with a combined button (an earlier wizard wrote "Third" alone): it asks the
+// button's two steps, and adjust mode shows them as the single buttons they are.
+TEST_F(LessonLoadTest, AMelodyLessonWithACombinedButtonAsksItsTwoSteps) {
+  WriteLessons(
+      "[Melodie 1]\nTaster=|2|3|7|8|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nAnzahl=5\n");
+  StartTheme(3);
+  SpielMode = 3;
+  EXPECT_EQ(TasterZeile, u"|2|3|5|6|8|");
+  EXPECT_EQ(Allowed(), (std::set<int>{1, 2, 3, 4, 5}));
+  const std::map<int, int> steps = MelodyStepsAsked(200, 12345);
+  int all = 0;
+  for (auto [size, count] : steps) {
+    EXPECT_TRUE(size >= 1 && size <= 5) << size;
+    all += count;
+  }
+  EXPECT_EQ(all, 200 * 4);
+  // Thirds of the major scale, minor and major, among 800 steps of five sizes.
+  EXPECT_GT(steps.count(3) ? steps.at(3) : 0, 50);
+  EXPECT_GT(steps.count(4) ? steps.at(4) : 0, 50);
+
+  WechselLektionButton();
+  ASSERT_EQ(EditMethode, 1);
+  std::set<int> on;
+  for (int id = 1; id <= 17; ++id)
+    if (ButtonTyp::FindeId(id)->Aktiv) on.insert(id);
+  EXPECT_EQ(on, (std::set<int>{2, 3, 5, 6, 8}));
+  WechselLektionButton();
 }
 
 TEST_F(LessonLoadTest, ScaleRowsReadBarListsWithBlanksAndTrailingBars) {

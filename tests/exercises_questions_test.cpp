@@ -80,6 +80,24 @@ QuestionRules Rules(std::initializer_list<int> allowed, std::initializer_list<in
 constexpr std::initializer_list<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::initializer_list<int> kChromatic = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
+// The rules with every chord's tones as the lists file gives them.
+QuestionRules WithAllChords(QuestionRules rules) {
+  rules.chord_tones = {{{4, 7},
+                        {4, 7, 9},
+                        {4, 7, 10},
+                        {4, 7, 11},
+                        {2, 4, 7},
+                        {3, 7},
+                        {3, 7, 9},
+                        {3, 7, 10},
+                        {3, 6},
+                        {3, 6, 9},
+                        {4, 8},
+                        {5, 7},
+                        {4, 6, 10}}};
+  return rules;
+}
+
 std::optional<Question> Choose(int theme, const QuestionRules& rules, const LastQuestion& last,
                                std::mt19937& random) {
   if (theme == 1) return WaehleIntervall(rules, last, random);
@@ -204,6 +222,12 @@ TEST(QuestionChoice, AvoidsTheLastFirstNoteAndWithFourOrMoreTheLastInterval) {
        {1, 2, 3, 4, 5},
        1},
       {"one chord on the roots of C major", 2, Rules({0}, kMajor, kChromatic), false, {0}, 7},
+      {"five chord types on the roots of C major: the chord type never repeats",
+       2,
+       WithAllChords(Rules({0, 5, 8, 10, 11}, kMajor, kChromatic)),
+       true,
+       {0, 5, 8, 10, 11},
+       7},
       {"melodies of unisons from the notes of C major",
        3,
        Rules({0}, kMajor, kChromatic, 0, 0, 3),
@@ -258,7 +282,8 @@ TEST(QuestionChoice, IntervalFoldKeepsTheSecondNoteBetweenNineAndThirtySix) {
 }
 
 // The program keeps each chooser's memory from question to question: the questions it asks one after
-// the other avoid the previous first note and, with four or more allowed, the previous interval.
+// the other avoid the previous first note and, with four or more allowed, the previous interval or
+// chord type.
 TEST_F(QuestionTest, QuestionsAskedInTurnAvoidTheLastOne) {
   struct Case {
     const char* what;
@@ -276,6 +301,8 @@ TEST_F(QuestionTest, QuestionsAskedInTurnAvoidTheLastOne) {
       {"one chord on the roots of C major", 2,
        "[Akkord 1]\nTaster=1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", true,
        false},
+      {"four chord types on C", 2,
+       "[Akkord 1]\nTaster=|1|6|9|11|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\n", false, true},
       {"melodies of unisons from the notes of C major", 3,
        "[Melodie "
        "1]\nTaster=|1|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=3\n",
@@ -286,13 +313,15 @@ TEST_F(QuestionTest, QuestionsAskedInTurnAvoidTheLastOne) {
     WriteLessons(c.lesson);
     Load(c.mode, 1);
     SpielMode = c.mode;
-    int last_first = -1, last_interval = -1;
+    int last_first = -1, last_number = -1;
     for (int q = 0; q < 300; ++q) {
       AskNewQuestion(0);
+      // The interval, or the chord number of a chord question.
+      const int number = c.mode == 2 ? ZufallWahl : InterVall;
       if (c.first_differs) ASSERT_NE(ErsterTon, last_first) << "question " << q;
-      if (c.interval_differs) ASSERT_NE(InterVall, last_interval) << "question " << q;
+      if (c.interval_differs) ASSERT_NE(number, last_number) << "question " << q;
       last_first = ErsterTon;
-      last_interval = InterVall;
+      last_number = number;
     }
   }
 }

@@ -117,6 +117,34 @@ TEST_F(ScoringTest, NextQuestionDelayIsTheCallersPerTheme) {
   }
 }
 
+// A wrong answer in dictation follows a question that was named, not played: its verdict sends the
+// student back to the notes entered, in the language of the interface.
+TEST_F(ScoringTest, TheWrongVerdictFitsListeningAndDictation) {
+  const struct {
+    const char* what;
+    int vorspielen;
+    const char16_t* language_file;
+    const char* paper;
+  } cases[] = {
+      {"listening, English", 1, u"English.ini", "Wrong. Listen again carefully!"},
+      {"dictation, English", 0, u"English.ini", "Wrong. Check your notes and try again!"},
+      {"dictation, German", 0, u"deutsch.ini",
+       "Leider falsch. Prüfe deine Töne und versuche es noch einmal!"},
+      {"dictation, Czech", 0, u"Czech.Ini", "Bohužel chybně. Zkontroluj své tóny a zkus to znovu!"},
+      {"listening, Czech", 1, u"Czech.Ini", "Bohužel chybně. Poslouchej ještě jednou pozorně!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetActiveLanguage(Language[0] = LoadLanguageFile(DatenPfad + c.language_file));
+    SetLocalizationMode(true);
+    FrageVorspielen = c.vorspielen;
+    FragePunkte = 10;
+    PunkteStandAendern(0, 2000);
+    EXPECT_EQ(PapierText, FromUtf8(c.paper));
+    EXPECT_EQ(SmilyState, 2);
+  }
+}
+
 // --- Listening aids -------------------------------------------------------------------------------
 
 // (ms after now, relative pitch, volume) of a queued note.

@@ -751,7 +751,7 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
     heard = listen(questions_[1], theme == 2);
     if (by_ear) EXPECT_EQ(heard, Lowest(questions_[1])) << Describe(questions_[1]);
     answer(heard, false);
-    shown(2, 5, 1, 1, "Phrase20");
+    shown(2, 5, 1, 1, by_ear ? "Phrase20" : "WrongInDictation");
     answer(heard, true);
     shown(1, 15, 2, 1, "Phrase19");
     // The next question after the right one; a question still pending would otherwise be asked in

@@ -16,6 +16,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/answers.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
@@ -30,6 +31,7 @@
 #include "platform/web_view.h"
 #include "platform/x11_driver.h"
 #include "sound/clock.h"
+#include "sound/sound.h"
 #include "test_home.h"
 
 namespace {
@@ -168,9 +170,8 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   FragePunkte = 0;
   Pick(4);
   EXPECT_EQ(LastLektionNr, 5);
-  // The pick loads the lesson into the running exercise and asks a question of it.
+  // The pick loads the lesson into the running exercise; its question waits for the field.
   EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
-  EXPECT_TRUE(HandleUntilTrue([] { return QuestionAsked && FragePunkte == 10; }));
   std::string expected;
   ASSERT_TRUE(LessonPageBytes(B::Sektion + u"5", expected));
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
@@ -195,6 +196,52 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   std::filesystem::remove(UserFile("Lektion.html"));
   Pick(4);
   EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
+}
+
+// Picks sound nothing behind the browser: back on the field, by OK or by the close box, the last
+// pick asks its first question, and the answer is judged against it. The close box without a pick
+// keeps the question in play.
+TEST_F(Pages, APickedLessonIsAskedBackOnTheFieldAndJudgedOnItsQuestion) {
+  for (bool by_ok : {true, false}) {
+    SCOPED_TRACE(by_ok ? "OK" : "the close box");
+    OpenBrowser(MDI::MENU_INTERVALL, 1);
+    ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked; }));
+    Pick(2);
+    Pick(4);
+    EXPECT_FALSE(QuestionAsked) << "the old question is withdrawn";
+    Handle(1000);
+    EXPECT_FALSE(QuestionAsked) << "a pick asked a question behind the browser";
+    for (const SoundTyp& s : SoundTyp::SoundListe) EXPECT_EQ(s.Ton, 0) << "a note queued behind the browser";
+
+    if (by_ok) {
+      Press(B::BUT_OK);
+    } else {
+      gui::CloseWindowBox(B::Window);
+      ASSERT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(B::Window); }));
+    }
+    ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked && FragePunkte == 10; }));
+    EXPECT_EQ(LastLektionNr, 5);
+    EXPECT_EQ(TasterZeile, Lesson(5, u"Taster"));
+    EXPECT_EQ(IntervallErlaubt[static_cast<std::size_t>(InterVall)], 1) << "an interval of the picked lesson";
+    // Judged against the picked lesson's question: its own second note is right.
+    EXPECT_FALSE(gui::GadgetDisabled(MDI::Window));
+    const int right_before = SpielerRichtig;
+    PianoLoestIntervall(ZweiterTon);
+    EXPECT_EQ(SpielerRichtig, right_before + 1);
+  }
+
+  // Opened and closed without a pick: the question in play stays, and no new one comes.
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked; }));
+  const int erster = ErsterTon, zweiter = ZweiterTon;
+  FragePunkte = 7;
+  gui::CloseWindowBox(B::Window);
+  ASSERT_TRUE(HandleUntilTrue([] { return gui::GadgetHidden(B::Window); }));
+  Handle(600);
+  EXPECT_TRUE(QuestionAsked);
+  EXPECT_EQ(FragePunkte, 7) << "a new question was asked";
+  EXPECT_EQ(ErsterTon, erster);
+  EXPECT_EQ(ZweiterTon, zweiter);
 }
 
 // What is highlighted is what the page shows and what OK starts: a filter that keeps the pick keeps

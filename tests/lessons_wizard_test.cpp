@@ -15,6 +15,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/stream.h"
+#include "exercises/control.h"
 #include "exercises/lesson.h"
 #include "exercises/state.h"
 #include "frame/mdi.h"
@@ -24,6 +25,7 @@
 #include "lessons/browser.h"
 #include "lessons/page.h"
 #include "lessons/wizard.h"
+#include "melody_steps.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
@@ -32,6 +34,7 @@
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
+#include "views/buttons.h"
 #include "views/klavier.h"
 #include "views/noten.h"
 
@@ -302,6 +305,61 @@ TEST_F(Wizard, MelodyLessonIsSavedForTheMelodyLoader) {
   LadeMelodieLektion(25);
   EXPECT_EQ(AnzahlNoten, 5);
   EXPECT_EQ(SpielSchnell, 1);
+}
+
+// "Third" ticked among the melody steps: the lesson holds the two single buttons behind it and asks
+// minor and major thirds; adjust mode shows what it asks. In an interval lesson the combined button
+// stays for answering, with its two singles for asking.
+TEST_F(Wizard, ACombinedButtonTickedGivesTheLessonItsTwoIntervals) {
+  const struct {
+    const char* what;
+    int was;
+    const char16_t* section;
+    const char16_t* taster;
+    std::vector<int> adjust_on;
+  } cases[] = {
+      {"melody", 3, u"Melodie 1", u"|2|3|5|6|8|", {2, 3, 5, 6, 8}},
+      {"interval", 1, u"Intervall 1", u"|2|3|5|6|7|8|", {2, 3, 5, 6, 7, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutLessonFile("");
+    OpenWizard(c.was);
+    Continue();
+    ClickLine(4);  // any key note
+    Continue();
+    ClickLine(7);  // first notes of the major scale
+    Continue();
+    ClickLine(6);  // a selection of intervals
+    Continue();
+    ASSERT_EQ(AssiStep, 21);
+    for (auto [x, y] : {std::pair{100, 196}, {100, 241}, {240, 215}, {240, 262}}) Click(x, y);
+    Continue();
+    ClickLine(6);  // further notes of the same scale
+    Continue(5);
+    ASSERT_EQ(AssiStep, 70);
+    EXPECT_EQ(IniClass::Lesen(LektionenDatei(), c.section, u"Taster"), c.taster);
+    Continue();
+
+    SpielMode = c.was;
+    if (c.was == 3) LadeMelodieLektion(1);
+    if (c.was == 1) LadeInterVallLektion(1);
+    EXPECT_EQ(TasterZeile, c.taster);
+    if (c.was == 3) {
+      const std::map<int, int> steps = MelodyStepsAsked(200, 12345);
+      EXPECT_GT(steps.count(3) ? steps.at(3) : 0, 50) << "minor thirds";
+      EXPECT_GT(steps.count(4) ? steps.at(4) : 0, 50) << "major thirds";
+    } else {
+      EXPECT_EQ(IntervallErlaubt[3] + IntervallErlaubt[4], 2);
+    }
+    WechselLektionButton();
+    ASSERT_EQ(EditMethode, 1);
+    std::vector<int> on;
+    for (int id = 1; id <= 17; ++id)
+      if (ButtonTyp::FindeId(id)->Aktiv) on.push_back(id);
+    EXPECT_EQ(on, c.adjust_on);
+    WechselLektionButton();
+  }
 }
 
 TEST_F(Wizard, PastedBreaksAndBracketsKeepTheSectionWhole) {
@@ -609,14 +667,16 @@ TEST_F(Wizard, LessonIsListedUnderTheLevelChosen) {
   }
 }
 
+// What the student picks on one step: an option line and presses at canvas points.
+struct Step {
+  int step;
+  int line;  // an option line to click, or -1
+  std::vector<std::pair<int, int>> clicks;
+};
+
 // Back to the first step and on again without a click: every step shows the pick left there, and the
 // saved lesson holds them.
 TEST_F(Wizard, BackThenContinueKeepsEveryPick) {
-  struct Step {
-    int step;
-    int line;  // an option line to click, or -1
-    std::vector<std::pair<int, int>> clicks;
-  };
   const struct {
     const char* what;
     int was;
@@ -639,7 +699,7 @@ TEST_F(Wizard, BackThenContinueKeepsEveryPick) {
        u"Intervall 1",
        {{u"Scala1", u" 0|7|"},
         {u"Scala2", u"0|2|4|5|7|9|11"},
-        {u"Taster", u"|6|7|"},
+        {u"Taster", u"|5|6|7|"},
         {u"Scala3", u" 2|"},
         {u"Richtung", u"2"},
         {u"Schwer", u"4"}}},
@@ -705,6 +765,89 @@ TEST_F(Wizard, BackThenContinueKeepsEveryPick) {
     EXPECT_EQ(visited, expected) << c.what;
     for (auto [key, value] : c.keys)
       EXPECT_EQ(IniClass::Lesen(LektionenDatei(), c.section, key), value) << c.what << ": " << ToUtf8(key);
+    Continue();
+  }
+}
+
+// A pick changed on a step the student has passed once and then left with Back (not Continue) is what
+// the step shows on the way back and what the lesson saves.
+TEST_F(Wizard, APickChangedAndLeftWithBackStays) {
+  const struct {
+    const char* what;
+    int was;
+    std::vector<Step> path;  // ends with the step whose pick is changed, passed once with Continue
+    int backs, continues;    // from there back to that step
+    Step change;
+    int selected;              // the option line picked on the way back, or -1 for toggles
+    std::vector<int> toggles;  // the keys or cells toggled on the way back
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+  } cases[] = {
+      {"interval buttons: the second cell swapped",
+       1,
+       {{1, 4, {}}, {10, 5, {}}, {20, 6, {}}, {21, -1, {{100, 160}, {240, 170}}}},
+       1,
+       1,
+       {21, -1, {{240, 170}, {240, 307}}},
+       -1,
+       {0, 8},
+       u"Intervall 1",
+       u"Taster",
+       u"|1|9|"},
+      {"chord direction: together, then up and down",
+       2,
+       {{1, 4, {}}, {10, 5, {}}, {20, 4, {}}, {30, 4, {}}, {40, -1, {}}, {50, 10, {}}},
+       1,
+       0,
+       {50, 8, {}},
+       8,
+       {},
+       u"Akkord 1",
+       u"Richtung",
+       u"3"},
+      {"melody first notes: E swapped for G",
+       3,
+       {{1, 4, {}}, {10, 13, {}}, {11, -1, {{82, 314}, {166, 314}}}},
+       1,
+       1,
+       {11, -1, {{166, 314}, {250, 314}}},
+       -1,
+       {0, 7},
+       u"Melodie 1",
+       u"Scala2",
+       u" 0|7|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutLessonFile("");
+    OpenWizard(c.was);
+    Continue();
+    auto pick = [](const Step& step) {
+      if (step.line >= 0) ClickLine(step.line);
+      for (auto [x, y] : step.clicks) Click(x, y);
+    };
+    for (const Step& step : c.path) {
+      ASSERT_EQ(AssiStep, step.step);
+      pick(step);
+      Continue();
+    }
+    for (int i = 0; i < c.backs; ++i) Back();
+    Continue(c.continues);
+    ASSERT_EQ(AssiStep, c.change.step);
+    pick(c.change);
+    Back();
+    ASSERT_NE(AssiStep, c.change.step);
+    Continue();
+    ASSERT_EQ(AssiStep, c.change.step);
+    if (c.selected >= 0) EXPECT_EQ(AssiSelected, c.selected);
+    std::vector<int> toggles;
+    for (int i = 0; i < 17; ++i)
+      if (AssiMultiSelected[static_cast<std::size_t>(i)] == 1) toggles.push_back(i);
+    EXPECT_EQ(toggles, c.toggles);
+    for (int guard = 0; AssiStep != 70 && guard < 16; ++guard) Continue();
+    ASSERT_EQ(AssiStep, 70);
+    EXPECT_EQ(IniClass::Lesen(LektionenDatei(), c.section, c.key), c.value);
     Continue();
   }
 }
@@ -833,6 +976,8 @@ TEST_F(Wizard, CanvasIsDrawnOnlyWhileTheWizardIsTheActiveWindow) {
 // held on the wizard's canvas is the wizard's, and the question's staff, answer and sound stay as the
 // student left them.
 TEST_F(Wizard, APressOnTheWizardsCanvasLeavesTheRunningQuestionAlone) {
+  // Lesson 1 of the intervals asks the question (an earlier test may have left a file without it).
+  PutLessonFile(FullGermanSet());
   OpenWizard(1);
   now_ += 400;  // the theme's first question falls due
   ASSERT_TRUE(HandleUntilTrue([] { return QuestionAsked && Noten::Liste.size() == 2; }));

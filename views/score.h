@@ -15,9 +15,12 @@ struct ScoreRow {
   int SpielerFalsch;
   int& Punkte;             // shown credits, kept at 0 or above
   int& PunkteAddier;       // pending credits, positive or negative
-  int Wahrscheinlichkeit;  // adjust mode: rating in percent of the button last switched on
+  int Wahrscheinlichkeit;  // adjust mode: rating in percent of the button last switched on, or kNoFigure
   int Moeglichkeiten;      // adjust mode: possible questions of that rating
 };
+
+// A figure the row leaves blank (its digits unlit), such as the rating before any answer is switched.
+constexpr int kNoFigure = -999;
 
 // A lesson's countdown, which the time field shows in seconds.
 constexpr int32_t kCountdownMs = 306000;

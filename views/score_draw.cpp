@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kRowY = 150;
-constexpr int kBlank = -999;
 
 // The next credit's gap shrinks with the square root of what is pending: 150 ms for one point,
 // 47 ms for ten, 15 ms for a hundred.
@@ -34,7 +33,7 @@ void DigitalFeld(int x, int y, int value, int digits, const Text& label) {
   SetImageFont(ArialAssi);
   SetAlpha(1);
   SetBlend(BlendMode::Alpha);
-  const Text shown = value == kBlank ? Text() : Right(u"      " + IntToText(value), digits);
+  const Text shown = value == kNoFigure ? Text() : Right(u"      " + IntToText(value), digits);
   SetColor(222, 222, 222);
   DrawText(label, x + (32 * digits + 20 - TextWidth(label)) / 2, y - 23);
   DrawRect(x, y, 32 * digits + 25, 66);
@@ -69,8 +68,8 @@ void DrawPunkte(int spiel_mode, int edit_methode, const ScoreRow& row) {
 
 void DrawWahrscheinlichkeiten(const ScoreRow& row) {
   if (row.Punkte < 0) row.Punkte = 0;
-  DigitalFeld(90, kRowY, kBlank, 3, u"");
+  DigitalFeld(90, kRowY, kNoFigure, 3, u"");
   DigitalFeld(209, kRowY, row.Wahrscheinlichkeit, 2, LocalizeOnce(u"{{Probability in %}}"));
-  DigitalFeld(296, kRowY, kBlank, 2, u"");
+  DigitalFeld(296, kRowY, kNoFigure, 2, u"");
   DigitalFeld(383, kRowY, row.Moeglichkeiten, 3, LocalizeOnce(u"{{Posibilities}}"));
 }

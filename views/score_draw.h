@@ -12,7 +12,7 @@
 inline int32_t PunkteZeit = 0;
 
 // One LED field of 32 * digits + 25 px by 66 with its label centred 23 px above: unlit eights, and the
-// value's last `digits` characters right-aligned over them. -999 shows a blank field.
+// value's last `digits` characters right-aligned over them. kNoFigure shows a blank field.
 void DigitalFeld(int x, int y, int value, int digits, const Text& label);
 // Nothing while no theme is chosen (spiel_mode 0); the rating row in adjust mode (edit_methode 1),
 // where pending credits wait; otherwise one pending credit counted when due, and the score row.
