@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/questions_choice.h"
 #include "exercises/state.h"
 #include "views/buttons.h"
 #include "views/paper.h"
@@ -63,13 +64,9 @@ int Rate(int self, int last, const std::function<int(int)>& count) {
   return 100 * own / best;
 }
 
+// The roots the lesson can ask chord number entry on, by the chooser's own test.
 int ChordCount(int entry) {
-  const ButtonTyp* b = ButtonTyp::FindeId(entry + 1);
-  if (!b) return 0;
-  std::vector<int> offsets = BarListValues(b->Loesung);
-  if (offsets.size() < 2) return 0;
-  if (offsets.size() > 3) offsets.resize(3);
-  return PossibleFirstNotes(offsets);
+  return ChordRoots(CurrentRules(), entry);
 }
 
 void SetFlagsFrom(const Text& list, int shift) {

@@ -48,6 +48,11 @@ void MarkFirstNote(int max_marks) {
   KlavierTyp::MaxMarks = max_marks;
 }
 
+// The lesson's key, where its scale is one: intervals and chords are written in it.
+std::vector<Noten::KeySpelling> LessonKey() {
+  return Noten::SpellingsOfKey(StartTon, ScalaTonErlaubt[3]);
+}
+
 // Chooses a question of the theme from the loaded lesson with the program's generator and commits it.
 bool ChooseAndCommit(int theme) {
   const QuestionRules rules = CurrentRules();
@@ -135,7 +140,7 @@ void WaehleEinIntervall(int neu, int delay) {
       // The reference entered once more is the answer too: until the student marks another key,
       // the answer is the unison.
       KlavierTyp::AddMark(ErsterTon, 0, SpielMode);
-      Noten::PlanInterval(ErsterTon, ZweiterTon);
+      Noten::PlanInterval(ErsterTon, ZweiterTon, LessonKey());
       Noten::ResetAll(2, Noten::ChromaVonMidi(ErsterTon, AskedNow()), 4, ErsterTon);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);
@@ -175,7 +180,8 @@ void WaehleEinAkkord(int neu, int delay) {
     if (found) {
       MarkFirstNote(3);
       QuestionAsked = true;
-      Noten::PlanChord(ErsterTon, {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon});
+      Noten::PlanChord(ErsterTon, {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon},
+                       LessonKey());
       Noten::ResetAll(4, Noten::ChromaVonMidi(ErsterTon, AskedNow()), 2, ErsterTon);
     }
     MessageVorbereiten(SoundTyp::kEnableControls, 500);

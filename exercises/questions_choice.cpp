@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "exercises/random.h"
+#include "views/letters.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ int PitchClass(int pitch) {
 // The lesson's rules with the draws that read them.
 class Chooser {
  public:
-  Chooser(const QuestionRules& lesson_rules, std::mt19937& random) : rules(lesson_rules), random_(random) {}
+  Chooser(const QuestionRules& lesson_rules, std::mt19937& random)
+      : rules(lesson_rules), key_letters(KeyLetters(lesson_rules.rows[3])), random_(random) {}
 
   int Draw(int a, int b) { return Rand(random_, a, b); }
 
@@ -89,6 +91,8 @@ class Chooser {
   }
 
   const QuestionRules& rules;
+  // The letters of the lesson's key, where row 3 is one.
+  const std::optional<std::array<int32_t, 12>> key_letters;
 
  private:
   std::mt19937& random_;
@@ -118,9 +122,21 @@ std::vector<int> ChordFields(const QuestionRules& rules, int chord) {
   if (fields.size() > 3) fields.resize(3);
   return fields;
 }
+// Every tone in row 3; in a lesson with a key also on its degree's letter in the key, so that the key
+// writes the chord as the chord it is: in C harmonic minor F-Ab-B is no diminished triad (its fifth
+// would be Cb) and Ab-B-Eb no minor one. A chord that divides the octave evenly is the key's own on
+// whichever of its tones it stands; a root outside the key leaves only the pitch test.
 bool ChordFits(const Chooser& c, int root, const std::vector<int>& fields) {
   if (fields.size() < 2) return false;
-  return std::all_of(fields.begin(), fields.end(), [&](int f) { return c.InRow(3, root + f); });
+  if (!std::all_of(fields.begin(), fields.end(), [&](int f) { return c.InRow(3, root + f); })) return false;
+  if (!c.key_letters || DividesOctaveEvenly(fields)) return true;
+  const std::array<int32_t, 12>& letters = *c.key_letters;
+  const int32_t r = letters[static_cast<std::size_t>(PitchClass(root))];
+  if (r < 0) return true;
+  return std::all_of(fields.begin(), fields.end(), [&](int f) {
+    const int32_t l = letters[static_cast<std::size_t>(PitchClass(root + f))];
+    return ((l - r) % 7 + 7) % 7 == DegreeLetters(f, fields);
+  });
 }
 struct ChordCandidate {
   int root, chord;
@@ -204,6 +220,16 @@ std::vector<int> DirectionsOf(int method) {
 
 int AnzahlMoeglicheFragen(const std::array<int, 20>& allowed) {
   return static_cast<int>(std::count(allowed.begin(), allowed.begin() + 17, 1));
+}
+
+int ChordRoots(const QuestionRules& rules, int chord) {
+  if (chord < 0 || chord >= static_cast<int>(rules.chord_tones.size())) return 0;
+  std::mt19937 unused;
+  const Chooser c(rules, unused);
+  const std::vector<int> fields = ChordFields(rules, chord);
+  int n = 0;
+  for (int p : c.RowClasses(2)) n += ChordFits(c, p + 12, fields);
+  return n;
 }
 
 int WaehleTonausScala(const QuestionRules& rules, int row, std::mt19937& random) {

@@ -9,8 +9,9 @@
 //
 // A chooser draws first notes from row 2 of the rows, further notes from row 3 (both counted up from
 // the key note), intervals, chords or melody steps from the allowed set, then moves the question into
-// the key. It returns none when the lesson allows no question at all (the student's own lesson file,
-// or adjust mode with every answer switched off).
+// the key; in a key (views/letters.h) a chord's tones also stand on its degrees' letters, so the
+// lesson asks only chords of its key. It returns none when the lesson allows no question at all (the
+// student's own lesson file, or adjust mode with every answer switched off).
 #include <array>
 #include <optional>
 #include <random>
@@ -73,6 +74,9 @@ int ChordSpacing(int richtung);
 std::vector<int> DirectionsOf(int method);
 // Number of the flags 0 to 16 of the allowed set that are set.
 int AnzahlMoeglicheFragen(const std::array<int, 20>& allowed);
+// The roots of row 2 on which the lesson can ask chord number chord (0 to 12): every tone in row 3 and,
+// in a lesson whose row 3 is a key, every tone on its degree's letter in the key.
+int ChordRoots(const QuestionRules& rules, int chord);
 // A pitch class allowed in row 1 to 3, or -1 when the row allows none.
 int WaehleTonausScala(const QuestionRules& rules, int row, std::mt19937& random);
 // An allowed interval or chord number 0 to 12, or -1 when none is allowed.

@@ -16,6 +16,7 @@
 #include "exercises/questions.h"
 #include "exercises/questions_choice.h"
 #include "exercises_fixture.h"
+#include "key_table.h"
 #include "views/klavier.h"
 #include "views/noten.h"
 #include "views/paper.h"
@@ -194,6 +195,60 @@ TEST_F(QuestionTest, StandardLessonsOnlyAskWhatTheyAllow) {
     EXPECT_TRUE(directions_by_method.count(expected)) << expected.first << "/" << expected.second;
   EXPECT_FALSE(directions_by_method.count({3, 2})) << "up-and-downwards never plays together";
   EXPECT_FALSE(directions_by_method.count({0, 1}));
+}
+
+// The harmonic-minor chord lesson in each of the twelve keys asks exactly the chords tonal finds in
+// the key among the chord types the lesson allows (its triads and its diminished seventh), the
+// augmented triad and the diminished seventh on any of their tones since they are the same chord on
+// each, and no other: not F-Ab-B in C minor, whose fifth the key writes as B, not Cb.
+TEST_F(QuestionTest, TheHarmonicMinorChordLessonAsksOnlyChordsOfTheKey) {
+  const KeyTable table = ReadKeyTable();
+  ASSERT_EQ(table.harmonic_minor_chords.size(), 12u) << "tests/fixtures/keys.txt";
+  SpeakEnglish();
+  const std::string text = SourceFile("LektionenVoll.ini.de");
+  home_->Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", text);
+  IniClass::Liste.clear();
+  int lesson = 0;
+  for (const auto& [theme, n] : Lessons(text)) {
+    if (theme != "Akkord") continue;
+    Load(2, n);
+    const std::array<int, 12> harmonic{1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1};
+    if (ScalaTonErlaubt[3] == harmonic && ScalaTonErlaubt[2] == harmonic) lesson = n;
+  }
+  ASSERT_NE(lesson, 0) << "no chord lesson on harmonic minor";
+  Load(2, lesson);
+  auto label = [](int chord) {
+    const ButtonTyp* b = ButtonTyp::FindeId(chord + 1);
+    return b ? ToUtf8(b->Text) : std::string();
+  };
+  std::mt19937 random(7);
+  LastQuestion last;
+  for (int key = 0; key < 12; ++key) {
+    QuestionRules rules = CurrentRules();
+    rules.key = key;
+    std::set<std::pair<std::string, int>> expected, asked;
+    for (const KeyChord& c : table.harmonic_minor_chords.at(key)) {
+      for (int chord = 0; chord <= 12; ++chord) {
+        if (label(chord) != c.label || rules.allowed[static_cast<std::size_t>(chord)] != 1) continue;
+        expected.insert({c.label, c.root});
+        const std::vector<int>& tones = rules.chord_tones[static_cast<std::size_t>(chord)];
+        if (c.label == "Aug" || c.label == "Dim7")
+          for (int t : tones) expected.insert({c.label, (c.root + t) % 12});
+      }
+    }
+    for (int q = 0; q < 3000; ++q) {
+      const std::optional<Question> chosen = WaehleAkkord(rules, last, random);
+      ASSERT_TRUE(chosen.has_value());
+      last = chosen->remembered;
+      asked.insert({label(chosen->zufall), chosen->erste % 12});
+    }
+    auto list = [](const std::set<std::pair<std::string, int>>& v) {
+      std::string t;
+      for (const auto& [l, r] : v) t += " " + l + "/" + std::to_string(r);
+      return t;
+    };
+    EXPECT_EQ(list(asked), list(expected)) << "harmonic minor on pitch class " << key;
+  }
 }
 
 // A first note is drawn again when it repeats the previous question's (up to ten times, so in two

@@ -3,6 +3,10 @@
 // keys, each checked for its letters (as a music teacher counts them) and its pitches, through the
 // real question builders and the real transfer of entered keys to the staff.
 //
+// Every question of every standard lesson with a key, in each of its keys, written as tonal writes
+// that key (tests/fixtures/keys.txt), or by the rules above where the key needs a spelling the
+// staff does not have.
+//
 // The cases the 17 spellings cannot write right are printed. With KELVO_SPELLING_TABLE naming a file,
 // every written case is also appended to it, one line each, for tools/spelling/crosscheck.mjs to
 // compare with an independent music-theory library.
@@ -11,6 +15,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,9 +26,12 @@
 #include "exercises/asked.h"
 #include "exercises/lesson.h"
 #include "exercises/questions.h"
+#include "exercises/questions_choice.h"
 #include "exercises_fixture.h"
+#include "key_table.h"
 #include "one_question.h"
 #include "views/klavier.h"
+#include "views/letters.h"
 #include "views/noten.h"
 #include "views/paper.h"
 
@@ -90,6 +99,9 @@ class SpellingTest : public ExerciseTest {
 // one. The tritone (6) may be an augmented fourth or a diminished fifth.
 const std::set<int> kIntervalLetters[13] = {{0}, {1}, {1}, {2}, {2}, {3}, {3, 4},
                                             {4}, {5}, {5}, {6}, {6}, {7}};
+// The chord labels of the lists file's chord table, by chord number, as the cross-check names them.
+const char* const kChordLabels[13] = {"Maj",  "Maj6", "7",    "Maj7", "add9", "Min",    "Min6",
+                                      "Min7", "Dim",  "Dim7", "Aug",  "Sus4", "Tristan"};
 const char* const kIntervalNames[13] = {
     "unison", "minor second", "major second", "minor third",   "major third",   "fourth", "tritone",
     "fifth",  "minor sixth",  "major sixth",  "minor seventh", "major seventh", "octave"};
@@ -342,6 +354,162 @@ TEST_F(SpellingTest, EveryMelodyLessonWritesItsScaleInItsOwnKeySignature) {
   EXPECT_GT(lessons, 30);
   std::cout << "scales the 17 spellings cannot write right: " << unwritable.size() << "\n";
   for (const std::string& u : unwritable) std::cout << "  " << u << "\n";
+}
+
+// The seven-note keys the standard lessons are written in, by their further-note rows as stored.
+const char* ScaleOfRow(const std::string& row) {
+  static const std::map<std::string, const char*> keys = {
+      {"0|2|4|5|7|9|11", "major"},          {"0|2|3|5|7|8|10", "minor"},
+      {"0|2|3|5|7|8|11", "harmonic minor"}, {"0|2|3|5|7|9|11", "melodic minor"},
+      {"0|2|3|5|7|9|10", "dorian"},         {"0|1|3|5|7|8|10", "phrygian"},
+      {"0|2|4|6|7|9|11", "lydian"},         {"0|2|4|5|7|9|10", "mixolydian"},
+      {"0|1|3|5|6|8|10", "locrian"},
+  };
+  const auto k = keys.find(row);
+  return k == keys.end() ? nullptr : k->second;
+}
+
+std::string RowText(const std::array<int, 12>& row) {
+  std::string t;
+  for (int s = 0; s < 12; ++s)
+    if (row[static_cast<std::size_t>(s)] == 1) t += (t.empty() ? "" : "|") + std::to_string(s);
+  return t;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string t;
+  for (const std::string& s : v) t += (t.empty() ? "" : " ") + s;
+  return t;
+}
+
+// Every interval and chord lesson of the three standard sets whose scale is a seven-note key, in each
+// of its keys, every question the lesson can ask (the chooser itself decides which it can): each note
+// as tonal's key writes it. Where the key needs a spelling the staff lacks (B# in C# harmonic minor)
+// the whole question keeps the spelling a lesson without a key gives it.
+TEST_F(SpellingTest, EveryLessonWithAKeyWritesItsQuestionsInTheKey) {
+  const KeyTable table = ReadKeyTable();
+  ASSERT_FALSE(table.keys.empty()) << "tests/fixtures/keys.txt";
+  std::set<std::string> names;  // the 17 spellings' names
+  for (int i = 0; i < 17; ++i) names.insert(NameOf(i));
+  std::set<std::string> outside;  // questions the key cannot write
+  int lessons = 0, questions = 0, in_key = 0;
+  std::mt19937 random(1);
+  for (const char* set : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en"}) {
+    const std::string text = SourceFile(set);
+    ASSERT_FALSE(text.empty()) << set;
+    home_->Write(".local/share/Veltrasson/Kelvo/Lektionen.ini", text);
+    IniClass::Liste.clear();
+    for (int theme : {1, 2}) {
+      const std::string section = theme == 1 ? "Intervall " : "Akkord ";
+      StartTheme(theme);
+      SpielMode = theme;
+      for (int n = 1; text.find("[" + section + std::to_string(n) + "]") != std::string::npos; ++n) {
+        if (theme == 1) LadeInterVallLektion(n);
+        if (theme == 2) LadeAkkordLektion(n);
+        const auto rows = ScalaTonErlaubt;
+        const auto allowed = IntervallErlaubt;
+        const int method = LektionMethode;
+        const std::string lesson = std::string(set) + " " + section + std::to_string(n);
+        const char* scale = ScaleOfRow(RowText(rows[3]));
+        ASSERT_EQ(scale != nullptr, KeyLetters(rows[3]).has_value())
+            << lesson << ": a key this test does not know, or a row taken for one: " << RowText(rows[3]);
+        if (!scale) continue;
+        ++lessons;
+        for (int key = 0; key < 12; ++key) {
+          if (rows[1][static_cast<std::size_t>(key)] != 1) continue;
+          StartTon = key;
+          // The key note's spellings that write the most of the key, as tonal counts them.
+          std::vector<const KeyLine*> lines;
+          for (const KeyLine& k : table.keys)
+            if (k.scale == scale && k.key == key) lines.push_back(&k);
+          std::set<std::string> tonics, table_tonics;
+          for (const Noten::KeySpelling& k : Noten::SpellingsOfKey(key, rows[3]))
+            tonics.insert(NameOf(k[static_cast<std::size_t>(key)]));
+          for (const KeyLine* k : lines) table_tonics.insert(k->tonic);
+          ASSERT_EQ(tonics, table_tonics) << lesson << ": the key note of " << scale << " on " << key;
+          for (int p = 0; p < 12; ++p) {
+            if (rows[2][static_cast<std::size_t>(p)] != 1) continue;
+            for (int z = 0; z <= 12; ++z) {
+              if (allowed[static_cast<std::size_t>(z)] != 1) continue;
+              for (int d : theme == 1 ? DirectionsOf(method) : std::vector<int>{method}) {
+                // The lesson narrowed to this one question, its key kept.
+                ScalaTonErlaubt[2].fill(0);
+                ScalaTonErlaubt[2][static_cast<std::size_t>(p)] = 1;
+                IntervallErlaubt.fill(0);
+                IntervallErlaubt[static_cast<std::size_t>(z)] = 1;
+                LektionMethode = d;
+                const QuestionRules rules = CurrentRules();
+                if (!(theme == 1 ? WaehleIntervall(rules, {}, random) : WaehleAkkord(rules, {}, random)))
+                  continue;
+                SoundTyp::SoundListe.clear();
+                std::vector<int> pitches;
+                if (theme == 1) {
+                  WaehleEinIntervall(1, 0);
+                  pitches = {ErsterTon, ZweiterTon};
+                  EnterOnPiano({ZweiterTon});
+                } else {
+                  WaehleEinAkkord(1, 0);
+                  pitches = {ErsterTon, ZweiterTon, DritterTon, VierterTon};
+                  EnterOnPiano({ZweiterTon, DritterTon, VierterTon});
+                }
+                ++questions;
+                ASSERT_EQ(Noten::Liste.size(), pitches.size()) << lesson;
+                std::vector<std::string> written;
+                for (std::size_t k = 0; k < pitches.size(); ++k) {
+                  ASSERT_EQ(PitchOf(static_cast<int>(k)), pitches[k]) << lesson;
+                  written.push_back(NameOf(Noten::Liste[k].ChromaPos));
+                }
+                // The question as each spelling of the key writes it, where the staff can.
+                std::map<std::string, std::string> in_the_key;  // the question written, on the key note
+                for (const KeyLine* k : lines) {
+                  std::vector<std::string> wanted;
+                  for (int pitch : pitches)
+                    for (const std::string& note : k->notes)
+                      if (PitchClassOfName(note) == PitchClass(pitch) && names.count(note))
+                        wanted.push_back(note);
+                  if (wanted.size() == pitches.size()) in_the_key.emplace(Joined(wanted), k->tonic);
+                }
+                const std::string what = std::string(scale) + " on " + lines.front()->tonic + ", " +
+                                         (theme == 1 ? kIntervalNames[z] : kChordLabels[z]) + " " +
+                                         Joined(written) + " (" + lesson + ")";
+                const auto used = in_the_key.find(Joined(written));
+                Tabulate("key " + std::string(scale) + " " +
+                         (used != in_the_key.end() ? used->second : lines.front()->tonic) + ": " +
+                         Joined(written));
+                if (!in_the_key.empty()) {
+                  ++in_key;
+                  EXPECT_NE(used, in_the_key.end()) << what << ", in the key " << in_the_key.begin()->first;
+                  continue;
+                }
+                // The spelling of a lesson without a key.
+                outside.insert(what.substr(0, what.find(" (")));
+                const SpellingPlan plan = Noten::Plan;
+                if (theme == 1) Noten::PlanInterval(ErsterTon, ZweiterTon);
+                if (theme == 2)
+                  Noten::PlanChord(ErsterTon,
+                                   {ZweiterTon - ErsterTon, DritterTon - ErsterTon, VierterTon - ErsterTon});
+                std::vector<std::string> today;
+                for (int pitch : pitches) today.push_back(NameOf(Noten::ChromaVonMidi(pitch, AskedNow())));
+                Noten::Plan = plan;
+                EXPECT_EQ(Joined(written), Joined(today))
+                    << what << ": the spelling of a lesson without a key";
+                if (theme == 1)
+                  Tabulate("interval " + written[0] + " " + written[1] + " " +
+                           std::to_string(ZweiterTon - ErsterTon));
+                if (theme == 2) Tabulate(std::string("chord ") + kChordLabels[z] + " " + Joined(written));
+              }
+            }
+          }
+        }
+        ScalaTonErlaubt = rows;
+      }
+    }
+  }
+  EXPECT_GT(lessons, 30);
+  EXPECT_GT(in_key, 5000);
+  std::cout << questions << " questions of lessons with a key, " << in_key << " written in the key; "
+            << outside.size() << " the key cannot write:\n";
+  for (const std::string& o : outside) std::cout << "  " << o << "\n";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/problem.h"
+#include "views/letters.h"
 #include "views/noten.h"
 
 namespace {
@@ -69,30 +70,6 @@ int32_t TwinOf(int32_t i) {
   if (i < 16 && c[i + 1].Midi == c[i].Midi) return i + 1;
   if (i > 0 && c[i - 1].Midi == c[i].Midi) return i - 1;
   return i;
-}
-
-// Letters a music teacher counts from a note to the pitch class s semitones above it: the interval's
-// number less one. Downwards the same table serves, as a major third down lands on the letter a minor
-// sixth up does. The tritone (-1) is an augmented fourth or a diminished fifth, both right, so it keeps
-// the key's spelling.
-constexpr int32_t kIntervalLetters[12] = {0, 1, 1, 2, 2, 3, -1, 4, 5, 5, 6, 6};
-
-// The degree of a chord tone t semitones above the root, as letters above the root's letter.
-int32_t DegreeLetters(int32_t t, const std::vector<int32_t>& tones) {
-  auto has = [&tones](int32_t s) {
-    return std::any_of(tones.begin(), tones.end(), [s](int32_t x) { return Mod(x, 12) == s; });
-  };
-  switch (Mod(t, 12)) {
-    case 6:  // the diminished fifth of a diminished or Tristan chord; beside a perfect fifth the raised
-             // fourth
-      return has(7) ? 3 : 4;
-    case 8:  // without a perfect fifth the augmented fifth, beside one the minor sixth
-      return has(7) ? 5 : 4;
-    case 9:  // over a diminished fifth, with no other seventh: the diminished seventh
-      return has(6) && !has(10) && !has(11) ? 6 : 5;
-    default:
-      return kIntervalLetters[Mod(t, 12)];
-  }
 }
 
 // The letters a scale's step s semitones above its key note may stand on: its degree in major or
@@ -165,9 +142,55 @@ int32_t Noten::ChromaVonMidi(int32_t r, const AskedQuestion& q) {
   return 17 * octave + KeyIndex(m, reference % 12);
 }
 
-void Noten::PlanInterval(int32_t erster, int32_t zweiter) {
+std::vector<Noten::KeySpelling> Noten::SpellingsOfKey(int32_t key, const std::array<int, 12>& classes) {
+  const std::optional<std::array<int32_t, 12>> letters = KeyLetters(classes);
+  if (!letters) return {};
+  // The key note takes the spelling that writes more of the key (D flat major, not C sharp major with
+  // its E# and B#); where both write as many (F# major with E#, Gb major with Cb) the key has both,
+  // the key's own first.
+  const int32_t own = KeyIndex(Mod(key, 12), key % 12);
+  std::vector<int32_t> tonics{own};
+  if (TwinOf(own) != own) tonics.push_back(TwinOf(own));
+  std::vector<KeySpelling> best;
+  int32_t best_missing = INT32_MAX;
+  for (int32_t tonic : tonics) {
+    KeySpelling spelling;
+    int32_t missing = 0;
+    for (int32_t s = 0; s < 12; ++s) {
+      const int32_t m = Mod(key + s, 12);
+      const int32_t l = (*letters)[static_cast<std::size_t>(s)];
+      spelling[static_cast<std::size_t>(m)] = l < 0 ? -1 : LettersAbove(tonic, l, m);
+      missing += l >= 0 && spelling[static_cast<std::size_t>(m)] < 0;
+    }
+    if (missing < best_missing) best.clear();
+    if (missing <= best_missing) {
+      best.push_back(spelling);
+      best_missing = missing;
+    }
+  }
+  return best;
+}
+
+bool Noten::PlanInKey(int32_t spiel, int32_t reference, const std::vector<int32_t>& pitches,
+                      const KeySpelling& key) {
+  for (int32_t p : pitches)
+    if (key[static_cast<std::size_t>(Mod(p, 12))] < 0) return false;
+  const int32_t ref = key[static_cast<std::size_t>(Mod(reference, 12))];
+  Plan = {spiel, reference, ref, {}};
+  // A pitch the student enters outside the key is written as an interval over the reference.
+  for (int32_t s = 0; s < 12; ++s) {
+    const int32_t i = key[static_cast<std::size_t>(Mod(reference + s, 12))];
+    Plan.letters[static_cast<std::size_t>(s)] =
+        i < 0 ? IntervalLetters(s) : Mod(Chroma[i].NotenPos - Chroma[ref].NotenPos, 7);
+  }
+  return true;
+}
+
+void Noten::PlanInterval(int32_t erster, int32_t zweiter, const std::vector<KeySpelling>& keys) {
+  for (const KeySpelling& key : keys)
+    if (PlanInKey(1, erster, {erster, zweiter}, key)) return;
   Plan = {1, erster, KeyIndex(Mod(erster, 12), erster % 12), {}};
-  std::copy(std::begin(kIntervalLetters), std::end(kIntervalLetters), Plan.letters.begin());
+  for (int32_t s = 0; s < 12; ++s) Plan.letters[static_cast<std::size_t>(s)] = IntervalLetters(s);
   const int32_t letters = Plan.letters[Mod(zweiter - erster, 12)];
   auto writes = [&](int32_t first) {
     return letters < 0 || LettersAbove(first, letters, Mod(zweiter, 12)) >= 0;
@@ -176,9 +199,13 @@ void Noten::PlanInterval(int32_t erster, int32_t zweiter) {
   if (!writes(Plan.reference_index) && writes(twin)) Plan.reference_index = twin;
 }
 
-void Noten::PlanChord(int32_t root, const std::vector<int32_t>& tones) {
+void Noten::PlanChord(int32_t root, const std::vector<int32_t>& tones, const std::vector<KeySpelling>& keys) {
+  std::vector<int32_t> pitches{root};
+  for (int32_t t : tones) pitches.push_back(root + t);
+  for (const KeySpelling& key : keys)
+    if (PlanInKey(2, root, pitches, key)) return;
   Plan = {2, root, KeyIndex(Mod(root, 12), root % 12), {}};
-  std::copy(std::begin(kIntervalLetters), std::end(kIntervalLetters), Plan.letters.begin());
+  for (int32_t s = 0; s < 12; ++s) Plan.letters[static_cast<std::size_t>(s)] = IntervalLetters(s);
   for (int32_t t : tones) Plan.letters[Mod(t, 12)] = DegreeLetters(t, tones);
   auto writes = [&](int32_t r) {
     return std::all_of(tones.begin(), tones.end(), [&](int32_t t) {

@@ -64,20 +64,40 @@ class Noten {
   // The name token of r's spelling for the question q ("{{TON_2}}" for a D flat).
   static Text GetChromaNotenName(int32_t r, const AskedQuestion& q);
 
+  // A lesson's key spelled: for each pitch class its spelling 0 to 16 in the key, -1 outside the key
+  // and where the 17 spellings cannot write it (B# in C# harmonic minor).
+  using KeySpelling = std::array<int32_t, 12>;
+  // The key of a lesson on key note key whose scale row classes (flags counted up from the key note)
+  // is a seven-note key (KeyLetters, views/letters.h), one letter per step, on the spelling of the
+  // key note that writes the most of it; two where the key note's two spellings write as many (F#
+  // major and Gb major), the key's own first; none for any other row.
+  static std::vector<KeySpelling> SpellingsOfKey(int32_t key, const std::array<int, 12>& classes);
+
   // The question builders' spelling plans (SpellingPlan in views/chroma.h), made once the question's
   // notes are set and before the staff is laid out; ChromaVonMidi follows the plan while its theme
   // and reference note are current. Where a plan's letter cannot be written with the 17 spellings
   // (it would need Cb, Fb, E#, B# or a double accidental), that pitch keeps the key's spelling.
   //
+  // In a lesson with a key (keys given) a question whose every note a spelling of the key writes is
+  // written in the first such: G#-C# in E major, C#-G# in C# minor, F-Bb in Gb major, even where that
+  // makes an augmented second of a minor third (Ab-B in C harmonic minor). A question with a note the
+  // key cannot write (B# of C# harmonic minor) or a note outside it follows the rules below, as every
+  // question of a lesson without a key.
+  //
   // An interval: every pitch takes the letter its interval number above or below the first note
   // asks; the tritone keeps the key's spelling, an augmented fourth or a diminished fifth either way.
   // The first note keeps the key's spelling unless only its enharmonic twin lets the second note
   // (zweiter) be written right (C#-E, not Db-E).
-  static void PlanInterval(int32_t erster, int32_t zweiter);
+  static void PlanInterval(int32_t erster, int32_t zweiter, const std::vector<KeySpelling>& keys = {});
   // A chord: each tone (semitones above the root) takes the letter of its degree over the root; the
   // root takes its twin when only the twin lets every tone be written; when neither does, the whole
   // chord keeps the key's spelling. Other pitches are spelled as intervals over the root.
-  static void PlanChord(int32_t root, const std::vector<int32_t>& tones);
+  static void PlanChord(int32_t root, const std::vector<int32_t>& tones,
+                        const std::vector<KeySpelling>& keys = {});
+  // The plan that writes the pitches in the key, made for theme spiel and its reference note; false,
+  // and no plan made, when the key does not write one of them.
+  static bool PlanInKey(int32_t spiel, int32_t reference, const std::vector<int32_t>& pitches,
+                        const KeySpelling& key);
   // A melody lesson's scale: classes[s] is 1 for the pitch class s semitones above the key note.
   // The scale's notes take one letter per step, as its own key signature writes them (C minor with
   // Eb, Ab and Bb; harmonic minor with its raised seventh); the key note takes the spelling that
