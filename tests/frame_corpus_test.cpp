@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,42 +63,62 @@ bool EveryLineKept(const std::string& before, const std::string& after, std::str
   return true;
 }
 
-class Corpus : public ProgramTest {
- protected:
-  // Starts and closes the program once per case with the case's file in the user folder as `target`;
-  // `settings` (when not empty) is the settings file beside it.
-  void RunEach(const std::vector<Case>& cases, const std::string& target, const std::string& settings) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      TempFolder home;
-      const std::string user = home.path() + "/.local/share/Veltrasson/Kelvo/";
-      std::filesystem::create_directories(user);
-      const std::string bytes = *c.file ? ReadWholeFile(kCorpus + c.file) : c.make();
-      ASSERT_FALSE(bytes.empty()) << c.file;
-      if (!settings.empty()) home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
-      home.Write(".local/share/Veltrasson/Kelvo/" + target, bytes);
+// Gives each case its own test (and CTest its own timeout): a start takes many seconds on a crowded
+// machine, and the large files more.
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool word_start = true;
+  for (const char* c = info.param.what; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      word_start = true;
+      continue;
+    }
+    name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    word_start = false;
+  }
+  return name;
+}
 
-      const std::string said = StartAndClose(home.path(), runtime.path());
-      const std::size_t lines = LinesContaining(said, target);
-      if (c.said) {
-        EXPECT_EQ(lines, 1u) << said.substr(0, 2000);
-        EXPECT_EQ(LinesContaining(said, c.said), 1u) << said.substr(0, 2000);
-      } else {
-        EXPECT_EQ(lines, 0u) << said.substr(0, 2000);
-      }
-      const std::string after = ReadWholeFile(user + target);
-      if (c.kept == Kept::Identical) {
-        EXPECT_TRUE(after == bytes) << "the file was changed";
-      } else {
-        std::string missing;
-        EXPECT_TRUE(EveryLineKept(bytes, after, missing)) << "lost the line " << missing;
-      }
-      std::filesystem::remove(runtime.path() + "/stderr");
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class Corpus : public ProgramTest {};
+
+class CorpusFile : public ProgramTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  // Starts and closes the program with the case's file in the user folder as `target`; `settings`
+  // (when not empty) is the settings file beside it.
+  void Run(const std::string& target, const std::string& settings) {
+    const Case& c = GetParam();
+    TempFolder home;
+    const std::string user = home.path() + "/.local/share/Veltrasson/Kelvo/";
+    std::filesystem::create_directories(user);
+    const std::string bytes = *c.file ? ReadWholeFile(kCorpus + c.file) : c.make();
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    if (!settings.empty()) home.Write(".local/share/Veltrasson/Kelvo/Kelvo.Ini", settings);
+    home.Write(".local/share/Veltrasson/Kelvo/" + target, bytes);
+
+    const std::string said = StartAndClose(home.path(), runtime.path());
+    const std::size_t lines = LinesContaining(said, target);
+    if (c.said) {
+      EXPECT_EQ(lines, 1u) << said.substr(0, 2000);
+      EXPECT_EQ(LinesContaining(said, c.said), 1u) << said.substr(0, 2000);
+    } else {
+      EXPECT_EQ(lines, 0u) << said.substr(0, 2000);
+    }
+    const std::string after = ReadWholeFile(user + target);
+    if (c.kept == Kept::Identical) {
+      EXPECT_TRUE(after == bytes) << "the file was changed";
+    } else {
+      std::string missing;
+      EXPECT_TRUE(EveryLineKept(bytes, after, missing)) << "lost the line " << missing;
     }
   }
 };
 
 constexpr const char* kBinary = "is not a text file";
+constexpr const char* kNoLanguage = "is no language file";
 
 // Generated: 32 MB of notes in a section of its own, and a value of a million characters.
 std::string HugeSettings() {
@@ -109,53 +131,53 @@ std::string LongLineSettings() {
   return "[Allgemein]\r\nSprache=0\r\nInstrument=" + std::string(1 << 20, '1') + "\r\n";
 }
 
-TEST_F(Corpus, SettingsFiles) {
-  const std::vector<Case> cases = {
-      {"truncated inside a key", "settings/truncated_in_a_key.ini", {}, nullptr, Kept::EveryLine},
-      {"truncated inside a section header",
-       "settings/truncated_in_a_header.ini",
-       {},
-       nullptr,
-       Kept::EveryLine},
-      {"truncated inside a UTF-8 character",
-       "settings/truncated_in_a_character.ini",
-       {},
-       nullptr,
-       Kept::EveryLine},
-      {"NUL bytes in the middle", "settings/nul_bytes.ini", {}, kBinary},
-      {"nothing but zeros, as a crash leaves a file", "settings/zeros.ini", {}, kBinary},
-      {"random bytes", "settings/random_bytes.ini", {}, kBinary},
-      {"UTF-16 LE with its byte-order mark", "settings/utf16le_with_mark.ini", {}, nullptr, Kept::EveryLine},
-      {"UTF-16 BE with its byte-order mark", "settings/utf16be_with_mark.ini", {}, nullptr, Kept::EveryLine},
-      {"UTF-16 LE without a byte-order mark", "settings/utf16le_without_mark.ini", {}, kBinary},
-      {"ISO-8859-1 umlauts", "settings/latin1.ini", {}, nullptr, Kept::EveryLine},
-      {"UTF-8 with its byte-order mark", "settings/utf8_with_mark.ini", {}, nullptr, Kept::EveryLine},
-      {"every key out of range",
-       "settings/out_of_range.ini",
-       {},
-       "(Sprache=9, Instrument=7, SignalOut=5, SignalIn=-3, TastaturTonAn=2, MidiInstrument=300, "
-       "MidiKanal=99, "
-       "MidiInKanal=0, AudioInstrument=Bagpipe)",
-       Kept::EveryLine},
-      {"numbers beyond 32 bits",
-       "settings/huge_numbers.ini",
-       {},
-       "(Sprache=9999999999999999, Instrument=-2147483649, MidiInstrument=4294967296)",
-       Kept::EveryLine},
-      {"words where numbers belong",
-       "settings/not_numbers.ini",
-       {},
-       "(Sprache=English, Instrument=one, SignalOut=yes)",
-       Kept::EveryLine},
-      {"lines ended by CR alone", "settings/cr_only.ini", {}, nullptr, Kept::EveryLine},
-      {"lines ended by LF alone", "settings/lf_only.ini", {}, nullptr, Kept::EveryLine},
-      {"no line end after the last line", "settings/no_final_line_end.ini", {}, nullptr, Kept::EveryLine},
-      {"stray brackets and equals signs", "settings/stray_brackets.ini", {}, nullptr, Kept::EveryLine},
-      {"32 MB of text", "", HugeSettings, nullptr, Kept::EveryLine},
-      {"a value a million characters long", "", LongLineSettings, "values out of range", Kept::EveryLine},
-  };
-  RunEach(cases, "Kelvo.Ini", "");
+const std::vector<Case> kSettingsCases = {
+    {"truncated inside a key", "settings/truncated_in_a_key.ini", {}, nullptr, Kept::EveryLine},
+    {"truncated inside a section header", "settings/truncated_in_a_header.ini", {}, nullptr, Kept::EveryLine},
+    {"truncated inside a UTF-8 character",
+     "settings/truncated_in_a_character.ini",
+     {},
+     nullptr,
+     Kept::EveryLine},
+    {"NUL bytes in the middle", "settings/nul_bytes.ini", {}, kBinary},
+    {"nothing but zeros, as a crash leaves a file", "settings/zeros.ini", {}, kBinary},
+    {"random bytes", "settings/random_bytes.ini", {}, kBinary},
+    {"UTF-16 LE with its byte-order mark", "settings/utf16le_with_mark.ini", {}, nullptr, Kept::EveryLine},
+    {"UTF-16 BE with its byte-order mark", "settings/utf16be_with_mark.ini", {}, nullptr, Kept::EveryLine},
+    {"UTF-16 LE without a byte-order mark", "settings/utf16le_without_mark.ini", {}, kBinary},
+    {"ISO-8859-1 umlauts", "settings/latin1.ini", {}, nullptr, Kept::EveryLine},
+    {"UTF-8 with its byte-order mark", "settings/utf8_with_mark.ini", {}, nullptr, Kept::EveryLine},
+    {"every key out of range",
+     "settings/out_of_range.ini",
+     {},
+     "(Sprache=9, Instrument=7, SignalOut=5, SignalIn=-3, TastaturTonAn=2, MidiInstrument=300, "
+     "MidiKanal=99, "
+     "MidiInKanal=0, AudioInstrument=Bagpipe)",
+     Kept::EveryLine},
+    {"numbers beyond 32 bits",
+     "settings/huge_numbers.ini",
+     {},
+     "(Sprache=9999999999999999, Instrument=-2147483649, MidiInstrument=4294967296)",
+     Kept::EveryLine},
+    {"words where numbers belong",
+     "settings/not_numbers.ini",
+     {},
+     "(Sprache=English, Instrument=one, SignalOut=yes)",
+     Kept::EveryLine},
+    {"lines ended by CR alone", "settings/cr_only.ini", {}, nullptr, Kept::EveryLine},
+    {"lines ended by LF alone", "settings/lf_only.ini", {}, nullptr, Kept::EveryLine},
+    {"no line end after the last line", "settings/no_final_line_end.ini", {}, nullptr, Kept::EveryLine},
+    {"stray brackets and equals signs", "settings/stray_brackets.ini", {}, nullptr, Kept::EveryLine},
+    {"32 MB of text", "", HugeSettings, nullptr, Kept::EveryLine},
+    {"a value a million characters long", "", LongLineSettings, "values out of range", Kept::EveryLine},
+};
+
+class SettingsFiles : public CorpusFile {};
+
+TEST_P(SettingsFiles, StartsSaysWhatIsWrongAndKeepsTheFile) {
+  Run("Kelvo.Ini", "");
 }
+INSTANTIATE_TEST_SUITE_P(Corpus, SettingsFiles, ::testing::ValuesIn(kSettingsCases), CaseName);
 
 std::string HugeLessons() {
   std::string s;
@@ -171,39 +193,48 @@ std::string LongLineLessons() {
 // In English, for which the program carries no full lesson set, the start leaves the lesson file as
 // it is and does not even read it: whatever it holds stays byte for byte, and what is wrong with it is
 // said once a theme loads its lessons (lessons_corpus_test).
-TEST_F(Corpus, LessonFiles) {
-  const std::vector<Case> cases = {
-      {"truncated inside a list", "lessons/truncated_in_a_list.ini", {}, nullptr},
-      {"truncated inside a section header", "lessons/truncated_in_a_header.ini", {}, nullptr},
-      {"truncated inside a UTF-8 character", "lessons/truncated_in_a_character.ini", {}, nullptr},
-      {"NUL bytes in the middle", "lessons/nul_bytes.ini", {}, nullptr},
-      {"nothing but zeros", "lessons/zeros.ini", {}, nullptr},
-      {"random bytes", "lessons/random_bytes.ini", {}, nullptr},
-      {"UTF-16 LE with its byte-order mark", "lessons/utf16le_with_mark.ini", {}, nullptr},
-      {"UTF-16 LE without a byte-order mark", "lessons/utf16le_without_mark.ini", {}, nullptr},
-      {"ISO-8859-1 umlauts", "lessons/latin1.ini", {}, nullptr},
-      {"every value out of range", "lessons/out_of_range.ini", {}, nullptr},
-      {"words where numbers belong", "lessons/not_numbers.ini", {}, nullptr},
-      {"lines ended by CR alone", "lessons/cr_only.ini", {}, nullptr},
-      {"lines ended by LF alone", "lessons/lf_only.ini", {}, nullptr},
-      {"no line end after the last line", "lessons/no_final_line_end.ini", {}, nullptr},
-      {"section headers and nothing else", "lessons/headers_only.ini", {}, nullptr},
-      {"32 MB of lessons", "", HugeLessons, nullptr},
-      {"a description a million characters long", "", LongLineLessons, nullptr},
-  };
-  RunEach(cases, "Lektionen.ini", "[Allgemein]\r\nSprache=0\r\n");
+const std::vector<Case> kLessonCases = {
+    {"truncated inside a list", "lessons/truncated_in_a_list.ini", {}, nullptr},
+    {"truncated inside a section header", "lessons/truncated_in_a_header.ini", {}, nullptr},
+    {"truncated inside a UTF-8 character", "lessons/truncated_in_a_character.ini", {}, nullptr},
+    {"NUL bytes in the middle", "lessons/nul_bytes.ini", {}, nullptr},
+    {"nothing but zeros", "lessons/zeros.ini", {}, nullptr},
+    {"random bytes", "lessons/random_bytes.ini", {}, nullptr},
+    {"UTF-16 LE with its byte-order mark", "lessons/utf16le_with_mark.ini", {}, nullptr},
+    {"UTF-16 LE without a byte-order mark", "lessons/utf16le_without_mark.ini", {}, nullptr},
+    {"ISO-8859-1 umlauts", "lessons/latin1.ini", {}, nullptr},
+    {"every value out of range", "lessons/out_of_range.ini", {}, nullptr},
+    {"words where numbers belong", "lessons/not_numbers.ini", {}, nullptr},
+    {"lines ended by CR alone", "lessons/cr_only.ini", {}, nullptr},
+    {"lines ended by LF alone", "lessons/lf_only.ini", {}, nullptr},
+    {"no line end after the last line", "lessons/no_final_line_end.ini", {}, nullptr},
+    {"section headers and nothing else", "lessons/headers_only.ini", {}, nullptr},
+    {"32 MB of lessons", "", HugeLessons, nullptr},
+    {"a description a million characters long", "", LongLineLessons, nullptr},
+};
+
+class LessonFiles : public CorpusFile {};
+
+TEST_P(LessonFiles, StartsSaysWhatIsWrongAndKeepsTheFile) {
+  Run("Lektionen.ini", "[Allgemein]\r\nSprache=0\r\n");
 }
+INSTANTIATE_TEST_SUITE_P(Corpus, LessonFiles, ::testing::ValuesIn(kLessonCases), CaseName);
 
 // German has a full lesson set, which the start merges into the lesson file: a file that is no text
 // must come through that untouched.
-TEST_F(Corpus, LessonFilesThatAreNoTextSurviveTheCopyOfTheGermanSet) {
-  const std::vector<Case> cases = {
-      {"NUL bytes in the middle", "lessons/nul_bytes.ini", {}, kBinary},
-      {"random bytes", "lessons/random_bytes.ini", {}, kBinary},
-      {"UTF-16 LE without a byte-order mark", "lessons/utf16le_without_mark.ini", {}, kBinary},
-  };
-  RunEach(cases, "Lektionen.ini", "[Allgemein]\r\nSprache=1\r\n");
+const std::vector<Case> kNoTextLessonCases = {
+    {"NUL bytes in the middle", "lessons/nul_bytes.ini", {}, kBinary},
+    {"random bytes", "lessons/random_bytes.ini", {}, kBinary},
+    {"UTF-16 LE without a byte-order mark", "lessons/utf16le_without_mark.ini", {}, kBinary},
+};
+
+class LessonFilesThatAreNoTextSurviveTheCopyOfTheGermanSet : public CorpusFile {};
+
+TEST_P(LessonFilesThatAreNoTextSurviveTheCopyOfTheGermanSet, StartsSaysWhatIsWrongAndKeepsTheFile) {
+  Run("Lektionen.ini", "[Allgemein]\r\nSprache=1\r\n");
 }
+INSTANTIATE_TEST_SUITE_P(Corpus, LessonFilesThatAreNoTextSurviveTheCopyOfTheGermanSet,
+                         ::testing::ValuesIn(kNoTextLessonCases), CaseName);
 
 std::string HugeLanguage() {
   std::string s = "[LanguageDefinition]\r\nLanguageId=Huge\r\n";
@@ -222,33 +253,36 @@ std::string BarsOnThePaperLanguage() {
 }
 
 // The student's own English file in place of the built-in one, active as English is by default.
-TEST_F(Corpus, LanguageFiles) {
-  const char* kNoLanguage = "is no language file";
-  const std::vector<Case> cases = {
-      {"truncated inside a key", "language/truncated_in_a_key.ini", {}, nullptr},
-      {"truncated inside the header", "language/truncated_in_the_header.ini", {}, kNoLanguage},
-      {"NUL bytes in the middle", "language/nul_bytes.ini", {}, kBinary},
-      {"nothing but zeros", "language/zeros.ini", {}, kBinary},
-      {"random bytes", "language/random_bytes.ini", {}, kBinary},
-      {"UTF-16 LE with its byte-order mark", "language/utf16le_with_mark.ini", {}, nullptr},
-      {"UTF-16 LE without a byte-order mark", "language/utf16le_without_mark.ini", {}, kBinary},
-      {"ISO-8859-1 umlauts", "language/latin1.ini", {}, nullptr},
-      {"no header", "language/no_header.ini", {}, kNoLanguage},
-      {"the header in other letter case", "language/header_in_other_case.ini", {}, kNoLanguage},
-      {"no LanguageId", "language/no_language_id.ini", {}, kNoLanguage},
-      {"lines ended by CR alone", "language/cr_only.ini", {}, nullptr},
-      {"no line end after the last line", "language/no_final_line_end.ini", {}, nullptr},
-      {"braces that never close or never open", "language/unclosed_tokens.ini", {}, nullptr},
-      {"32 MB of tokens", "", HugeLanguage, nullptr},
-      {"the program's own English file", "",
-       [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/English.ini"); }, nullptr},
-      {"the program's own German file", "",
-       [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/deutsch.ini"); }, nullptr},
-      {"a text a million characters long", "", LongLineLanguage, nullptr},
-      {"a paper text of 60 000 bars", "", BarsOnThePaperLanguage, nullptr},
-  };
-  RunEach(cases, "english.ini", "[Allgemein]\r\nSprache=0\r\n");
+const std::vector<Case> kLanguageCases = {
+    {"truncated inside a key", "language/truncated_in_a_key.ini", {}, nullptr},
+    {"truncated inside the header", "language/truncated_in_the_header.ini", {}, kNoLanguage},
+    {"NUL bytes in the middle", "language/nul_bytes.ini", {}, kBinary},
+    {"nothing but zeros", "language/zeros.ini", {}, kBinary},
+    {"random bytes", "language/random_bytes.ini", {}, kBinary},
+    {"UTF-16 LE with its byte-order mark", "language/utf16le_with_mark.ini", {}, nullptr},
+    {"UTF-16 LE without a byte-order mark", "language/utf16le_without_mark.ini", {}, kBinary},
+    {"ISO-8859-1 umlauts", "language/latin1.ini", {}, nullptr},
+    {"no header", "language/no_header.ini", {}, kNoLanguage},
+    {"the header in other letter case", "language/header_in_other_case.ini", {}, kNoLanguage},
+    {"no LanguageId", "language/no_language_id.ini", {}, kNoLanguage},
+    {"lines ended by CR alone", "language/cr_only.ini", {}, nullptr},
+    {"no line end after the last line", "language/no_final_line_end.ini", {}, nullptr},
+    {"braces that never close or never open", "language/unclosed_tokens.ini", {}, nullptr},
+    {"32 MB of tokens", "", HugeLanguage, nullptr},
+    {"the program's own English file", "", [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/English.ini"); },
+     nullptr},
+    {"the program's own German file", "", [] { return ReadWholeFile(KELVO_SOURCE_DIR "/data/deutsch.ini"); },
+     nullptr},
+    {"a text a million characters long", "", LongLineLanguage, nullptr},
+    {"a paper text of 60 000 bars", "", BarsOnThePaperLanguage, nullptr},
+};
+
+class LanguageFiles : public CorpusFile {};
+
+TEST_P(LanguageFiles, StartsSaysWhatIsWrongAndKeepsTheFile) {
+  Run("english.ini", "[Allgemein]\r\nSprache=0\r\n");
 }
+INSTANTIATE_TEST_SUITE_P(Corpus, LanguageFiles, ::testing::ValuesIn(kLanguageCases), CaseName);
 
 // The program's own files, as the first start installs them and as each language copies its lesson
 // set: nothing is said about any of them.

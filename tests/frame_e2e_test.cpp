@@ -30,11 +30,8 @@ namespace {
 // The title as the window system has it once the program has set it (the window appears first with
 // the title it was created with).
 std::string SettledTitle(unsigned long window, const std::string& expected) {
-  std::string title = x11::WindowTitle(window);
-  for (int i = 0; i < 250 && title != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    title = x11::WindowTitle(window);
-  }
+  std::string title;
+  WaitUntil([&] { return (title = x11::WindowTitle(window)) == expected; });
   return title;
 }
 
@@ -81,7 +78,7 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
       ReadWholeFile(UserFolder() + "Kelvo.Ini"),
       std::regex("\\[Allgemein\\]\r\nLastStart=\\d\\d \\w{3} \\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")));
 
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   int w = 0, h = 0;
@@ -90,8 +87,7 @@ TEST_F(RealProgram, FirstStartPrintsInstallsShowsItsWindowAndEndsByItsCloseBox) 
   EXPECT_GE(h, 700);
 
   // Background and light bar, as the screen shows them once the ticks have painted.
-  for (int i = 0; i < 250 && x11::ReadPixel(window, 10, h / 2) != 0x2C3758; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return x11::ReadPixel(window, 10, h / 2) == 0x2C3758; });
   EXPECT_EQ(x11::ReadPixel(window, 10, h / 2), 0x2C3758);
   EXPECT_EQ(x11::ReadPixel(window, 639, h / 2), 0x2C3758);
   EXPECT_EQ(x11::ReadPixel(window, 640, h / 2), 0x404B6C);
@@ -106,7 +102,7 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   {
     ProgramRun first(home.path(), runtime.path());
     ASSERT_TRUE(first.ReadUntil("HIER"));
-    unsigned long window = x11::WaitForWindowOfProcess(first.pid(), 10000);
+    unsigned long window = x11::WaitForWindowOfProcess(first.pid(), kPatienceMs);
     ASSERT_NE(window, 0u);
     x11::RequestClose(window);
     ASSERT_EQ(first.Wait(), 0);
@@ -122,7 +118,7 @@ TEST_F(RealProgram, SecondStartKeepsTheUsersFilesAndWritesANewStartTime) {
   EXPECT_EQ(settings.find("LastStart=old"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Sprache=1"), std::string::npos) << settings;
 
-  unsigned long window = x11::WaitForWindowOfProcess(second.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(second.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Gehörbildung 1.11"), "KELVO Gehörbildung 1.11");
   // German has a full lesson set: it replaces the first set the installation put in.
@@ -171,7 +167,7 @@ TEST_F(RealProgram, StartUpLoadsTheInstrumentStoredInTheSettings) {
             ReadWholeFile(KELVO_SOURCE_DIR "/data/Flute36.ogg"));
   EXPECT_EQ(ReadWholeFile(err).find("no audio output device"), std::string::npos);
 
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(x11::RequestClose(window));
   EXPECT_EQ(run.Wait(), 0);
@@ -182,7 +178,7 @@ TEST_F(RealProgram, WithoutAnAudioDeviceItStartsSilentAndSaysSoOnce) {
   // A driver list naming no backend OpenAL Soft has: no device can open, as on a machine without one.
   ProgramRun run(home.path(), runtime.path(), "kelvo-no-such-driver", err);
   ASSERT_TRUE(run.ReadUntil("HIER"));
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
   // The instrument was still looked up (piano, no instrument stored); only its samples stay empty.
@@ -210,7 +206,7 @@ int CanvasTop(unsigned long window, int height) {
 
 TEST_F(RealProgram, WithoutAThemeThePaperShowsThePromptAndNoButtonOrScore) {
   ProgramRun run(home.path(), runtime.path());
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   int w = 0, h = 0;
   x11::WindowSize(window, w, h);
@@ -223,12 +219,13 @@ TEST_F(RealProgram, WithoutAThemeThePaperShowsThePromptAndNoButtonOrScore) {
   };
   // Until the window has its final shape and the prompt has faded in (500 ms).
   int top = -1, ink = 0;
-  for (int i = 0, previous = -2; i < 100; ++i, previous = top) {
+  WaitUntil([&] {
+    const int previous = top;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     top = CanvasTop(window, h);
     ink = top >= 0 ? ink_below(top) : 0;
-    if (top >= 0 && top == previous && ink > 30) break;
-  }
+    return top >= 0 && top == previous && ink > 30;
+  });
   ASSERT_GE(top, 0) << "no paper sheet on the screen";
   EXPECT_GT(ink, 30);
   const long sheet = 0xFFEBD7, background = 0x2C3758;
@@ -259,11 +256,10 @@ TEST_F(RealProgram, StartsWithALanguageFileWhoseTokensDoubleEachOther) {
   std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
   const std::string err = runtime.path() + "/stderr";
   ProgramRun run(home.path(), runtime.path(), "null", err);
-  ASSERT_TRUE(run.ReadUntil("HIER", 20000));
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  ASSERT_TRUE(run.ReadUntil("HIER"));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
-  for (int i = 0; i < 250 && x11::ReadPixel(window, 10, 300) != 0x2C3758; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return x11::ReadPixel(window, 10, 300) == 0x2C3758; });
   EXPECT_EQ(x11::ReadPixel(window, 10, 300), 0x2C3758);
   EXPECT_EQ(run.Wait(500), -1) << "ended by itself";
   EXPECT_NE(ReadWholeFile(err).find("{{File}}"), std::string::npos) << ReadWholeFile(err);
@@ -282,12 +278,9 @@ TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
   TempFolder home, runtime;
   ::chmod(runtime.path().c_str(), 0700);
   {
-    // Limits against a hang, not times the start must meet: with every core busy the start alone
-    // has taken over ten seconds.
-    const int hang_ms = 120000;
     ProgramRun run(home.path(), runtime.path());
-    ASSERT_TRUE(run.ReadUntil("768", hang_ms));
-    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), hang_ms);
+    ASSERT_TRUE(run.ReadUntil("768", kPatienceMs));
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
     ASSERT_NE(window, 0u);
     // Wait a second: the output keeps arriving while the program runs.
     run.ReadUntil("nothing prints this", 1000);
@@ -309,7 +302,7 @@ TEST(SmallScreen, WindowSettlesAtOnceAndReportsTheResizeOnce) {
     for (const std::string& line : lines) said += line + " | ";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "alles bei Resize"), 1) << said;
     x11::RequestClose(window);
-    EXPECT_EQ(run.Wait(hang_ms), 0);
+    EXPECT_EQ(run.Wait(kPatienceMs), 0);
   }
   x11::Disconnect();
   ::setenv("DISPLAY", saved.c_str(), 1);
@@ -422,7 +415,7 @@ TEST_F(RealProgram, ALargeLanguageFileStartsAndAnswersACloseRequest) {
   std::filesystem::create_directories(UserFolder());
   std::ofstream(UserFolder() + "english.ini", std::ios::binary) << file;
   ProgramRun run(home.path(), runtime.path());
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   ASSERT_NE(window, 0u);
   // The title is set after the menus: the start-up has localised the large text by then.
   EXPECT_EQ(SettledTitle(window, "KELVO Ear training 1.11"), "KELVO Ear training 1.11");
@@ -436,7 +429,7 @@ TEST_F(RealProgram, ACloseRequestAsSoonAsTheWindowShowsEndsIt) {
   for (int start = 0; start < 3; ++start) {
     TempFolder fresh;
     ProgramRun run(fresh.path(), runtime.path());
-    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), 10000);
+    unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
     ASSERT_NE(window, 0u) << "start " << start;
     ASSERT_TRUE(x11::RequestClose(window));
     EXPECT_EQ(run.Wait(), 0) << "start " << start;

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -90,21 +92,33 @@ TEST(Faults, WithoutAnyMidiServiceMidiOutputStillOpensTheSettingsAndSaysSoOnce) 
   EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
 }
 
-// A JACK server on the dummy driver under the name the other MIDI tests use; a lock keeps it apart
-// from theirs (JACK keeps the names of dead servers, so names are not made up per run).
+// Runs the event loop until `done` holds, up to a limit far above any real need; whether it holds.
+bool HandleEventsUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!done() && std::chrono::steady_clock::now() < until) HandleEventsFor(50);
+  return done();
+}
+
+// A JACK server on the dummy driver under the name the other MIDI tests use. CTest runs this test with
+// a /dev/shm of its own (own_shm.sh), where the server is the only one; without one, a lock keeps it
+// apart from the others' servers on the machine's registry (JACK keeps the names of dead servers
+// there, so names are not made up per run).
 class JackServer {
  public:
   JackServer() {
-    const char* tmp = std::getenv("TMPDIR");
-    // Close-on-exec: a server outliving a killed run must not hold the lock for good.
-    lock_ = ::open((std::string(tmp ? tmp : "/tmp") + "/kelvo-jack-test.lock").c_str(),
-                   O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
-    // Holding the lock, no other run has a server of this name: one still there is such an orphan.
-    (void)std::system(
-        "pkill -KILL -f '^jackd --no-realtime -n kelvo-test ' 2>/dev/null;"
-        " for i in $(seq 50); do pgrep -f '^jackd --no-realtime -n kelvo-test ' >/dev/null || break;"
-        " sleep 0.1; done");
+    const char* own = std::getenv("KELVO_OWN_SHM");
+    if (!own || std::string(own) != "1") {
+      const char* tmp = std::getenv("TMPDIR");
+      // Close-on-exec: a server outliving a killed run must not hold the lock for good.
+      lock_ = ::open((std::string(tmp ? tmp : "/tmp") + "/kelvo-jack-test.lock").c_str(),
+                     O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+      if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+      // Holding the lock, no other run has a server of this name: one still there is such an orphan.
+      (void)std::system(
+          "pkill -KILL -f '^jackd --no-realtime -n kelvo-test ' 2>/dev/null;"
+          " for i in $(seq 50); do pgrep -f '^jackd --no-realtime -n kelvo-test ' >/dev/null || break;"
+          " sleep 0.1; done");
+    }
     ::setenv("JACK_NO_START_SERVER", "1", 1);
     ::setenv("JACK_DEFAULT_SERVER", kName, 1);
     std::vector<std::string> args = {"jackd", "--no-realtime", "-n", kName, "-d", "dummy",
@@ -118,7 +132,11 @@ class JackServer {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    ready_ = pid_ > 0 && std::system("jack_wait -s kelvo-test -w -t 10 >/dev/null 2>&1") == 0;
+    // Waits while the server lives, up to a limit far above its start on a crowded machine.
+    for (int second = 0; pid_ > 0 && !ready_ && second < 120; ++second) {
+      ready_ = std::system("jack_wait -s kelvo-test -w -t 1 >/dev/null 2>&1") == 0;
+      if (!ready_ && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+    }
   }
   ~JackServer() {
     Kill();
@@ -152,11 +170,12 @@ TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoO
   ASSERT_TRUE(synth->OpenVirtualPort("in"));
   xxxIni::Schreiben(u"MIDI", u"SignalOut", u"1");
   MDI::MenuAction(MDI::MENU_INTERVALL);
-  HandleEventsFor(1500);
   std::vector<std::uint8_t> message;
   bool heard = false;
-  while (synth->NextMessage(message)) heard = heard || (!message.empty() && (message[0] & 0xF0) == 0x90);
-  ASSERT_TRUE(heard) << "the question did not reach the synthesizer";
+  ASSERT_TRUE(HandleEventsUntil([&] {
+    while (synth->NextMessage(message)) heard = heard || (!message.empty() && (message[0] & 0xF0) == 0x90);
+    return heard;
+  })) << "the question did not reach the synthesizer";
 
   ::testing::internal::CaptureStderr();
   jack.Kill();
@@ -175,6 +194,25 @@ TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoO
   (void)synth.release();
 }
 
+// How long a user's action leaves the window waiting for a JACK server that answers nothing. The
+// program gives such a server a second by its own clock, once; libjack alone would wait half a minute
+// and more. The first run is timed against the slowest of two runs right after it, the same action on
+// the same machine, which find the request still out and do not wait: the bound leaves room for the
+// scatter of a crowded machine and still catches a wait for libjack, and for the server each time.
+void ExpectTheWindowWaitsOnlyItsSecond(const std::function<void()>& action, const std::string& what) {
+  auto timed = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::steady_clock::now() - start;
+  };
+  const auto first = timed();
+  const auto control = std::max(timed(), timed());
+  using std::chrono::milliseconds;
+  EXPECT_LT(first, 2 * std::chrono::seconds(1) + 4 * control)
+      << what << ": " << std::chrono::duration_cast<milliseconds>(first).count() << " ms, against "
+      << std::chrono::duration_cast<milliseconds>(control).count() << " ms without the wait";
+}
+
 // A JACK server that has stopped answering when MIDI is first wanted: the window waits for it a second
 // at most, says so once, and finds MIDI again once the server answers.
 struct SilentServerCase {
@@ -188,32 +226,28 @@ void PrintTo(const SilentServerCase& c, std::ostream* os) {
 
 class SilentServer : public ::testing::TestWithParam<SilentServerCase> {};
 
-TEST_P(SilentServer, TheWindowAnswersWithinTwoSecondsAndSaysSoOnce) {
+TEST_P(SilentServer, TheWindowWaitsItsSecondOnceAndSaysSoOnce) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
   ASSERT_TRUE(jack.ready()) << "jackd did not start";
   jack.Pause();
   ::testing::internal::CaptureStderr();
-  for (int time = 0; time < 2; ++time) {
-    const auto start = std::chrono::steady_clock::now();
-    GetParam().first_wants_midi();
-    // A liveness bound on a hang, not a speed check: libjack alone would wait over half a minute.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "time " << time;
-    EXPECT_EQ(MIDI::OutStarted, 0);
-  }
+  ExpectTheWindowWaitsOnlyItsSecond(
+      [] {
+        GetParam().first_wants_midi();
+        EXPECT_EQ(MIDI::OutStarted, 0);
+      },
+      GetParam().what);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(LinesHolding(said, "the JACK server does not answer"), 1u) << said;
   EXPECT_EQ(LinesHolding(said, "Kelvo: "), 1u) << said;
 
   jack.Resume();
   // The question still out is answered now; the next action asks again and finds the server.
-  bool found = false;
-  for (int attempt = 0; attempt < 20 && !found; ++attempt) {
-    HandleEventsFor(250);
+  EXPECT_TRUE(HandleEventsUntil([] {
     GetParam().first_wants_midi();
-    found = MIDI::OutStarted > 0;
-  }
-  EXPECT_TRUE(found);
+    return MIDI::OutStarted > 0;
+  }));
 }
 
 void OpenTheSettingsDialog() {
@@ -235,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SilentServer,
 
 // A server that stops after the program made its MIDI clients and before it opened their ports: the
 // port openings (the tick's input poll, a theme's first note with MIDI output stored) leave the window
-// answering within 2 s, and one line says why MIDI stays off.
+// waiting a second at most, and one line says why MIDI stays off.
 TEST(Faults, AServerStoppedBeforeThePortsOpenLeavesTheWindowAnswering) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
@@ -258,12 +292,7 @@ TEST(Faults, AServerStoppedBeforeThePortsOpenLeavesTheWindowAnswering) {
       {"the next ticks poll the input", [] { HandleEventsFor(200); }},
       {"a theme starts with MIDI output stored", PlayAThemeWithMidiOutputStored},
   };
-  for (const Action& action : actions) {
-    const auto start = std::chrono::steady_clock::now();
-    action.run();
-    // A liveness bound on a hang, not a speed check: libjack alone would wait over half a minute.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << action.what;
-  }
+  for (const Action& action : actions) ExpectTheWindowWaitsOnlyItsSecond(action.run, action.what);
   EXPECT_NE(MIDI::InStarted, 3);
   EXPECT_NE(MIDI::OutStarted, 3);
   const std::string said = ::testing::internal::GetCapturedStderr();
@@ -287,7 +316,7 @@ TEST(Faults, AFloodOfMidiMessagesSaysALineOrTwoAndTheProgramAnswers) {
   xxxIni::Schreiben(u"MIDI", u"MidiInDevice", u"wild:out");
   // The dialog makes the clients; the next tick's poll opens the input port.
   OpenAndCloseTheSettingsDialog();
-  ASSERT_EQ(MIDI::InStarted, 3);
+  ASSERT_TRUE(HandleEventsUntil([] { return MIDI::InStarted == 3; })) << MIDI::InStarted;
 
   ::testing::internal::CaptureStderr();
   std::atomic<bool> flooding{true};

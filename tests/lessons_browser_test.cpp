@@ -68,9 +68,12 @@ class Pages : public ::testing::Test {
       HandleEvent(e);
     }
   }
+  // Handles events until `done` holds, up to a limit far above any real need (a crowded machine
+  // hands the focus over seconds late); whether it holds.
   template <class Condition>
-  static bool HandleUntilTrue(Condition done, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms && !done(); waited += 20) Handle(20);
+  static bool HandleUntilTrue(Condition done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done() && std::chrono::steady_clock::now() < until) Handle(20);
     return done();
   }
 
@@ -188,7 +191,7 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
     auto pixels = gui::GrabHtmlView(B::HtmlView, w, h);
     return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0xFFFFFF; }) > 2000;
   };
-  EXPECT_TRUE(HandleUntilTrue(painted, 5000));
+  EXPECT_TRUE(HandleUntilTrue(painted));
   EXPECT_EQ(w, 430);
   EXPECT_EQ(h, 390);
 

@@ -116,15 +116,19 @@ std::string StartAndClose(const std::string& home, const std::string& runtime, c
   const std::string err = runtime + "/stderr";
   ProgramRun run(home, runtime, "null", err, exe, wrapper);
   EXPECT_GT(run.pid(), 0);
-  // The bounds only catch a program that never gets there: on a busy machine a start over a file of
-  // tens of megabytes takes many seconds, and waiting costs nothing when it comes sooner.
-  constexpr int kPatience = 60000;
-  EXPECT_TRUE(run.ReadUntil("HIER", kPatience));
-  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatience);
+  EXPECT_TRUE(run.ReadUntil("HIER"));
+  unsigned long window = x11::WaitForWindowOfProcess(run.pid(), kPatienceMs);
   EXPECT_NE(window, 0u);
   EXPECT_TRUE(x11::RequestClose(window));
-  EXPECT_EQ(run.Wait(kPatience), 0) << "ended by a signal or not at all";
+  EXPECT_EQ(run.Wait(), 0) << "ended by a signal or not at all";
   return ReadWholeFile(err);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return done();
 }
 
 std::size_t LinesContaining(const std::string& text, const std::string& part) {

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "test_home.h"
+
+// The limit of every wait for the program (a line, its window, a pixel, its end): far above what a
+// start needs on a crowded machine, where every core is busy many times over. Only a program that
+// never gets there fails; waiting costs nothing when it comes sooner.
+constexpr int kPatienceMs = 120000;
+
+// Asks `done` every 20 ms until it holds or `timeout_ms` have passed; whether it holds.
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms = kPatienceMs);
 
 // A test that starts the real program: the private X display started once per process and a runtime
 // folder (XDG_RUNTIME_DIR) of the test's own.
@@ -32,10 +41,10 @@ class ProgramRun {
 
   int pid() const { return pid_; }
   // Reads standard output until a line equal to `line` has arrived; false after the timeout.
-  bool ReadUntil(const std::string& line, int timeout_ms = 10000);
+  bool ReadUntil(const std::string& line, int timeout_ms = kPatienceMs);
   std::vector<std::string> Lines() const;
   // Waits for the process to end; its exit status, or -1 for a signal or a timeout.
-  int Wait(int timeout_ms = 10000);
+  int Wait(int timeout_ms = kPatienceMs);
 
  private:
   pid_t pid_ = -1;

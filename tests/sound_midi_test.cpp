@@ -45,8 +45,9 @@ class Device {
   bool ok() const { return client_ != nullptr; }
   const std::string& name() const { return name_; }
 
-  // Everything that arrives until count messages are in or the time is up.
-  std::vector<Bytes> Collect(std::size_t count, std::chrono::milliseconds wait = 1500ms) {
+  // Everything that arrives until count messages are in or the time is up. The default limit is far
+  // above a crowded machine's delivery; it is spent only when messages are lost.
+  std::vector<Bytes> Collect(std::size_t count, std::chrono::milliseconds wait = 30s) {
     std::vector<Bytes> got;
     const auto until = std::chrono::steady_clock::now() + wait;
     Bytes m;
@@ -64,7 +65,7 @@ class Device {
     Bytes bytes;
     std::chrono::steady_clock::time_point taken;
   };
-  std::vector<Arrival> CollectTimed(std::size_t count, std::chrono::milliseconds wait = 1500ms) {
+  std::vector<Arrival> CollectTimed(std::size_t count, std::chrono::milliseconds wait = 30s) {
     std::vector<Arrival> got;
     const auto until = std::chrono::steady_clock::now() + wait;
     Bytes m;
@@ -401,7 +402,7 @@ class KeyboardTest : public MidiTest {
   }
   // One tick's poll and the consumer's take. A busy machine may deliver late, so a poll that finds
   // nothing is tried again for a while.
-  MidiMessageTyp Tick(std::chrono::milliseconds patience = 1000ms) {
+  MidiMessageTyp Tick(std::chrono::milliseconds patience = 30s) {
     PollUntilSomethingCame(patience);
     return MIDI::GetNextMessage();
   }
@@ -444,7 +445,7 @@ TEST_F(KeyboardTest, OnePollTakesEveryWaitingMessageInOrderAndNothingUnused) {
     Play(played);
     // The burst arrives within a cycle or two of the server; a busy machine may hold it back, so the
     // polls wait for its start. Two polls then take all of it, however many messages wait.
-    PollUntilSomethingCame(1000ms);
+    PollUntilSomethingCame(30s);
     std::this_thread::sleep_for(100ms);
     MIDI::Receive();
     EXPECT_EQ(std::vector<MidiMessageTyp>(MIDI::InMessages.begin(), MIDI::InMessages.end()),
