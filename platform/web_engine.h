@@ -10,8 +10,9 @@
 
 struct WebEngineModule {
   // Starts the engine (once) and puts a locked-down page view into `pane`, filling it; `finished` is
-  // called with each load's success.
-  QWidget* (*create_view)(QWidget* pane, std::function<void(bool)> finished);
+  // called with each load's success, `asked` with each navigation the engine asks about (the
+  // program's own loads and the page's attempts) and whether it went ahead.
+  QWidget* (*create_view)(QWidget* pane, std::function<void(bool)> finished, std::function<void(bool)> asked);
   // Shows one of the program's own pages: the view may go back to it later, and the pictures of its
   // folder may show.
   void (*load)(QWidget* view, const QString& url);

@@ -11,15 +11,16 @@
 #include <QWebEngineView>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/web_engine.h"
 
 namespace {
 
-// The program's own pages: the files it asked a view to show, in this run. A page may navigate to
-// them (a meta refresh, a link) and nowhere else; its pictures, style sheets and fonts come from
-// their folders. Everything else a page names (another local file, a frame, a remote address) is
-// refused: a lesson description is HTML from a file that may have come from anyone.
+// The program's own pages: the files it asked a view to show, in this run. A link may lead to them
+// and nowhere else; its pictures, style sheets and fonts come from their folders. Everything else a page
+// names (another local file, a frame, a remote address) is refused: a lesson description is HTML from a file
+// that may have come from anyone.
 QSet<QUrl>& OwnPages() {
   static QSet<QUrl> pages;
   return pages;
@@ -63,14 +64,26 @@ class LocalOnly : public QWebEngineUrlRequestInterceptor {
 
 class LocalPage : public QWebEnginePage {
  public:
-  using QWebEnginePage::QWebEnginePage;
+  LocalPage(QWebEngineProfile* profile, QObject* parent, std::function<void(bool)> asked)
+      : QWebEnginePage(profile, parent), asked_(std::move(asked)) {}
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) override {
-    return is_main_frame && OwnPages().contains(WithoutFragment(url));
+  // The program's own loads come as typed addresses; a link or Back is the student's doing. What a
+  // page starts by itself (a refresh, a redirect) is refused even to its own address: a page that
+  // refreshes itself at once would be loaded again and again, several times a second, for as long as
+  // the program runs.
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override {
+    const bool asked_for =
+        type == NavigationTypeTyped || type == NavigationTypeLinkClicked || type == NavigationTypeBackForward;
+    const bool go = asked_for && is_main_frame && OwnPages().contains(WithoutFragment(url));
+    if (asked_) asked_(go);
+    return go;
   }
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {
   }
+
+ private:
+  std::function<void(bool)> asked_;
 };
 
 QLoggingCategory::CategoryFilter g_previous_filter = nullptr;
@@ -109,9 +122,9 @@ QWebEngineProfile* Profile() {
   return profile;
 }
 
-QWidget* CreateView(QWidget* pane, std::function<void(bool)> finished) {
+QWidget* CreateView(QWidget* pane, std::function<void(bool)> finished, std::function<void(bool)> asked) {
   auto* view = new QWebEngineView(pane);
-  auto* page = new LocalPage(Profile(), view);
+  auto* page = new LocalPage(Profile(), view, std::move(asked));
   QWebEngineSettings* s = page->settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -120,6 +133,11 @@ QWidget* CreateView(QWidget* pane, std::function<void(bool)> finished) {
   view->setPage(page);
   view->setGeometry(pane->rect());
   QObject::connect(view, &QWebEngineView::loadFinished, view, [finished](bool ok) { finished(ok); });
+  // A page whose window is hidden runs nothing (no timer, no refresh due) until it shows again.
+  QObject::connect(page, &QWebEnginePage::visibleChanged, page, [page](bool visible) {
+    page->setLifecycleState(visible ? QWebEnginePage::LifecycleState::Active
+                                    : QWebEnginePage::LifecycleState::Frozen);
+  });
   view->show();
   return view;
 }

@@ -89,10 +89,16 @@ class HtmlPane : public QWidget {
     if (view_ || !Module()) return view_;
     delete findChild<Notice*>();
     g_engine_started = true;
-    view_ = Module()->create_view(this, [this](bool ok) {
-      ++loads;
-      last_ok = ok;
-    });
+    view_ = Module()->create_view(
+        this,
+        [this](bool ok) {
+          ++loads;
+          last_ok = ok;
+        },
+        [this](bool went_ahead) {
+          ++navigations;
+          loads_begun += went_ahead;
+        });
     // Starting the engine hands the window system's focus back to the program's first window; the
     // window showing the page was the one opened last and keeps it (the program routes by it).
     QWidget* window = this->window();
@@ -108,6 +114,8 @@ class HtmlPane : public QWidget {
 
   std::string file;
   int loads = 0;
+  int navigations = 0;
+  int loads_begun = 0;
   bool last_ok = false;
 
  protected:
@@ -180,6 +188,16 @@ std::string HtmlViewFile(Gadget* view) {
 int HtmlViewLoads(Gadget* view) {
   HtmlPane* pane = PaneOf(view);
   return pane ? pane->loads : 0;
+}
+
+int HtmlViewNavigations(Gadget* view) {
+  HtmlPane* pane = PaneOf(view);
+  return pane ? pane->navigations : 0;
+}
+
+int HtmlViewLoadsBegun(Gadget* view) {
+  HtmlPane* pane = PaneOf(view);
+  return pane ? pane->loads_begun : 0;
 }
 
 bool HtmlViewLastLoadOk(Gadget* view) {

@@ -4,8 +4,9 @@
 // Positions are pixels in the parent's client area; paths are file-system paths (UTF-8); a null
 // gadget is ignored. The pages are the program's own, but their texts come from language files and
 // lesson files the user may edit (or got from someone), so a view is locked down: no scripts, no
-// remote addresses, no frames, no navigation to any page but those the program itself loaded into a
-// view, pictures only from those pages' folders, and no profile on disk.
+// remote addresses, no frames, no navigation a page starts by itself (a refresh, even of itself),
+// links only to pages the program itself loaded into a view, pictures only from those pages'
+// folders, and no profile on disk. A page whose window is hidden runs nothing until it shows again.
 //
 // The web engine behind the views is large (a browser engine with processes of its own). Creating a
 // view only reserves its place: the engine starts the first time a page is loaded into any view, so
@@ -37,8 +38,13 @@ void UseWebEngineModuleAt(const std::string& path);
 bool WebEngineStarted();
 // The file last asked for; "" before the first load.
 std::string HtmlViewFile(Gadget* view);
-// Loads finished so far, and whether the last one succeeded.
+// Loads finished so far, and whether the last one succeeded. A refused navigation may end as a
+// failed load too.
 int HtmlViewLoads(Gadget* view);
+// Navigations the engine asked about so far (the program's loads, followed links, a page's own
+// attempts such as a refresh), and of those the ones it went ahead with.
+int HtmlViewNavigations(Gadget* view);
+int HtmlViewLoadsBegun(Gadget* view);
 bool HtmlViewLastLoadOk(Gadget* view);
 // The address shown now (a refused navigation leaves it unchanged).
 std::string HtmlViewAddress(Gadget* view);

@@ -353,6 +353,37 @@ TEST_F(Pages, AHugeLessonNameIsListedShortened) {
   Press(B::BUT_OK);
 }
 
+// A description that refreshes its own page (a hand-edited lesson file may hold any HTML): the page is
+// loaded once when the browser opens and once per pick, however long it shows, and once the browser
+// is closed nothing of it is loaded or even tried.
+TEST_F(Pages, ASelfRefreshingLessonPageIsLoadedOncePerPickAndRestsOnceClosed) {
+  MDI::SwitchSprache(0);
+  const Text lesson_file = AppPfad + u"Lektionen.ini";
+  ASSERT_TRUE(Stream::SaveBytes(lesson_file,
+                                "[Intervall 1]\r\nName=Again\r\n"
+                                "Beschreibung=<meta http-equiv=\"refresh\" content=\"0\">Again and again\r\n"
+                                "Taster=2|3|\r\n"));
+  IniClass::UpdateIniFile(lesson_file);
+  const auto begun = [] { return gui::HtmlViewLoadsBegun(B::HtmlView); };
+  const int at_open = begun();
+  OpenBrowser(MDI::MENU_INTERVALL, 1);
+  ASSERT_TRUE(HandleUntilTrue([&] { return begun() > at_open; }));
+  Handle(3000);
+  EXPECT_EQ(begun() - at_open, 1);
+  const int at_pick = begun();
+  Pick(0);
+  Handle(3000);
+  EXPECT_EQ(begun() - at_pick, 1);
+  EXPECT_NE(gui::HtmlViewPlainText(B::HtmlView).find(u"Again and again"), Text::npos);
+
+  Press(B::BUT_OK);
+  ASSERT_TRUE(gui::GadgetHidden(B::Window));
+  const int asked = gui::HtmlViewNavigations(B::HtmlView), at_close = begun();
+  Handle(3000);
+  EXPECT_EQ(gui::HtmlViewNavigations(B::HtmlView), asked);
+  EXPECT_EQ(begun(), at_close);
+}
+
 TEST_F(Pages, OkAndReturnRestartTheCountdownAndZeroTheCountersTheCloseBoxOnlyCloses) {
   int32_t now = 123456;
   SetMillisecondClockForTest([&now] { return now; });

@@ -182,6 +182,43 @@ TEST_F(WebView, NavigationStaysWithThePagesTheProgramShowed) {
   EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF0000u), 0) << "the frame showed the other file";
 }
 
+// A page that refreshes itself (a meta refresh to its own address, at once or later) is loaded once:
+// only the program's own load goes through, however long the page shows.
+TEST_F(WebView, APageThatRefreshesItselfIsLoadedOnce) {
+  const struct {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"at once", "0"},
+      {"at once, naming itself", "0; url=self.html"},
+      {"after a second", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    home_->Write("self.html", "<html><head><meta http-equiv=refresh content='" + c.content +
+                                  "'></head><body>self</body></html>");
+    const int loads = gui::HtmlViewLoads(view_), begun = gui::HtmlViewLoadsBegun(view_);
+    gui::HtmlViewLoadFile(view_, home_->path() + "/self.html");
+    ASSERT_TRUE(RunUntil([loads] { return gui::HtmlViewLoads(view_) > loads; }));
+    RunFor(3000);
+    EXPECT_EQ(gui::HtmlViewLoadsBegun(view_) - begun, 1);
+    EXPECT_EQ(gui::HtmlViewPlainText(view_), u"self");
+  }
+}
+
+// While its window is hidden a page runs nothing: a refresh that falls due then is not even tried.
+TEST_F(WebView, AHiddenPageTriesNothing) {
+  ASSERT_TRUE(Show("later.html",
+                   "<html><head><meta http-equiv=refresh content='2'></head><body>later</body></html>"));
+  gui::HideGadget(window_);
+  const int asked = gui::HtmlViewNavigations(view_);
+  RunFor(4000);
+  EXPECT_EQ(gui::HtmlViewNavigations(view_), asked);
+  gui::ShowGadget(window_);
+  // Shown again, the page is as it was.
+  EXPECT_EQ(gui::HtmlViewPlainText(view_), u"later");
+}
+
 TEST_F(WebView, NoProfileFolderIsWritten) {
   ASSERT_TRUE(Show("plain.html", "<html><body>plain</body></html>"));
   RunFor(300);
