@@ -257,11 +257,10 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
   } cases[] = {
       {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
       {"two thousand", 2000,
-       "Kelvo: 2000 changed standard lessons are kept under new numbers (\"Intervall 1\" as \"Intervall "
-       "23\", "
-       "\"Intervall 1\" as \"Intervall 24\", \"Intervall 1\" as \"Intervall 25\" and 1997 more); 1923 of "
-       "them "
-       "the lesson browser does not list (only numbers 0 to 99)"},
+       "Kelvo: 2000 changed standard lessons are kept under new numbers ("
+       "\"Intervall 1\" as \"Intervall 23\", \"Intervall 1\" as \"Intervall 24\", "
+       "\"Intervall 1\" as \"Intervall 25\" and 1997 more); "
+       "1923 of them the lesson browser does not list (only numbers 0 to 99)"},
   };
   for (const auto& c : cases) {
     IniClass::Liste.clear();
