@@ -121,16 +121,20 @@ class JackServer {
     }
     ::setenv("JACK_NO_START_SERVER", "1", 1);
     ::setenv("JACK_DEFAULT_SERVER", kName, 1);
-    std::vector<std::string> args = {"jackd", "--no-realtime", "-n", kName, "-d", "dummy",
-                                     "-r",    "44100",         "-p", "256"};
+    // Ahead of the programs around it, as a JACK server runs on a real machine (there in real time):
+    // on a crowded machine a server at the common priority answers its clients seconds late.
+    std::vector<std::string> args = {"nice",  "-n",  "-15", "jackd", "--no-realtime",
+                                     "-n",    kName, "-d",  "dummy", "-r",
+                                     "44100", "-p",  "256"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder_.path() + "/jackd.log").c_str(),
+                                     O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawnp(&pid_, "nice", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     // Waits while the server lives, up to a limit far above its start on a crowded machine.
     for (int second = 0; pid_ > 0 && !ready_ && second < 120; ++second) {
@@ -143,6 +147,8 @@ class JackServer {
     if (lock_ >= 0) ::close(lock_);
   }
   bool ready() const { return ready_; }
+  // What the server said, for a server that did not start.
+  std::string Said() const { return ReadWholeFile(folder_.path() + "/jackd.log"); }
   // SIGSTOP: the server still takes connections but answers nothing, as a hung one does.
   void Pause() { ::kill(pid_, SIGSTOP); }
   void Resume() { ::kill(pid_, SIGCONT); }
@@ -158,12 +164,13 @@ class JackServer {
   pid_t pid_ = -1;
   int lock_ = -1;
   bool ready_ = false;
+  TempFolder folder_;  // for the server's log
 };
 
 TEST(Faults, TheJackServerGoneWhileAThemePlaysOverMidiTheProgramRunsOnAndSaysSoOnce) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
-  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  ASSERT_TRUE(jack.ready()) << "jackd did not start: " << jack.Said();
   // A synthesizer on the server: the program's output goes to its port.
   std::unique_ptr<MidiInClient> synth = MidiInClient::Create("synth", 100, MidiService::Jack);
   ASSERT_TRUE(synth);
@@ -229,7 +236,7 @@ class SilentServer : public ::testing::TestWithParam<SilentServerCase> {};
 TEST_P(SilentServer, TheWindowWaitsItsSecondOnceAndSaysSoOnce) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
-  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  ASSERT_TRUE(jack.ready()) << "jackd did not start: " << jack.Said();
   jack.Pause();
   ::testing::internal::CaptureStderr();
   ExpectTheWindowWaitsOnlyItsSecond(
@@ -273,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SilentServer,
 TEST(Faults, AServerStoppedBeforeThePortsOpenLeavesTheWindowAnswering) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
-  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  ASSERT_TRUE(jack.ready()) << "jackd did not start: " << jack.Said();
   std::unique_ptr<MidiOutClient> keyboard = MidiOutClient::Create("keyboard", MidiService::Jack);
   std::unique_ptr<MidiInClient> synth = MidiInClient::Create("synth", 100, MidiService::Jack);
   ASSERT_TRUE(keyboard && synth);
@@ -309,7 +316,7 @@ TEST(Faults, AServerStoppedBeforeThePortsOpenLeavesTheWindowAnswering) {
 TEST(Faults, AFloodOfMidiMessagesSaysALineOrTwoAndTheProgramAnswers) {
   ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
   JackServer jack;
-  ASSERT_TRUE(jack.ready()) << "jackd did not start";
+  ASSERT_TRUE(jack.ready()) << "jackd did not start: " << jack.Said();
   std::unique_ptr<MidiOutClient> device = MidiOutClient::Create("wild", MidiService::Jack);
   ASSERT_TRUE(device);
   ASSERT_TRUE(device->OpenVirtualPort("out"));

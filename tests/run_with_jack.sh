@@ -28,10 +28,12 @@ export JACK_DEFAULT_SERVER="$server"
 log=$(mktemp "${TMPDIR:-/tmp}/kelvo-jack-log.XXXXXX")
 
 # The server must not inherit the lock: a server outliving a killed run would hold it for good.
+# Ahead of the programs around it (nice, where allowed), as a JACK server runs on a real machine (there
+# in real time): on a crowded machine a server at the common priority answers its clients seconds late.
 # Synchronous (-S): each cycle waits for every client. In the default mode a client that a busy
 # machine holds back past its cycle is skipped, and the MIDI events written to it in that cycle are
 # lost (a few in every hundred note-ons between two clients of one process under a full load).
-jackd --no-realtime -n "$server" -S -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
+nice -n -15 jackd --no-realtime -n "$server" -S -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
 jack_pid=$!
 
 stop_jack() {
