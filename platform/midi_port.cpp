@@ -1,6 +1,8 @@
 #include "platform/midi_port.h"
 
+#include "platform/midi_jack_in.h"
 #include "platform/midi_service.h"
+#include "platform/midi_stream.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -285,13 +287,65 @@ void MidiOutClient::DropWaiting() {
 
 // ---------------------------------------------------------------------------------------------------
 
+// The input side's client of the library, or on JACK one of our own (see platform/midi_jack_in.h).
+// Either hands on what the service delivered as one event, on the service's thread.
+class InputPort {
+ public:
+  using Events = JackMidiIn::Events;
+
+  InputPort(RtMidi::Api api, const std::string& client_name, unsigned queue_limit) {
+    if (api == RtMidi::UNIX_JACK)
+      jack_ = std::make_unique<JackMidiIn>(client_name);
+    else
+      rt_ = std::make_unique<RtMidiIn>(api, client_name, queue_limit);
+  }
+
+  void setErrorCallback(RtMidiErrorCallback callback, void* user) {
+    jack_ ? jack_->setErrorCallback(callback, user) : rt_->setErrorCallback(callback, user);
+  }
+  void setCallback(Events events, void* user) {
+    if (jack_) return jack_->setCallback(events, user);
+    events_ = events;
+    events_user_ = user;
+    rt_->setCallback(&InputPort::FromLibrary, this);
+  }
+  // The library's own dropping, where it does it (JACK's client drops nothing).
+  void ignoreTypes(bool sysex, bool timing, bool active_sensing) {
+    if (rt_) rt_->ignoreTypes(sysex, timing, active_sensing);
+  }
+  unsigned getPortCount() { return jack_ ? jack_->getPortCount() : rt_->getPortCount(); }
+  std::string getPortName(unsigned index) {
+    return jack_ ? jack_->getPortName(index) : rt_->getPortName(index);
+  }
+  void openPort(unsigned index, const std::string& name) {
+    jack_ ? jack_->openPort(index, name) : rt_->openPort(index, name);
+  }
+  void openVirtualPort(const std::string& name) {
+    jack_ ? jack_->openVirtualPort(name) : rt_->openVirtualPort(name);
+  }
+  void closePort() { jack_ ? jack_->closePort() : rt_->closePort(); }
+  bool isPortOpen() const { return jack_ ? jack_->isPortOpen() : rt_->isPortOpen(); }
+
+ private:
+  static void FromLibrary(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<InputPort*>(user);
+    if (message && !message->empty()) self->events_(message->data(), message->size(), self->events_user_);
+  }
+
+  std::unique_ptr<RtMidiIn> rt_;
+  std::unique_ptr<JackMidiIn> jack_;
+  Events events_ = nullptr;
+  void* events_user_ = nullptr;
+};
+
 // Incoming messages are taken over on the service's own thread as they arrive, so that what the
 // program never uses is dropped there and cannot crowd out a note; the rest waits here, in order,
 // until the GUI thread takes it. The library's own queue stays unused: it writes a line to standard
 // error for every message it has to drop.
-struct MidiInClient::Impl : PortClient<RtMidiIn> {
+struct MidiInClient::Impl : PortClient<InputPort> {
   std::size_t limit = 0;  // messages that may wait
   std::atomic<unsigned> ignored{kIgnoreAll};
+  MidiStreamSplitter splitter;  // the service's thread only
   std::mutex mutex;
   std::deque<std::vector<std::uint8_t>> waiting;
   std::atomic<bool> overflowed{false};
@@ -302,9 +356,7 @@ struct MidiInClient::Impl : PortClient<RtMidiIn> {
   static constexpr unsigned kSysex = 1, kTiming = 2, kSensing = 4, kAftertouch = 8;
   static constexpr unsigned kIgnoreAll = kSysex | kTiming | kSensing | kAftertouch;
 
-  static bool Ignored(const std::vector<unsigned char>& m, unsigned kinds) {
-    if (m.empty()) return true;
-    const unsigned status = m[0];
+  static bool Ignored(unsigned status, unsigned kinds) {
     // A message that does not start with a status byte is the rest of a system-exclusive one.
     if (status < 0x80 || status == 0xF0 || status == 0xF7) return kinds & kSysex;
     if (status == 0xF1 || status == 0xF8) return kinds & kTiming;  // time code, clock
@@ -314,15 +366,21 @@ struct MidiInClient::Impl : PortClient<RtMidiIn> {
     return false;
   }
 
-  static void Arrived(double, std::vector<unsigned char>* message, void* user) {
-    auto* self = static_cast<Impl*>(user);
-    if (!message || Ignored(*message, self->ignored.load(std::memory_order_relaxed))) return;
-    std::lock_guard lock(self->mutex);
-    if (self->waiting.size() >= self->limit) {
-      self->overflowed = true;
+  void Keep(const std::uint8_t* bytes, std::size_t size, unsigned kinds) {
+    if (Ignored(bytes[0], kinds)) return;
+    std::lock_guard lock(mutex);
+    if (waiting.size() >= limit) {
+      overflowed = true;
       return;
     }
-    self->waiting.emplace_back(message->begin(), message->end());
+    waiting.emplace_back(bytes, bytes + size);
+  }
+
+  static void Arrived(const std::uint8_t* bytes, std::size_t size, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    const unsigned kinds = self->ignored.load(std::memory_order_relaxed);
+    self->splitter.Feed(bytes, size, !(kinds & kSysex),
+                        [self, kinds](const std::uint8_t* m, std::size_t n) { self->Keep(m, n, kinds); });
   }
 };
 
@@ -364,8 +422,8 @@ bool MidiInClient::IsPortOpen() const {
 }
 
 void MidiInClient::IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch) {
-  // The library drops the first three itself where its backend can (a system-exclusive message
-  // split over several reads among them); the check on arrival covers the backends that do not.
+  // The library drops the first three itself where its backend can; the check on arrival covers the
+  // backends that do not, and the system-exclusive messages a status byte cut short.
   impl_->rt->ignoreTypes(sysex, timing, active_sensing);
   impl_->ignored = (sysex ? Impl::kSysex : 0) | (timing ? Impl::kTiming : 0) |
                    (active_sensing ? Impl::kSensing : 0) | (aftertouch ? Impl::kAftertouch : 0);

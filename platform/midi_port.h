@@ -1,5 +1,6 @@
 #pragma once
-// Clients of the system's MIDI service, over RtMidi. Qt-free; no RtMidi type leaks out.
+// Clients of the system's MIDI service, over RtMidi (input on JACK over a client of our own, see
+// platform/midi_jack_in.h). Qt-free; no RtMidi type leaks out.
 //
 // On Linux the service is the ALSA sequencer; where it cannot be opened (no /dev/snd/seq) the client
 // goes to a running JACK server instead. Where neither is there, Create returns null and one line on
@@ -86,7 +87,9 @@ class MidiInClient {
   void ClosePort();
   bool IsPortOpen() const;
   // Which incoming kinds are dropped as they arrive, before they take a place in the queue: timing is
-  // clock and time code, aftertouch key and channel pressure. A new client drops all four.
+  // clock and time code, aftertouch key and channel pressure. A new client drops all four. A
+  // system-exclusive message ends at its F7 or at the next status byte that is not a real-time one,
+  // which starts a message of its own (platform/midi_stream.h).
   void IgnoreTypes(bool sysex, bool timing, bool active_sensing, bool aftertouch);
   // The oldest waiting message; false (and message empty) when none waits. Delta times are dropped.
   // Messages arrive on the service's thread; this is called from one thread at a time.

@@ -455,6 +455,40 @@ TEST_F(KeyboardTest, OnePollTakesEveryWaitingMessageInOrderAndNothingUnused) {
   }
 }
 
+// A system-exclusive message cut short (no F7: a cable pulled mid-dump, a faulty controller) ends at
+// the next status byte that is not a real-time one: the notes after it are heard, whether they come
+// as events of their own or in the dump's event, and a later complete dump changes nothing.
+TEST_F(KeyboardTest, NotesAfterAnUnendedSystemExclusiveMessageAreHeard) {
+  const MidiMessageTyp note_on{9, 0, 60, 100}, note_off{8, 0, 60, 0};
+  const struct {
+    const char* what;
+    std::vector<Bytes> played;
+  } cases[] = {
+      {"dump and note as events of their own", {{0xF0, 0x01, 0x02}, {0x90, 0x3C, 0x64}}},
+      {"dump and note in one event", {{0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64}}},
+      {"dump over two events, clock inside", {{0xF0, 0x01}, {0xF8}, {0x02, 0x03}, {0x90, 0x3C, 0x64}}},
+      {"two cut dumps in a row", {{0xF0, 0x01}, {0xF0, 0x02}, {0x90, 0x3C, 0x64}}},
+  };
+  Setting(u"MidiInDevice", keys.name());
+  MIDI::StartUp();
+  MIDI::Receive();  // the first poll opens the port
+  ASSERT_EQ(MIDI::InStarted, 3);
+  std::this_thread::sleep_for(100ms);  // the connection settles
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MIDI::InMessages.clear();
+    std::vector<Bytes> played = c.played;
+    played.push_back({0x80, 0x3C, 0x00});
+    played.push_back({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+    played.push_back({0x90, 0x3C, 0x64});
+    Play(played);
+    std::vector<MidiMessageTyp> heard;
+    for (int i = 0; i < 3; ++i) heard.push_back(Tick());
+    EXPECT_EQ(heard, (std::vector<MidiMessageTyp>{note_on, note_off, note_on}));
+    EXPECT_EQ(Tick(300ms), MidiMessageTyp{}) << "and then nothing more";
+  }
+}
+
 TEST_F(KeyboardTest, WithSampledOutputAndNoDialogNothingIsRead) {
   Setting(u"SignalOut", "0");
   Setting(u"MidiInDevice", keys.name());
