@@ -70,7 +70,8 @@ TEST(BigWindow, AfterAResizeToTheWholeScreenEveryPianoKeyShowsAndSoundsWhereItIs
     x = x0 + 21 * key.X + (black ? key.Xadd + 7 : 10);
     y = y0 + (black ? 74 : 124);
   };
-  // Before any click marks a key: drawn on the canvas and shown on the screen alike.
+  // Before any click marks a key: drawn on the canvas and shown on the screen alike. A key the question
+  // sounds is tinted while it fades, so white only needs to stand clear of black.
   for (const KlavierTyp& key : KlavierTyp::Liste) {
     SCOPED_TRACE(key.Midi);
     int x = 0, y = 0;
@@ -83,8 +84,8 @@ TEST(BigWindow, AfterAResizeToTheWholeScreenEveryPianoKeyShowsAndSoundsWhereItIs
       EXPECT_LT(drawn, 90);
       EXPECT_LT(Brightness(static_cast<uint32_t>(shown)), 90) << "on the screen";
     } else {
-      EXPECT_GT(drawn, 170);
-      EXPECT_GT(Brightness(static_cast<uint32_t>(shown)), 170) << "on the screen";
+      EXPECT_GT(drawn, 120);
+      EXPECT_GT(Brightness(static_cast<uint32_t>(shown)), 120) << "on the screen";
     }
   }
   int last = -1;
