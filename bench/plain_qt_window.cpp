@@ -7,6 +7,8 @@
 //                                      drawn; after a settling time prints the CPU time of SECONDS as
 //                                      rest_probe does (whole process, per paint, per thread) and ends:
 //                                      what one small change a second costs whatever the program draws.
+//   plain_qt_window still              the same window, painted only when the toolkit asks (a new size,
+//                                      an exposure), as kelvo's start screen is: for bench/resize_probe.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   window.show();
   window.resize(990, 700 + window.height() - canvas->height());
   window.activateWindow();
+  if (argc > 1 && std::strcmp(argv[1], "still") == 0) return app.exec();
   const bool countdown = argc > 2 && std::strcmp(argv[1], "countdown") == 0;
   const int seconds = countdown ? std::max(1, std::atoi(argv[2])) : 0;
   canvas->countdown = countdown;

@@ -1,4 +1,6 @@
 // Fonts for the drawing layer: FreeType glyphs, rasterised once per code point and kept with the font.
+#include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/gl_frame.h"
@@ -28,7 +30,9 @@ const Glyph& ImageFont::GlyphFor(char32_t code) {
   return glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
-ImageFont* LoadImageFontFromBytes(std::string bytes, int pixel_height, bool smooth) {
+namespace {
+
+ImageFont* LoadImageFontFromShared(std::shared_ptr<const std::string> bytes, int pixel_height, bool smooth) {
   auto font = std::make_unique<ImageFont>();
   if (!font->raster.Load(std::move(bytes), pixel_height, smooth)) return nullptr;
   font->pixel_height = pixel_height;
@@ -38,8 +42,25 @@ ImageFont* LoadImageFontFromBytes(std::string bytes, int pixel_height, bool smoo
   return font.release();
 }
 
+// Font files by name while a font loaded from them lives: the sizes of one typeface (the paper's and
+// the wizard's) read and keep its file once.
+std::map<std::u16string, std::weak_ptr<const std::string>> g_font_files;
+
+}  // namespace
+
+ImageFont* LoadImageFontFromBytes(std::string bytes, int pixel_height, bool smooth) {
+  return LoadImageFontFromShared(std::make_shared<const std::string>(std::move(bytes)), pixel_height, smooth);
+}
+
 ImageFont* LoadImageFont(const std::u16string& name, int pixel_height, bool smooth) {
-  std::string bytes;
-  if (!ReadDataFile(name, bytes)) return nullptr;
-  return LoadImageFontFromBytes(std::move(bytes), pixel_height, smooth);
+  auto known = g_font_files.find(name);
+  std::shared_ptr<const std::string> bytes = known != g_font_files.end() ? known->second.lock() : nullptr;
+  if (!bytes) {
+    std::string read;
+    if (!ReadDataFile(name, read)) return nullptr;
+    bytes = std::make_shared<const std::string>(std::move(read));
+  }
+  ImageFont* font = LoadImageFontFromShared(bytes, pixel_height, smooth);
+  if (font) g_font_files[name] = bytes;
+  return font;
 }

@@ -4,11 +4,20 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <deque>
+#include <vector>
 
 namespace {
 
 std::deque<Event> g_queue;
 bool g_woken = false;
+std::vector<std::function<void()>> g_when_taken;
+
+void RunWhenTaken() {
+  if (g_when_taken.empty()) return;
+  std::vector<std::function<void()>> due;
+  due.swap(g_when_taken);
+  for (auto& then : due) then();
+}
 
 }  // namespace
 
@@ -18,7 +27,10 @@ void PostEvent(const Event& event) {
 }
 
 Event PollEvent() {
-  if (g_queue.empty()) return {};
+  if (g_queue.empty()) {
+    RunWhenTaken();
+    return {};
+  }
   Event e = g_queue.front();
   g_queue.pop_front();
   return e;
@@ -53,11 +65,13 @@ bool SleepInToolkit(int timeout_ms) {
 }  // namespace
 
 Event WaitEventFor(int timeout_ms) {
+  if (g_queue.empty()) RunWhenTaken();
   if (g_queue.empty()) SleepInToolkit(timeout_ms);
   return PollEvent();
 }
 
 Event WaitEvent() {
+  if (g_queue.empty()) RunWhenTaken();
   while (g_queue.empty())
     if (!SleepInToolkit(-1)) return {};
   return PollEvent();
@@ -73,6 +87,10 @@ int PendingEvents() {
 
 void ClearEvents() {
   g_queue.clear();
+}
+
+void WhenEventsTaken(std::function<void()> then) {
+  g_when_taken.push_back(std::move(then));
 }
 
 void DropEventsFrom(const gui::Gadget* source) {

@@ -2,6 +2,8 @@
 // The program's one event queue. Everything the program reacts to (input, menu choices, window
 // requests, timer ticks, repaint requests) arrives here and is taken out, one event at a time, by the
 // event loop. Free of Qt types.
+#include <functional>
+
 namespace gui {
 class Gadget;
 }
@@ -53,3 +55,6 @@ int PendingEvents();
 void ClearEvents();
 // Removes every waiting event whose source is the gadget (it is being freed: nothing may reach it).
 void DropEventsFrom(const gui::Gadget* source);
+// Runs `then` once, as soon as the program has taken every event waiting in the queue (it polls an
+// empty queue or is about to wait for the next event), so it sees what the program made of them.
+void WhenEventsTaken(std::function<void()> then);

@@ -9,7 +9,7 @@
 struct FontRaster::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  std::string bytes;  // FreeType reads the face from these for as long as it lives
+  std::shared_ptr<const std::string> bytes;  // FreeType reads the face from these for as long as it lives
   int pixel_height = 0;
   bool smoothed = true;
 
@@ -32,15 +32,23 @@ FontRaster::FontRaster(FontRaster&&) noexcept = default;
 FontRaster& FontRaster::operator=(FontRaster&&) noexcept = default;
 
 bool FontRaster::Load(std::string bytes, int pixel_height, bool smoothed) {
+  return Load(std::make_shared<const std::string>(std::move(bytes)), pixel_height, smoothed);
+}
+
+std::shared_ptr<const std::string> FontRaster::Bytes() const {
+  return impl_ ? impl_->bytes : nullptr;
+}
+
+bool FontRaster::Load(std::shared_ptr<const std::string> bytes, int pixel_height, bool smoothed) {
   impl_.reset();
-  if (pixel_height <= 0 || bytes.empty()) return false;
+  if (pixel_height <= 0 || !bytes || bytes->empty()) return false;
   auto impl = std::make_unique<Impl>();
   impl->bytes = std::move(bytes);
   impl->pixel_height = pixel_height;
   impl->smoothed = smoothed;
   if (FT_Init_FreeType(&impl->library) != 0) return false;
-  if (FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
-                         static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face) != 0) {
+  if (FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->bytes->data()),
+                         static_cast<FT_Long>(impl->bytes->size()), 0, &impl->face) != 0) {
     impl->face = nullptr;
     return false;
   }

@@ -25,10 +25,14 @@ class FontRaster {
   FontRaster(const FontRaster&) = delete;
   FontRaster& operator=(const FontRaster&) = delete;
 
-  // Loads the font file's bytes (kept by the object). Smoothed fonts render antialiased coverage;
-  // the others render one bit per pixel, given as 0 and 255. False when the bytes hold no usable
-  // font or the height is not positive; the object is then empty.
+  // Loads the font file's bytes (kept by the object; fonts of several sizes from one file share
+  // them). Smoothed fonts render antialiased coverage; the others render one bit per pixel, given
+  // as 0 and 255. False when the bytes hold no usable font or the height is not positive; the
+  // object is then empty.
+  bool Load(std::shared_ptr<const std::string> bytes, int pixel_height, bool smoothed);
   bool Load(std::string bytes, int pixel_height, bool smoothed);
+  // The bytes the font reads from; null when empty.
+  std::shared_ptr<const std::string> Bytes() const;
   bool IsLoaded() const;
   int PixelHeight() const;
   bool Smoothed() const;

@@ -11,7 +11,8 @@ namespace {
 // while a frame's glyphs do not fit, up to the largest size.
 constexpr int kAtlasFirstSize = 256;
 constexpr int kAtlasSize = 1024;
-constexpr int kAtlasPadding = 1;  // keeps bilinear sampling of a glyph off its neighbours
+constexpr int kAtlasPadding = 1;
+constexpr int kAtlasClearBytes = 64 * 1024;  // keeps bilinear sampling of a glyph off its neighbours
 constexpr float kKindTextured = 0, kKindFlat = 1, kKindOval = 2;
 
 // The same shaders for compatibility and core contexts; only the dialect words differ.
@@ -173,9 +174,16 @@ void GlRenderer::ResetAtlas(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Cleared, so that the padding around every glyph samples as empty.
-  const std::vector<uint8_t> empty(static_cast<size_t>(size) * size * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+  // Cleared, so that the padding around every glyph samples as empty; a band of rows at a time, so
+  // that clearing a page of the largest size (4 MB) does not raise the program's peak memory by as
+  // much again.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const int band = std::max(1, std::min(size, kAtlasClearBytes / (size * 4)));
+  const std::vector<uint8_t> empty(static_cast<size_t>(size) * band * 4, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (int y = 0; y < size; y += band)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(band, size - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                    empty.data());
   ++uploads_;
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,6 +18,13 @@ namespace gui {
 
 namespace {
 
+// The central widget of a window: holds the window's gadgets.
+//
+// A shown window that takes a new size paints nothing, and its tied gadgets stay where they are,
+// until the program has taken the resize and every other waiting event: the program may answer with
+// a size of its own (the main window keeps below the desktop's height), and every size painted costs
+// a canvas framebuffer and a composition of the whole window, on a software renderer seconds for a
+// 4K window. So the window is laid out and painted once, at the size the program settles on.
 class ClientArea : public QWidget {
  public:
   ClientArea(Gadget* window, QWidget* parent) : QWidget(parent), window_(window) {}
@@ -24,12 +32,32 @@ class ClientArea : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    QWidget* top = window();
+    if (held_) return;
+    if (!top->isVisible()) {
+      ApplyAllLocks();
+      return;
+    }
+    held_ = true;
+    top->setUpdatesEnabled(false);
+    WhenEventsTaken([alive = QPointer<ClientArea>(this)] {
+      if (alive) alive->Release();
+    });
+  }
+
+ private:
+  void Release() {
+    held_ = false;
+    ApplyAllLocks();
+    window()->setUpdatesEnabled(true);
+  }
+  void ApplyAllLocks() {
     for (Gadget* child : window_->impl()->children)
       if (child->kind() != GadgetKind::Menu) ApplyLocks(child, width(), height());
   }
 
- private:
   Gadget* window_;
+  bool held_ = false;
 };
 
 class WindowWidget : public QMainWindow {

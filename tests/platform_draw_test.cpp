@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -456,6 +458,39 @@ TEST_P(DrawTextTest, TextSitsBelowAndRightOfItsPointAndMatchesItsWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmoothAndMono, DrawTextTest, ::testing::Bool());
+
+// The paper's and the wizard's text are one typeface at two sizes: its file is read and kept once
+// while either lives, and each size still draws at its own height.
+TEST_F(DrawTest, TwoSizesOfOneFontFileShareTheFileAndKeepTheirHeights) {
+  int reads = 0;
+  SetDataReader([&](const std::u16string& name, std::string& bytes) {
+    ++reads;
+    std::ifstream in(std::string(name.begin(), name.end()), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+  });
+  ImageFont* big = LoadImageFont(kArial, 24, true);
+  ImageFont* small = LoadImageFont(kArial, 18, true);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(big->raster.Bytes().get(), small->raster.Bytes().get()) << "one copy of the file";
+  SetImageFont(big);
+  const int big_width = TextWidth(u"HOH");
+  SetImageFont(small);
+  EXPECT_LT(TextWidth(u"HOH"), big_width);
+  EXPECT_LT(TextHeight(u"HOH"), big->line_height);
+  SetImageFont(nullptr);
+
+  // Once no font holds the file, a new load reads it again (it may have changed).
+  FreeImageFont(big);
+  FreeImageFont(small);
+  ImageFont* again = LoadImageFont(kArial, 20, true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(reads, 2);
+  FreeImageFont(again);
+  SetDataReader(nullptr);
+}
 
 // A label of tens of thousands of characters (a language file may hold one) is drawn in every
 // frame: only the glyphs that can reach the canvas are recorded, and the picture is the same.
