@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/problem.h"
 #include "core/text.h"
 
 class IniClass {
@@ -57,8 +58,8 @@ class IniClass {
   static IniClass* FindOrLoad(const ::Text& file);
   static std::unique_ptr<IniClass> Load(const ::Text& file);
   // True when the text reached the file; a failure is said once per file and reason, ending with
-  // `then`, what becomes of the change.
-  bool Save(const char* then);
+  // what becomes of the change (`failed`, given the path and the reason).
+  bool Save(const ProblemWording& failed);
 };
 
 struct xxxIni {
