@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/stream.h"
 
 namespace {
@@ -123,10 +123,7 @@ Text SafeValue(const ::Text& value) {
 bool IniClass::KeepsBinaryFile(const ::Text& path, const ::Text& text) {
   if (!Stream::LooksBinary(text)) return false;
   static std::set<::Text> said;
-  if (said.insert(path).second)
-    ReportProblem("Kelvo: " + ToUtf8(path) +
-                  " is not a text file (it holds binary data); it is left as it is, and nothing is read from "
-                  "it or saved into it");
+  if (said.insert(path).second) ReportProblem(problem_text::kBinaryFile, {ToUtf8(path)});
   return true;
 }
 
@@ -204,7 +201,7 @@ bool IniClass::Refresh(const ::Text& file) {
   return FindOrLoad(file)->CatchUp();
 }
 
-bool IniClass::Save(const char* then) {
+bool IniClass::Save(const ProblemWording& failed) {
   // The file holds what could not be read; the cached text alone would replace it.
   if (Unreadable) return false;
   std::string error;
@@ -215,9 +212,9 @@ bool IniClass::Save(const char* then) {
   std::vector<::Text> ends = LineEnds;
   const std::string bytes = Stream::EncodeText(ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends));
   if (!Stream::SaveBytes(Path, bytes, &error)) {
-    std::string line = "Kelvo: could not save " + ToUtf8(Path) + " (" + error + "); " + then;
+    const std::string line = FillInValues(failed.english, {ToUtf8(Path), error});
     std::string& last = last_failure[Path];
-    if (last != line) ReportProblem(line);
+    if (last != line) ReportProblem(failed, {ToUtf8(Path), error});
     last = line;
     return false;
   }
@@ -313,8 +310,7 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   IniClass* entry = FindOrLoad(file);
   entry->CatchUp();
   entry->SchreibeSektion(section, key, value);
-  if (!entry->Save("the change is kept until the program ends"))
-    entry->Unsaved.push_back({section, key, value});
+  if (!entry->Save(problem_text::kChangeKeptUntilEnd)) entry->Unsaved.push_back({section, key, value});
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
@@ -327,7 +323,7 @@ bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
   if (!entry->CatchUp()) return false;
   const ::Text before = entry->Text;
   for (const auto& [key, value] : keys) entry->SchreibeSektion(section, key, value);
-  if (entry->Save("nothing of the change is kept")) return true;
+  if (entry->Save(problem_text::kChangeNotKept)) return true;
   entry->Text = before;
   return false;
 }

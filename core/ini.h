@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/problem.h"
 #include "core/text.h"
 
 class IniClass {
@@ -80,8 +81,8 @@ class IniClass {
   // Refresh of this entry.
   bool CatchUp();
   // True when the text reached the file; a failure is said once per file and reason, ending with
-  // `then`, what becomes of the change.
-  bool Save(const char* then);
+  // what becomes of the change (`failed`, given the path and the reason).
+  bool Save(const ProblemWording& failed);
 };
 
 struct xxxIni {

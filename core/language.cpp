@@ -2,14 +2,13 @@
 
 #include <chrono>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "core/ini.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/stream.h"
 
 namespace {
@@ -53,6 +52,10 @@ long long g_file_work = 0;
 // cycle would come out otherwise where another value of that cycle is under way.
 bool g_context_free = true;
 bool g_last_context_free = true;  // the same for the last text LocalizeNested returned
+// Whether the text being localised met a token of the moment (the time, the date, the memory in use),
+// directly or through other tokens: its result holds only for now, and LocalizeOnce must not keep it.
+bool g_of_the_moment = false;
+std::function<std::time_t()> g_wall_clock;
 
 // Lines end at LF; a CR alone ends a line as well, while the CR of a CR LF stays with its line (and
 // is stripped from it).
@@ -147,7 +150,7 @@ Text Unescape(std::u16string_view s) {
 }
 
 Text FormatTime(const char* format) {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = g_wall_clock ? g_wall_clock() : std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char buf[128];
@@ -215,6 +218,9 @@ Text TokenValue(const Text& token) {
   Text value;
   if (BuiltIn(lower, value)) {
     g_context_free = false;
+    // The program's own folders and title stay what they are for the whole run.
+    g_of_the_moment = g_of_the_moment || (lower != u"appfile" && lower != u"appdir" && lower != u"apptitle" &&
+                                          lower != u"launchdir");
     return value;
   }
   if (!g_active) return token;
@@ -259,9 +265,7 @@ Text LocalizeNested(const Text& input) {
     if (*t != input) continue;
     // Once per run and text: a label drawn in every frame would otherwise repeat it 20 times a second.
     static std::set<Text> warned;
-    if (warned.insert(input).second)
-      std::cerr << "WARNING: Encountered cyclic localization string: \"" << ToUtf8(input) << "\"."
-                << std::endl;
+    if (warned.insert(input).second) ReportProblem(problem_text::kCyclicText, {ToUtf8(input)});
     g_last_context_free = g_context_free = false;
     return u"!ERROR!";
   }
@@ -323,15 +327,15 @@ Text LocalizeNested(const Text& input) {
 // Says once per run and text what was left out, naming the token of the localised text whose value
 // overflowed.
 void ReportStop() {
-  static std::set<std::string> said;
-  const std::string token = g_stop_token.empty() ? "a text" : "the text of {{" + ToUtf8(g_stop_token) + "}}";
-  std::string line;
-  if (g_cut)
-    line = "Kelvo: " + token + " from the language file is longer than " + std::to_string(kMaxLength) +
-           " characters; the rest is left out";
+  static std::set<std::pair<Text, bool>> said;
+  if (!said.insert({g_stop_token, g_cut}).second) return;
+  const std::string length = std::to_string(kMaxLength);
+  if (g_stop_token.empty())
+    ReportProblem(g_cut ? problem_text::kLanguageTextTooLong : problem_text::kLanguageTextTooManyTokens,
+                  {length});
   else
-    line = "Kelvo: " + token + " from the language file holds too many tokens; the rest are shown as written";
-  if (said.insert(line).second) ReportProblem(line);
+    ReportProblem(g_cut ? problem_text::kLanguageTokenTooLong : problem_text::kLanguageTokenTooManyTokens,
+                  {"{{" + ToUtf8(g_stop_token) + "}}", length});
 }
 
 }  // namespace
@@ -390,10 +394,7 @@ void SprachLoader(int slot, const Text& name) {
     return;
   }
   Language[slot] = ParseLanguage(text);
-  if (!Language[slot])
-    ReportProblem("Kelvo: " + ToUtf8(path) +
-                  " is no language file (it needs a [LanguageDefinition] line and a LanguageId after it); "
-                  "texts in its language show their token names");
+  if (!Language[slot]) ReportProblem(problem_text::kNoLanguageFile, {ToUtf8(path)});
 }
 
 void SetLocalizationMode(bool on) {
@@ -435,6 +436,7 @@ Text Localize(const Text& token_text) {
   g_skipped = false;
   g_stop_token.clear();
   g_context_free = true;
+  g_of_the_moment = false;
   Text result = LocalizeNested(token_text);
   if (g_cut || g_skipped) ReportStop();
   return result;
@@ -442,8 +444,31 @@ Text Localize(const Text& token_text) {
 
 const Text& LocalizeOnce(const Text& token_text) {
   auto found = g_once.find(token_text);
-  if (found == g_once.end()) found = g_once.emplace(token_text, Localize(token_text)).first;
-  return found->second;
+  if (found != g_once.end()) return found->second;
+  Text result = Localize(token_text);
+  if (g_of_the_moment) {
+    // A clock in a label ("Time={{LongTime}}" in a student's file) must tick: such a text is
+    // localised at every call, and only its latest result is held, for the reference.
+    static std::unordered_map<Text, Text> latest;
+    Text& held = latest[token_text];
+    held = std::move(result);
+    return held;
+  }
+  return g_once.emplace(token_text, std::move(result)).first->second;
+}
+
+void SetWallClockForTest(std::function<std::time_t()> source) {
+  g_wall_clock = std::move(source);
+}
+
+Text LocalizeProblem(const ProblemLine& line) {
+  if (!line.wording) return FromUtf8(line.English());
+  // A token the active language lacks would show its bare name: the English wording stands in.
+  const Text token(line.wording->token);
+  const Text name = Lower(token.substr(2, token.size() - 4));
+  const bool defined = g_mode_on && g_active && g_active->Tokens.count(name);
+  const std::string wording = defined ? ToUtf8(Localize(token)) : std::string(line.wording->english);
+  return FromUtf8(QuoteInvisible(FillInValues(wording, line.values)));
 }
 
 long LocalizationCount() {

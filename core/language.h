@@ -2,11 +2,13 @@
 // Language files and token localisation: texts meant for translation are written with double-brace
 // tokens ("{{Next}}") that are replaced by their text in the active language.
 #include <array>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "core/problem.h"
 #include "core/setting.h"
 #include "core/text.h"
 
@@ -55,8 +57,16 @@ Text Localize(const Text& token_text);
 // The same for a fixed text drawn in every frame (a label, a prompt): localised once, then kept until
 // the active language, the localisation mode or a token changes. A language file may make one
 // localisation cost up to its bounds (tokens that double each other); paid per frame, that would
-// keep a core busy. The reference stays valid until the next change.
+// keep a core busy. A text that holds the time, the date or the memory in use (directly or through
+// other tokens) is not kept: it is localised at every call. The reference stays valid until the next
+// change, or for such a text until the next call with it.
 const Text& LocalizeOnce(const Text& token_text);
+// The time the tokens "shorttime", "longtime", "shortdate" and "longdate" show; an empty function
+// restores the system's clock.
+void SetWallClockForTest(std::function<std::time_t()> source);
+// A problem line (core/problem.h) as the student reads it: its wording in the active language (the
+// English one where that language has none), its values put in, invisible characters quoted.
+Text LocalizeProblem(const ProblemLine& line);
 // How many texts Localize has localised so far in this run (nested tokens not counted): what the
 // tests and benchmarks count to see that a frame localises nothing anew.
 long LocalizationCount();

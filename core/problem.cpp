@@ -1,65 +1,130 @@
 #include "core/problem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <utility>
 
 namespace {
 
-std::function<void(const std::string&)>& Handler() {
-  static std::function<void(const std::string&)> handler;
+std::function<void(const ProblemLine&)>& Handler() {
+  static std::function<void(const ProblemLine&)> handler;
   return handler;
 }
 
 // Start-up can meet several problems before the window exists; the status bar shows one line at a
 // time, so only the last few matter.
-std::deque<std::string>& Pending() {
-  static std::deque<std::string> pending;
+std::deque<ProblemLine>& Pending() {
+  static std::deque<ProblemLine> pending;
   return pending;
 }
 
-// A line may quote a file's text (a lesson name, a path): a raw escape sequence in it would drive the
-// terminal, a line break would split the line. Control characters (C0, DEL and, in UTF-8, C1) are
-// written as \xNN or \u00NN instead.
-std::string Escaped(const std::string& raw) {
+// Unicode's format characters (category Cf) as of Unicode 15, with the line and paragraph
+// separators: none of them is seen, each changes how the text around it is laid out.
+bool Invisible(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kRanges[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (const Range& r : kRanges)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
+
+// The code point of the UTF-8 sequence at `i` and its length; length 0 when the bytes there are no
+// UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate).
+std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t i) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return {b, 1};
+  std::size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+  if (n == 0 || i + n > s.size()) return {0, 0};
+  char32_t c = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char next = static_cast<unsigned char>(s[i + k]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < smallest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, n};
+}
+
+void Report(ProblemLine line) {
+  const std::string english = line.English();
+  std::fprintf(stderr, "%s\n", english.c_str());
+  std::fflush(stderr);
+  if (Handler()) {
+    Handler()(line);
+  } else {
+    Pending().push_back(std::move(line));
+    if (Pending().size() > 8) Pending().pop_front();
+  }
+}
+
+}  // namespace
+
+std::string QuoteInvisible(std::string_view raw) {
   std::string line;
   line.reserve(raw.size());
-  char code[8];
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(raw[i]);
-    const unsigned char next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
-    if (b < 0x20 || b == 0x7F) {
-      std::snprintf(code, sizeof code, "\\x%02X", b);
-      line += code;
-    } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      std::snprintf(code, sizeof code, "\\u%04X", next);
+  char code[16];
+  for (std::size_t i = 0; i < raw.size();) {
+    const auto [c, n] = Decode(raw, i);
+    if (n == 0 || c < 0x20 || c == 0x7F) {
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(raw[i]));
       line += code;
       ++i;
+      continue;
+    }
+    if ((c >= 0x80 && c <= 0x9F) || Invisible(c)) {
+      std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
+      line += code;
     } else {
-      line.push_back(static_cast<char>(b));
+      line.append(raw.substr(i, n));
+    }
+    i += n;
+  }
+  return line;
+}
+
+std::string FillInValues(std::string_view wording, const std::vector<std::string>& values) {
+  std::string line;
+  line.reserve(wording.size());
+  for (std::size_t i = 0; i < wording.size(); ++i) {
+    const char next = i + 1 < wording.size() ? wording[i + 1] : '\0';
+    if (wording[i] == '%' && next >= '1' && next <= '9') {
+      const std::size_t k = static_cast<std::size_t>(next - '1');
+      if (k < values.size()) line += values[k];
+      ++i;
+    } else {
+      line.push_back(wording[i]);
     }
   }
   return line;
 }
 
-}  // namespace
-
-void ReportProblem(const std::string& raw) {
-  const std::string line = Escaped(raw);
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-  if (Handler()) {
-    Handler()(line);
-  } else {
-    Pending().push_back(line);
-    if (Pending().size() > 8) Pending().pop_front();
-  }
+std::string ProblemLine::English() const {
+  if (!wording) return QuoteInvisible(values.empty() ? std::string() : values.front());
+  return QuoteInvisible(FillInValues(wording->english, values));
 }
 
-void SetProblemHandler(std::function<void(const std::string&)> handler) {
+void ReportProblem(const ProblemWording& wording, std::vector<std::string> values) {
+  Report({&wording, std::move(values)});
+}
+
+void ReportProblem(const std::string& line) {
+  Report({nullptr, {line}});
+}
+
+void SetProblemHandler(std::function<void(const ProblemLine&)> handler) {
   Handler() = std::move(handler);
   if (!Handler()) return;
-  std::deque<std::string> pending;
+  std::deque<ProblemLine> pending;
   pending.swap(Pending());
-  for (const std::string& line : pending) Handler()(line);
+  for (const ProblemLine& line : pending) Handler()(line);
 }

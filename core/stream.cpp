@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/problem.h"
+#include "core/problem_texts.h"
 
 #include "platform/incbin.h"
 #include "platform/zip_archive.h"
@@ -360,9 +360,7 @@ Loaded TryReadBytes(const Text& name, std::string& bytes, std::string* error) {
 
 void ReportUnreadable(const Text& path, const std::string& why) {
   static std::set<std::pair<Text, std::string>> said;
-  if (said.insert({path, why}).second)
-    ReportProblem("Kelvo: cannot read " + ToUtf8(path) + " (" + why +
-                  "); it is left as it is, and changes to it are not saved");
+  if (said.insert({path, why}).second) ReportProblem(problem_text::kCannotRead, {ToUtf8(path), why});
 }
 
 std::string EncodeText(const Text& text) {

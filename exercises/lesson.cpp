@@ -9,7 +9,7 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "exercises/random.h"
 #include "exercises/setup.h"
 #include "exercises/state.h"
@@ -93,9 +93,7 @@ void ReportValuesOutOfRange(const Text& file, const Text& name, const std::vecto
   std::string list;
   for (std::size_t i = 0; i < found.size() && i < 6; ++i) list += (i ? ", " : "") + found[i];
   if (found.size() > 6) list += ", ...";
-  ReportProblem("Kelvo: the lesson [" + ToUtf8(name) + "] in " + ToUtf8(file) +
-                " holds values out of range (" + list +
-                "); the exercise leaves them out or keeps them in range");
+  ReportProblem(problem_text::kLessonOutOfRange, {ToUtf8(name), ToUtf8(file), list});
 }
 
 void LadeLektion(int theme, const Text& section, int n) {

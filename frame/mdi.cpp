@@ -7,7 +7,7 @@
 #include "core/first_run.h"
 #include "core/language.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "exercises/state.h"
 #include "exercises/theme.h"
 #include "frame/print.h"
@@ -103,9 +103,8 @@ void MDI::SwitchSprache(int n) {
   if (n < 0 || n >= static_cast<int>(Language.size()) || !Language[n]) {
     static bool said = false;
     if (!said && Language[0])
-      ReportProblem("Kelvo: language " + std::to_string(n) + " has no language file" +
-                    (n == 3 ? " (new.ini in " + ToUtf8(AppPfad) + ")" : std::string()) +
-                    "; the texts show in English");
+      ReportProblem(n == 3 ? problem_text::kUserLanguageMissing : problem_text::kLanguageMissing,
+                    {std::to_string(n), ToUtf8(AppPfad)});
     said = said || Language[0];
     n = 0;
   }

@@ -5,11 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "core/first_run.h"
 #include "core/language.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/setting.h"
 #include "core/stream.h"
 #include "exercises/control.h"
@@ -25,6 +26,7 @@
 #include "lessons/info.h"
 #include "lessons/std_sets.h"
 #include "lessons/wizard.h"
+#include "platform/audio.h"
 #include "platform/daten.h"
 #include "platform/draw.h"
 #include "platform/midi_port.h"
@@ -82,6 +84,10 @@ void ProgrammStart() {
   gui::StartApplication(u"Kelvo");
 
   RegisterDataArchive();
+  // What the sound and MIDI layers say takes the problem path, which keeps it for the status bar
+  // until the window stands.
+  SetMidiNoticeHandler(problem_text::ReportPlatformLine);
+  AudioOut::SetNoticeHandler(problem_text::ReportPlatformLine);
   // The queue plays on them from the first tick and menu action on.
   SoundTyp::Devices.Install(SystemSoundDevices());
   SetDataReader(
@@ -112,10 +118,16 @@ void ProgrammStart() {
   DatenLaden();
   MDI::FormLoad();
   // A desktop user never sees standard error: problems with the user's files show in the status bar
-  // too, those met before the window stood at once.
-  SetProblemHandler([](const std::string& line) { gui::SetStatusBarText(MDI::Window, FromUtf8(line)); });
-  // The MIDI clients' lines ("no MIDI service") take the same path.
-  SetMidiNoticeHandler(ReportProblem);
+  // too, those met before the window stood at once, in the interface language. The line shown is
+  // kept, so that a language switch says it again in the new language.
+  static std::optional<ProblemLine> shown;
+  SetProblemHandler([](const ProblemLine& line) {
+    shown = line;
+    gui::SetStatusBarText(MDI::Window, LocalizeProblem(line));
+  });
+  AddLanguageListener([] {
+    if (shown) gui::SetStatusBarText(MDI::Window, LocalizeProblem(*shown));
+  });
   InfoFenster::FormLoad(MDI::Window);
   static DialogHost dialog_host;
   Parameter::Host.Install(dialog_host);

@@ -1,9 +1,12 @@
 #include "lessons/pages_common.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "core/language.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/stream.h"
 #include "platform/background.h"
 #include "platform/web_view.h"
@@ -12,9 +15,9 @@ namespace {
 
 // Each page is written again at every pick and every opening: what keeps a page from being written
 // is said once per run, as for the other files.
-void SayOncePerPage(const std::string& line) {
-  static std::set<std::string> said;
-  if (said.insert(line).second) ReportProblem(line);
+void SayOncePerPage(const ProblemWording& wording, std::vector<std::string> values) {
+  static std::set<std::pair<const ProblemWording*, std::vector<std::string>>> said;
+  if (said.insert({&wording, values}).second) ReportProblem(wording, std::move(values));
 }
 
 }  // namespace
@@ -23,13 +26,12 @@ bool WriteUserPage(const Text& file_name, bool have_bytes, const std::string& by
                    const std::string& source) {
   Text page = AppPfad + file_name;
   if (!have_bytes) {
-    SayOncePerPage("Kelvo: " + source + " cannot be read from the program's data; " + ToUtf8(file_name) +
-                   " stays as it was");
+    SayOncePerPage(problem_text::kPageSourceMissing, {source, ToUtf8(file_name)});
     return false;
   }
   std::string error;
   if (!Stream::SaveBytes(page, bytes, &error)) {
-    SayOncePerPage("Kelvo: could not write " + ToUtf8(page) + " (" + error + "); the page stays as it was");
+    SayOncePerPage(problem_text::kPageNotWritten, {ToUtf8(page), error});
     return false;
   }
   return true;
@@ -37,14 +39,11 @@ bool WriteUserPage(const Text& file_name, bool have_bytes, const std::string& by
 
 void ShowUserPage(gui::Gadget* view, const std::string& path) {
   if (gui::HtmlViewLoadFile(view, path)) return;
-  const std::string line =
-      "Kelvo: pages cannot be shown: the web engine module libkelvo_web_engine.so, "
-      "which belongs beside the kelvo program, cannot be loaded (" +
-      gui::WebEngineProblem() + ")";
+  const ProblemLine line{&problem_text::kNoWebEngine, {gui::WebEngineProblem()}};
   static bool said = false;
-  if (!said) ReportProblem(line);
+  if (!said) ReportProblem(*line.wording, line.values);
   said = true;
-  gui::HtmlViewShowNotice(view, FromUtf8(line));
+  gui::HtmlViewShowNotice(view, LocalizeProblem(line));
 }
 
 gui::Gadget* CreatePageWindow(const Text& title, int w, int h, gui::Gadget* owner, int ok_x,

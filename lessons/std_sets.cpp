@@ -8,7 +8,7 @@
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/print.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/stream.h"
 
 namespace {
@@ -291,9 +291,8 @@ void KopiereStdDateien() {
       // The start copies twice and every language switch once more: a folder that takes no file
       // is said once per reason.
       static std::set<std::string> said;
-      const std::string line =
-          "Kelvo: could not write the lesson file " + ToUtf8(target) + " (" + error + "); it stays as it was";
-      if (said.insert(line).second) ReportProblem(line);
+      if (said.insert(error).second)
+        ReportProblem(problem_text::kLessonFileNotWritten, {ToUtf8(target), error});
     }
   }
   IniClass::UpdateIniFile(target);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/audio_device.h"
 
@@ -28,6 +29,11 @@ constexpr int kLeadInMs = 250;
 constexpr std::chrono::milliseconds kRestAfter{2000};
 
 namespace openal {
+
+std::function<void(const std::string&)>& NoticeHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
 
 Device& State() {
   static Device d;
@@ -58,7 +64,11 @@ bool Open() {
   }
   if (!d.context) {
     static bool said = false;
-    if (!said) std::fprintf(stderr, "Kelvo: no audio output device; sampled sound stays silent\n");
+    const std::string line = "Kelvo: no audio output device; sampled sound stays silent";
+    if (!said && NoticeHandler())
+      NoticeHandler()(line);
+    else if (!said)
+      std::fprintf(stderr, "%s\n", line.c_str());
     said = true;
     return false;
   }
@@ -363,6 +373,10 @@ std::vector<std::string> DriverNames() {
 
 bool DeviceAvailable() {
   return Open();
+}
+
+void SetNoticeHandler(std::function<void(const std::string&)> handler) {
+  openal::NoticeHandler() = std::move(handler);
 }
 
 void Shutdown() {

@@ -2,9 +2,10 @@
 // Sampled sound output on OpenAL Soft. Qt-free; nothing above platform/ sees an OpenAL type.
 //
 // The device opens on first use. Where no output device can be opened the program carries on in
-// silence: samples do not load, channels are never started, and one line on standard error says so.
+// silence: samples do not load, channels are never started, and one line says so (SetNoticeHandler).
 // Everything here runs on the GUI thread; the mixing runs inside OpenAL.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,5 +80,9 @@ bool DeviceAvailable();
 // Stops every channel, frees the samples' buffers and closes the device; the next use opens it
 // again. A wave-file recording gets its final header here.
 void Shutdown();
+
+// Where the line about a missing output device goes instead of standard error ("Kelvo: " and the
+// text); the frame installs its problem path here. Empty at first.
+void SetNoticeHandler(std::function<void(const std::string&)> handler);
 
 }  // namespace AudioOut

@@ -8,7 +8,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "core/setting.h"
 #include "platform/audio.h"
 #include "platform/combo_box.h"
@@ -409,6 +409,5 @@ void ReportSettingsOutOfRange() {
                                        [&samples](const SampleSet& set) { return samples == set.stored; }))
     add(u"AudioInstrument", samples);
   if (!found.empty())
-    ReportProblem("Kelvo: " + ToUtf8(IniClass::SettingsPath()) + " holds values out of range (" + found +
-                  "); they stay in the file, and the program reads them as far as it can");
+    ReportProblem(problem_text::kSettingsOutOfRange, {ToUtf8(IniClass::SettingsPath()), found});
 }

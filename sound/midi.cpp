@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "core/problem.h"
+#include "core/problem_texts.h"
 
 namespace {
 
@@ -101,8 +101,7 @@ bool ServiceGone() {
   MIDI::OutStarted = 0;
   MIDI::InStarted = 0;
   MIDI::InMessages.clear();
-  ReportProblem(
-      "Kelvo: the JACK server has gone, and MIDI with it; MIDI stays off until Kelvo is started again");
+  ReportProblem(problem_text::kJackServerGone);
   return true;
 }
 

@@ -303,7 +303,7 @@ TEST_F(IniFiles, HomeUnsetUsesTheUserDatabasesHome) {
 class ProblemLines {
  public:
   ProblemLines() {
-    SetProblemHandler([this](const std::string& line) { lines.push_back(line); });
+    SetProblemHandler([this](const ProblemLine& line) { lines.push_back(line.English()); });
     testing::internal::CaptureStderr();
   }
   ~ProblemLines() { SetProblemHandler(nullptr); }
@@ -328,6 +328,14 @@ TEST(Problems, ControlCharactersAreQuotedNotWritten) {
        "e \xC4\x8C",
        "Gr\xC3\xBC\xC3\x9F\xC2\xA0"
        "e \xC4\x8C"},
+      {"line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+      {"bidi controls", "\u202Eabc\u202C \u2066x\u2069 \u200F\u061C",
+       "\\u202Eabc\\u202C \\u2066x\\u2069 \\u200F\\u061C"},
+      {"zero-width characters, joiners and the byte-order mark", "a\u200Bb\u200Dc\u2060d\uFEFF",
+       "a\\u200Bb\\u200Dc\\u2060d\\uFEFF"},
+      {"a tag character beyond the first plane", "flag\U000E0067", "flag\\U000E0067"},
+      {"bytes that are no UTF-8", "a\xFF\xC3(b", "a\\xFF\\xC3(b"},
+      {"visible letters of every plane stay", "\u05D0\u0628\U0001D11E", "\u05D0\u0628\U0001D11E"},
   };
   for (const auto& c : cases) {
     ProblemLines problems;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "core/language.h"
@@ -172,6 +173,59 @@ TEST_F(Localisation, CycleWarnsOnceAndMarksTheSpot) {
   EXPECT_EQ(Localize(u"{{Q}}"), u"qp!ERROR!");
   EXPECT_EQ(Localize(u"{{P}}"), u"pq!ERROR!");
   testing::internal::GetCapturedStderr();
+}
+
+// The warning quotes the file's text: an escape sequence in it must not reach the terminal raw, nor a
+// bidi control turn the rest of the line around.
+TEST_F(Localisation, CycleWarningQuotesWhatTheFileHolds) {
+  SetActiveLanguage(Parse("E=\x1B[2J\xE2\x80\xAE{{E}}\r\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Localize(u"{{E}}"), u"\x1B[2J\u202E!ERROR!");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "WARNING: Encountered cyclic localization string: \"\\x1B[2J\\u202E{{E}}\".\n");
+}
+
+// A student's language file may put the clock into a label drawn in every frame: the label ticks,
+// directly and through a token of the file's own, while a label without the time is still kept.
+TEST_F(Localisation, ALabelHoldingTheTimeShowsTheTimeOfEachFrame) {
+  FreshHome home;
+  DatenPfad = home.Path("daten/");
+  home.Write(".local/share/Veltrasson/Kelvo/new.ini",
+             "[LanguageDefinition]\r\nLanguageId=Clock\r\nTime={{LongTime}}\r\nNow=at {{Clock}}\r\n"
+             "Clock={{ShortTime}}:{{LongTime}}\r\nRight=R\r\n");
+  SprachLoader(3, u"new");
+  ASSERT_TRUE(Language[3]);
+  SetActiveLanguage(Language[3]);
+  std::tm noon{};
+  noon.tm_year = 126;
+  noon.tm_mon = 11;
+  noon.tm_mday = 15;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  std::time_t now = std::mktime(&noon);
+  SetWallClockForTest([&now] { return now; });
+  const struct {
+    const char16_t* what;
+    const char16_t* label;
+    const char16_t* first;
+    const char16_t* second;
+  } cases[] = {
+      {u"the time itself", u"{{Time}}", u"12:00:00", u"12:00:01"},
+      {u"the time through a token of the file", u"{{Now}}", u"at 12:00:12:00:00", u"at 12:00:12:00:01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.what));
+    now = std::mktime(&noon);
+    EXPECT_EQ(LocalizeOnce(c.label), c.first);
+    EXPECT_EQ(LocalizeOnce(u"{{Right}}"), u"R");
+    ++now;
+    EXPECT_EQ(LocalizeOnce(c.label), c.second);
+  }
+  const long before = LocalizationCount();
+  for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(LocalizeOnce(u"{{Right}}"), u"R");
+  EXPECT_EQ(LocalizationCount(), before) << "a label without the time is kept";
+  SetWallClockForTest({});
+  Language = {};
 }
 
 TEST_F(Localisation, RunawayExpansionStops) {

@@ -18,6 +18,7 @@
 #include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
+#include "core/problem_texts.h"
 #include "core/stream.h"
 #include "core/text.h"
 #include "platform/daten.h"
@@ -68,6 +69,11 @@ const char* const kLangFiles[] = {"English.ini", "deutsch.ini", "Czech.Ini"};
 // names in English: keys are case-insensitive, and the capitalised button labels "Upwards" and
 // "Downwards" share the lines of the small-letter words the interval dictation needs.
 enum Where { kAll, kDeCz };
+
+// "ProblemCannotRead" of "{{ProblemCannotRead}}".
+Text TokenName(std::u16string_view token) {
+  return Text(token.substr(2, token.size() - 4));
+}
 
 std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
   std::vector<std::pair<Text, Where>> rules;
@@ -158,6 +164,8 @@ std::vector<std::pair<Text, Where>> TokensOfTheProgram() {
   for (int k = 0; k <= 16; ++k) rules.emplace_back(u"INT_" + IntToText(k), kAll);
   for (int k = 0; k <= 12; ++k) rules.emplace_back(u"CHO_" + IntToText(k), kAll);
   for (int k = 0; k <= 16; ++k) rules.emplace_back(u"TON_" + IntToText(k), kAll);
+  for (const ProblemWording* wording : problem_text::kAll)
+    rules.emplace_back(TokenName(wording->token), kAll);
   return rules;
 }
 
@@ -328,6 +336,61 @@ TEST_F(DataTexts, EveryTokenInUseIsDefinedInEachLanguage) {
       if (wanted && !Defines(lang, name)) missing += " \"" + ToUtf8(name) + "\" (" + where_used + ")";
     }
     EXPECT_EQ(missing, "") << kLangFiles[lang];
+  }
+}
+
+// The places %1 to %9 of a wording, in order.
+std::string PlacesIn(const std::string& wording) {
+  std::string places;
+  for (std::size_t i = 0; i + 1 < wording.size(); ++i)
+    if (wording[i] == '%' && wording[i + 1] >= '1' && wording[i + 1] <= '9') places += wording[i + 1];
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+// The problem lines of the status bar and the page place: each is worded in every language with the
+// places of its English, the English file says what standard error says, and every line the program's
+// sources name, or the MIDI and audio layers say in their own words, is one of them.
+TEST_F(DataTexts, EveryProblemLineIsWordedInEachLanguage) {
+  const std::vector<std::string> values = {"/home/\xC5\xA1/a.ini", "Permission denied", "Taster 99"};
+  for (const ProblemWording* wording : problem_text::kAll) {
+    const Text name = TokenName(wording->token);
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(ToUtf8(Raw(kEn, name)), wording->english) << "English.ini and standard error differ";
+    const std::string places = PlacesIn(wording->english);
+    const std::vector<std::string> used(values.begin(), values.begin() + static_cast<long>(places.size()));
+    for (Lang lang : {kEn, kDe, kCz}) {
+      ASSERT_TRUE(Defines(lang, name)) << kLangFiles[lang];
+      const std::string text = ToUtf8(In(lang, wording->token));
+      EXPECT_EQ(PlacesIn(text), places) << kLangFiles[lang] << ": " << text;
+      if (lang != kEn) EXPECT_NE(text, wording->english) << kLangFiles[lang] << " leaves it in English";
+      SetActiveLanguage(tables_[lang]);
+      const std::string said = ToUtf8(LocalizeProblem({wording, used}));
+      for (const std::string& value : used) EXPECT_NE(said.find(value), std::string::npos) << said;
+      EXPECT_EQ(PlacesIn(said), "") << said;
+    }
+  }
+
+  std::set<Text> worded;
+  for (const ProblemWording* wording : problem_text::kAll) worded.insert(Lower(TokenName(wording->token)));
+  for (const auto& [name, file] : TokensOfTheSources())
+    if (name.starts_with(u"problem")) EXPECT_TRUE(worded.count(name)) << ToUtf8(name) << " of " << file;
+
+  std::set<std::string> platform_literals;
+  const std::filesystem::path platform = std::filesystem::path(KELVO_SOURCE_DIR) / "platform";
+  for (const auto& entry : std::filesystem::directory_iterator(platform)) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    for (const std::string& literal : StringLiterals(content.str())) platform_literals.insert(literal);
+  }
+  // The platform prefixes "Kelvo: " itself, or writes it into its literal.
+  for (const ProblemWording* wording : problem_text::kPlatformLines) {
+    const std::string english = wording->english;
+    ASSERT_EQ(english.rfind("Kelvo: ", 0), 0u) << english;
+    EXPECT_TRUE(platform_literals.count(english) || platform_literals.count(english.substr(7)))
+        << "no line of platform/ reads \"" << english << "\"";
   }
 }
 

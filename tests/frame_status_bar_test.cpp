@@ -11,8 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/ini.h"
+#include "core/language.h"
 #include "core/problem.h"
 #include "event_loop.h"
+#include "exercises/lesson.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
 #include "in_process_program.h"
@@ -109,6 +112,46 @@ TEST(StatusBar, EachProblemLineStaysWholeUntilTheNextReplacesIt) {
   Handle(50);
   EXPECT_EQ(gui::StatusBarShownText(MDI::Window, &hover), u"Kelvo: the next one");
   EXPECT_EQ(hover, u"Kelvo: the next one");
+}
+
+// A lesson value holding a line separator would make the bar two lines high, over the piano, and a
+// right-to-left override would show the rest of the line reversed: both are quoted, in the bar and on
+// standard error alike.
+TEST(StatusBar, SeparatorsAndBidiControlsOfALessonValueAreQuoted) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  IniClass::Schreiben(LektionenDatei(), u"Intervall 77", u"Scala1", u"x\u2028y|\u202Eyx");
+  testing::internal::CaptureStderr();
+  LadeInterVallLektion(77);
+  const std::string said = testing::internal::GetCapturedStderr();
+  Handle(50);
+  const std::string shown = ToUtf8(gui::StatusBarShownText(MDI::Window));
+  for (const std::string& line : {said, ToUtf8(gui::StatusBarText(MDI::Window)), shown}) {
+    EXPECT_EQ(line.find("\u2028"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\u202E"), std::string::npos) << line;
+  }
+  // The line is longer than the bar: the bar shows its start.
+  EXPECT_NE(said.find("Scala1 x\\u2028y, Scala1 \\u202Eyx"), std::string::npos) << said;
+  EXPECT_NE(shown.find("Scala1 x\\u2028y"), std::string::npos) << shown;
+  EXPECT_TRUE(HasLine(said, ToUtf8(gui::StatusBarText(MDI::Window)))) << said;
+}
+
+// The student reads the line in the interface language, and again in the new one after a switch;
+// standard error stays English.
+TEST(StatusBar, TheNoMidiServiceLineSpeaksTheInterfaceLanguage) {
+  ASSERT_NE(StartProgramInProcess(), nullptr) << "needs Xvfb";
+  MDI::SwitchSprache(2);
+  testing::internal::CaptureStderr();
+  MIDI::StartUp();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(MIDI::OutStarted, 0) << "a machine without a MIDI service";
+  EXPECT_TRUE(
+      HasLine(said, "Kelvo: no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"))
+      << said;
+  EXPECT_EQ(gui::StatusBarText(MDI::Window),
+            u"Kelvo: žádná služba MIDI (ani sekvencer ALSA, ani server JACK); MIDI zůstává vypnuté");
+  MDI::SwitchSprache(1);
+  EXPECT_EQ(gui::StatusBarText(MDI::Window),
+            u"Kelvo: kein MIDI-Dienst (weder der ALSA-Sequencer noch ein JACK-Server); MIDI bleibt aus");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class LessonPage : public ::testing::Test {
   template <class Run>
   static std::vector<std::string> Reported(Run run) {
     std::vector<std::string> lines;
-    SetProblemHandler([&lines](const std::string& line) { lines.push_back(line); });
+    SetProblemHandler([&lines](const ProblemLine& line) { lines.push_back(line.English()); });
     run();
     SetProblemHandler({});
     return lines;

@@ -7,7 +7,7 @@
 
 #include "core/ini.h"
 #include "core/paths.h"
-#include "core/problem.h"
+#include "core/problem_texts.h"
 #include "views/letters.h"
 #include "views/noten.h"
 
@@ -118,7 +118,7 @@ void Noten::LadeChroma() {
     Chroma = read;
     return;
   }
-  ReportProblem("The lists file's note spellings [NotenScroll] are incomplete; the built-in ones are used.");
+  ReportProblem(problem_text::kSpellingsIncomplete);
   Chroma = BuiltInChroma();
 }
 

@@ -1,0 +1,126 @@
+#pragma once
+// The wordings of the problem lines the program says (core/problem.h). The English text is what
+// standard error gets; the language files carry each token in every language, English included, for
+// the status bar and the page place. %1 to %9 mark the values, in the order the caller gives them.
+#include "core/problem.h"
+
+namespace problem_text {
+
+inline constexpr ProblemWording kCannotRead{
+    u"{{ProblemCannotRead}}",
+    "Kelvo: cannot read %1 (%2); it is left as it is, and changes to it are not saved"};
+inline constexpr ProblemWording kBinaryFile{
+    u"{{ProblemBinaryFile}}",
+    "Kelvo: %1 is not a text file (it holds binary data); it is left as it "
+    "is, and nothing is read from it or saved into it"};
+inline constexpr ProblemWording kChangeKeptUntilEnd{
+    u"{{ProblemChangeKeptUntilEnd}}",
+    "Kelvo: could not save %1 (%2); the change is kept until the program ends"};
+inline constexpr ProblemWording kChangeNotKept{
+    u"{{ProblemChangeNotKept}}", "Kelvo: could not save %1 (%2); nothing of the change is kept"};
+inline constexpr ProblemWording kNoLanguageFile{
+    u"{{ProblemNoLanguageFile}}",
+    "Kelvo: %1 is no language file (it needs a [LanguageDefinition] line and a LanguageId after it); texts "
+    "in "
+    "its language show their token names"};
+inline constexpr ProblemWording kLanguageTextTooLong{
+    u"{{ProblemLanguageTextTooLong}}",
+    "Kelvo: a text from the language file is longer than %1 characters; the rest is left out"};
+inline constexpr ProblemWording kLanguageTokenTooLong{
+    u"{{ProblemLanguageTokenTooLong}}",
+    "Kelvo: the text of %1 from the language file is longer than %2 characters; the rest is left out"};
+inline constexpr ProblemWording kLanguageTextTooManyTokens{
+    u"{{ProblemLanguageTextTooManyTokens}}",
+    "Kelvo: a text from the language file holds too many tokens; the rest are shown as written"};
+inline constexpr ProblemWording kLanguageTokenTooManyTokens{
+    u"{{ProblemLanguageTokenTooManyTokens}}",
+    "Kelvo: the text of %1 from the language file holds too many tokens; the rest are shown as written"};
+inline constexpr ProblemWording kCyclicText{u"{{ProblemCyclicText}}",
+                                            "WARNING: Encountered cyclic localization string: \"%1\"."};
+inline constexpr ProblemWording kLanguageMissing{
+    u"{{ProblemLanguageMissing}}", "Kelvo: language %1 has no language file; the texts show in English"};
+inline constexpr ProblemWording kUserLanguageMissing{
+    u"{{ProblemUserLanguageMissing}}",
+    "Kelvo: language %1 has no language file (new.ini in %2); the texts show in English"};
+inline constexpr ProblemWording kSpellingsIncomplete{
+    u"{{ProblemSpellingsIncomplete}}",
+    "The lists file's note spellings [NotenScroll] are incomplete; the built-in ones are used."};
+inline constexpr ProblemWording kSettingsOutOfRange{u"{{ProblemSettingsOutOfRange}}",
+                                                    "Kelvo: %1 holds values out of range (%2); they stay in "
+                                                    "the file, and the program reads them as far as it "
+                                                    "can"};
+inline constexpr ProblemWording kLessonOutOfRange{u"{{ProblemLessonOutOfRange}}",
+                                                  "Kelvo: the lesson [%1] in %2 holds values out of range "
+                                                  "(%3); the exercise leaves them out or keeps them in "
+                                                  "range"};
+inline constexpr ProblemWording kLessonFileNotWritten{
+    u"{{ProblemLessonFileNotWritten}}", "Kelvo: could not write the lesson file %1 (%2); it stays as it was"};
+inline constexpr ProblemWording kPageSourceMissing{
+    u"{{ProblemPageSourceMissing}}", "Kelvo: %1 cannot be read from the program's data; %2 stays as it was"};
+inline constexpr ProblemWording kPageNotWritten{u"{{ProblemPageNotWritten}}",
+                                                "Kelvo: could not write %1 (%2); the page stays as it was"};
+inline constexpr ProblemWording kNoWebEngine{u"{{ProblemNoWebEngine}}",
+                                             "Kelvo: pages cannot be shown: the web engine module "
+                                             "libkelvo_web_engine.so, which belongs beside the kelvo "
+                                             "program, cannot be loaded (%1)"};
+inline constexpr ProblemWording kJackServerGone{
+    u"{{ProblemJackServerGone}}",
+    "Kelvo: the JACK server has gone, and MIDI with it; MIDI stays off until Kelvo is started again"};
+
+// The lines the MIDI and audio layers say in their own words (platform/, which sees none of this):
+// the frame knows them by their English, "Kelvo: " and the text the platform passes.
+inline constexpr ProblemWording kNoMidiService{
+    u"{{ProblemNoMidiService}}",
+    "Kelvo: no MIDI service (neither the ALSA sequencer nor a JACK server); MIDI stays off"};
+inline constexpr ProblemWording kNoJackServer{u"{{ProblemNoJackServer}}",
+                                              "Kelvo: no JACK server; MIDI stays off"};
+inline constexpr ProblemWording kJackSilent{
+    u"{{ProblemJackSilent}}", "Kelvo: the JACK server does not answer; MIDI stays off until it does"};
+inline constexpr ProblemWording kJackSilentPortClosed{
+    u"{{ProblemJackSilentPortClosed}}", "Kelvo: the JACK server does not answer; the MIDI port stays closed"};
+inline constexpr ProblemWording kMidiInputOverflow{
+    u"{{ProblemMidiInputOverflow}}",
+    "Kelvo: MIDI input: messages come faster than they can be taken; the surplus is dropped"};
+inline constexpr ProblemWording kNoAudioDevice{u"{{ProblemNoAudioDevice}}",
+                                               "Kelvo: no audio output device; sampled sound stays silent"};
+
+inline constexpr const ProblemWording* kPlatformLines[] = {&kNoMidiService,     &kNoJackServer,
+                                                           &kJackSilent,        &kJackSilentPortClosed,
+                                                           &kMidiInputOverflow, &kNoAudioDevice};
+
+inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
+                                                 &kBinaryFile,
+                                                 &kChangeKeptUntilEnd,
+                                                 &kChangeNotKept,
+                                                 &kNoLanguageFile,
+                                                 &kLanguageTextTooLong,
+                                                 &kLanguageTokenTooLong,
+                                                 &kLanguageTextTooManyTokens,
+                                                 &kLanguageTokenTooManyTokens,
+                                                 &kCyclicText,
+                                                 &kLanguageMissing,
+                                                 &kUserLanguageMissing,
+                                                 &kSpellingsIncomplete,
+                                                 &kSettingsOutOfRange,
+                                                 &kLessonOutOfRange,
+                                                 &kLessonFileNotWritten,
+                                                 &kPageSourceMissing,
+                                                 &kPageNotWritten,
+                                                 &kNoWebEngine,
+                                                 &kJackServerGone,
+                                                 &kNoMidiService,
+                                                 &kNoJackServer,
+                                                 &kJackSilent,
+                                                 &kJackSilentPortClosed,
+                                                 &kMidiInputOverflow,
+                                                 &kNoAudioDevice};
+
+// A line of the MIDI or audio layer as a problem line: in its wording where it has one, as it
+// stands otherwise (a MIDI library's own message).
+inline void ReportPlatformLine(const std::string& line) {
+  for (const ProblemWording* wording : kPlatformLines)
+    if (line == wording->english) return ReportProblem(*wording);
+  ReportProblem(line);
+}
+
+}  // namespace problem_text
