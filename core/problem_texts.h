@@ -55,6 +55,20 @@ inline constexpr ProblemWording kLessonOutOfRange{u"{{ProblemLessonOutOfRange}}"
                                                   "range"};
 inline constexpr ProblemWording kLessonFileNotWritten{
     u"{{ProblemLessonFileNotWritten}}", "Kelvo: could not write the lesson file %1 (%2); it stays as it was"};
+// A standard lesson the student changed keeps its text under a new number: %1 the old name, %2 the
+// new one; for many, %1 the count, %2 the first few moves, %3 how many the browser cannot list.
+inline constexpr ProblemWording kLessonMoved{u"{{ProblemLessonMoved}}",
+                                             "Kelvo: the changed standard lesson \"%1\" is kept as \"%2\""};
+inline constexpr ProblemWording kLessonMovedUnlisted{
+    u"{{ProblemLessonMovedUnlisted}}",
+    "Kelvo: the changed standard lesson \"%1\" is kept as \"%2\", which the lesson browser does not list "
+    "(only numbers 0 to 99)"};
+inline constexpr ProblemWording kLessonsMoved{
+    u"{{ProblemLessonsMoved}}", "Kelvo: %1 changed standard lessons are kept under new numbers (%2)"};
+inline constexpr ProblemWording kLessonsMovedUnlisted{
+    u"{{ProblemLessonsMovedUnlisted}}",
+    "Kelvo: %1 changed standard lessons are kept under new numbers (%2); %3 of them the lesson browser "
+    "does not list (only numbers 0 to 99)"};
 inline constexpr ProblemWording kPageSourceMissing{
     u"{{ProblemPageSourceMissing}}", "Kelvo: %1 cannot be read from the program's data; %2 stays as it was"};
 inline constexpr ProblemWording kPageNotWritten{u"{{ProblemPageNotWritten}}",
@@ -104,6 +118,10 @@ inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
                                                  &kSettingsOutOfRange,
                                                  &kLessonOutOfRange,
                                                  &kLessonFileNotWritten,
+                                                 &kLessonMoved,
+                                                 &kLessonMovedUnlisted,
+                                                 &kLessonsMoved,
+                                                 &kLessonsMovedUnlisted,
                                                  &kPageSourceMissing,
                                                  &kPageNotWritten,
                                                  &kNoWebEngine,

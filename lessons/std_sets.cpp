@@ -136,8 +136,8 @@ const std::set<std::uint64_t>& StandardLessonFingerprints() {
 
 namespace {
 
-// One line for every lesson a copy moved, however many: the count and the first few names.
-std::string MovedLessonsLine(const std::vector<MovedLesson>& moved) {
+// One line for every lesson a copy moved, however many: the count and the first few moves.
+void SayMovedLessons(const std::vector<MovedLesson>& moved) {
   constexpr std::size_t kNamed = 3;
   constexpr int kBrowserLast = 99;  // the browser lists numbers 0 to 99
   std::size_t unlisted = 0;
@@ -145,18 +145,21 @@ std::string MovedLessonsLine(const std::vector<MovedLesson>& moved) {
     Text prefix;
     if (SplitNumber(m.to, prefix) > kBrowserLast) ++unlisted;
   }
-  auto as = [](const MovedLesson& m) { return "\"" + ToUtf8(m.from) + "\" as \"" + ToUtf8(m.to) + "\""; };
-  const std::string not_listed = "the lesson browser does not list (only numbers 0 to 99)";
-  if (moved.size() == 1)
-    return "Kelvo: the changed standard lesson \"" + ToUtf8(moved[0].from) + "\" is kept as \"" +
-           ToUtf8(moved[0].to) + "\"" + (unlisted ? ", which " + not_listed : std::string());
-  std::string line =
-      "Kelvo: " + std::to_string(moved.size()) + " changed standard lessons are kept under new numbers (";
-  for (std::size_t i = 0; i < moved.size() && i < kNamed; ++i) line += (i ? ", " : "") + as(moved[i]);
-  if (moved.size() > kNamed) line += " and " + std::to_string(moved.size() - kNamed) + " more";
-  line += ")";
-  if (unlisted) line += "; " + std::to_string(unlisted) + " of them " + not_listed;
-  return line;
+  if (moved.size() == 1) {
+    ReportProblem(unlisted ? problem_text::kLessonMovedUnlisted : problem_text::kLessonMoved,
+                  {ToUtf8(moved[0].from), ToUtf8(moved[0].to)});
+    return;
+  }
+  // The moves are named with an arrow, which reads the same in every interface language.
+  std::string first;
+  for (std::size_t i = 0; i < moved.size() && i < kNamed; ++i)
+    first += (i ? ", \"" : "\"") + ToUtf8(moved[i].from) + "\" \u2192 \"" + ToUtf8(moved[i].to) + "\"";
+  if (moved.size() > kNamed) first += ", \u2026";
+  if (unlisted)
+    ReportProblem(problem_text::kLessonsMovedUnlisted,
+                  {std::to_string(moved.size()), first, std::to_string(unlisted)});
+  else
+    ReportProblem(problem_text::kLessonsMoved, {std::to_string(moved.size()), first});
 }
 
 }  // namespace
@@ -286,7 +289,7 @@ void KopiereStdDateien() {
     const bool write = !had_old || merged != old;
     if (write && Stream::SaveBytes(target, merged, &error)) {
       // Said once the moved lessons stand in the file: the next copy finds them under their new numbers.
-      if (!moved.empty()) ReportProblem(MovedLessonsLine(moved));
+      if (!moved.empty()) SayMovedLessons(moved);
     } else if (write) {
       // The start copies twice and every language switch once more: a folder that takes no file
       // is said once per reason.

@@ -66,7 +66,7 @@ class StdSets : public ::testing::Test {
   // Runs the copy in each language in turn and hands back the problem lines it said.
   static std::vector<std::string> LinesOfCopiesIn(const std::vector<int>& languages) {
     std::vector<std::string> lines;
-    SetProblemHandler([&lines](const std::string& line) { lines.push_back(line); });
+    SetProblemHandler([&lines](const ProblemLine& line) { lines.push_back(line.English()); });
     lines.clear();  // what earlier tests left for a handler to come
     for (int sprache : languages) CopyIn(sprache);
     SetProblemHandler(nullptr);
@@ -258,8 +258,8 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
       {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
       {"two thousand", 2000,
        "Kelvo: 2000 changed standard lessons are kept under new numbers ("
-       "\"Intervall 1\" as \"Intervall 23\", \"Intervall 1\" as \"Intervall 24\", "
-       "\"Intervall 1\" as \"Intervall 25\" and 1997 more); "
+       "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
+       "\"Intervall 1\" \u2192 \"Intervall 25\", \u2026); "
        "1923 of them the lesson browser does not list (only numbers 0 to 99)"},
   };
   for (const auto& c : cases) {
