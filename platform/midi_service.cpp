@@ -89,6 +89,11 @@ JackAnswer AskJackServerWithin1s() {
 
 std::atomic<bool> jack_lost{false};
 
+// Cycles the server has run since the watch client joined it, counted by that client's process
+// callback; `jack_counting` once the count runs.
+std::atomic<unsigned long> jack_cycles{0};
+std::atomic<bool> jack_counting{false};
+
 // A client of our own that only listens for the server's end: RtMidi's clients have no shutdown
 // callback of their own, and libjack tells each client separately. Kept open for the run.
 void WatchJackServer() {
@@ -99,7 +104,17 @@ void WatchJackServer() {
     if (!watch) return;
     jack_on_shutdown(
         watch, [](void*) { jack_lost = true; }, nullptr);
-    if (jack_activate(watch) != 0) jack_client_close(watch);
+    jack_set_process_callback(
+        watch,
+        [](jack_nframes_t, void*) {
+          ++jack_cycles;
+          return 0;
+        },
+        nullptr);
+    if (jack_activate(watch) != 0)
+      jack_client_close(watch);
+    else
+      jack_counting = true;
   });
 }
 
@@ -125,11 +140,20 @@ void SayOnce(const std::string& line) {
 }
 
 // A JACK connection made by opening a port takes effect with a later cycle; a message sent before
-// that is written into a port nobody reads, and lost. Wait for the graph to carry it.
+// that is written into a port nobody reads, and lost. Wait for the graph to carry it: three cycles by
+// the server's own count, for a crowded machine runs them late (a second at most, for a server that
+// has stopped); without the count, three cycles by the clock.
 void AwaitJackConnection(RtMidi::Api api) {
   if (api != RtMidi::UNIX_JACK) return;
-  const long cycle = std::clamp(jack_cycle_us.load(), 1000L, 50000L);
-  std::this_thread::sleep_for(std::chrono::microseconds(3 * cycle));
+  if (!jack_counting) {
+    const long cycle = std::clamp(jack_cycle_us.load(), 1000L, 50000L);
+    std::this_thread::sleep_for(std::chrono::microseconds(3 * cycle));
+    return;
+  }
+  const unsigned long from = jack_cycles;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (jack_cycles - from < 3 && !jack_lost && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 RtMidi::Api ChooseApi(bool jack_only) {

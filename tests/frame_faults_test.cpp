@@ -328,8 +328,11 @@ TEST(Faults, AFloodOfMidiMessagesSaysALineOrTwoAndTheProgramAnswers) {
   ::testing::internal::CaptureStderr();
   std::atomic<bool> flooding{true};
   std::thread flood([&] {
+    // Ten seconds by the clock: a crowded machine gets fewer messages out in them, rather than taking
+    // many minutes for all of them.
     const auto start = std::chrono::steady_clock::now();
-    for (int ms = 0; ms < 10000; ++ms) {
+    for (int ms = 0; ms < 10000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+         ++ms) {
       std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
       for (uint8_t i = 0; i < 10; ++i) {
         const uint8_t message[][3] = {{0xB0, 1, i}, {0xD0, i, 0}, {0xF8, 0, 0}};
