@@ -65,6 +65,7 @@ class Pages : public ::testing::Test {
       Event e = WaitEventFor(10);
       if (e.kind == EventKind::None) continue;
       if (e.kind == EventKind::ListSelect) ++list_selections_;
+      if (e.source == awaited_) awaited_ = nullptr;
       HandleEvent(e);
     }
   }
@@ -87,12 +88,15 @@ class Pages : public ::testing::Test {
     // The window system hands the focus over a moment later; the clicks that follow go by it.
     ASSERT_TRUE(HandleUntilTrue([] { return AktivesFenster() == B::Window; }));
   }
+  // Clicks a button of the browser and handles events until the click's own event has been handled.
   static void Press(int slot) {
+    awaited_ = B::Button[slot];
     if (slot == B::BUT_OK)
       gui::PressButton(B::Button[slot]);
     else
       gui::UserClickRadio(B::Button[slot]);
-    Handle(50);
+    ASSERT_TRUE(HandleUntilTrue([] { return awaited_ == nullptr; }));
+    Handle(20);
   }
   // Clicks an item and waits until the view reports the page loaded.
   static void Pick(int index) {
@@ -109,6 +113,7 @@ class Pages : public ::testing::Test {
   static inline FreshHome* home_ = nullptr;
   static inline bool engine_started_at_start_ = true;
   static inline int list_selections_ = 0;
+  static inline const gui::Gadget* awaited_ = nullptr;  // a control whose event Press waits for
 };
 
 TEST_F(Pages, StartingTheProgramBuildsThePageWindowsHiddenWithoutTheWebEngine) {
