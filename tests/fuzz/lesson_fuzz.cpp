@@ -25,6 +25,7 @@
 #include "exercises/theme.h"
 #include "fuzz_support.h"
 #include "tests/exercise_views.h"
+#include "views/buttons.h"
 
 namespace {
 
@@ -69,7 +70,11 @@ bool InRangeAsWritten(int theme, const LessonKeys& keys, const ButtonSolutions& 
 
 void CheckLesson(int theme, const LessonKeys& keys, const Lesson& lesson) {
   CHECK(lesson.theme == theme);
-  CHECK(lesson.taster == keys.taster && lesson.scala3 == keys.scala3);
+  // Taster as written, but for a melody lesson's combined buttons, which it reads as their singles.
+  const std::vector<int> ids = BarListValues(keys.taster);
+  const bool combined = theme == 3 && std::any_of(ids.begin(), ids.end(), IsTwoIntervalButton);
+  CHECK(lesson.taster == (combined ? ButtonsAskingCombined(ids, theme) : keys.taster));
+  CHECK(lesson.scala3 == keys.scala3);
   for (std::size_t k = 0; k < lesson.allowed.size(); ++k) {
     CHECK(lesson.allowed[k] == 0 || lesson.allowed[k] == 1);
     CHECK(lesson.allowed[k] == 0 || k <= kHighestFlag[theme]);
