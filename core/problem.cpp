@@ -5,6 +5,8 @@
 #include <deque>
 #include <utility>
 
+#include "core/text.h"
+
 namespace {
 
 std::function<void(const ProblemLine&)>& Handler() {
@@ -37,24 +39,6 @@ bool Invisible(char32_t c) {
   return false;
 }
 
-// The code point of the UTF-8 sequence at `i` and its length; length 0 when the bytes there are no
-// UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate).
-std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t i) {
-  const unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return {b, 1};
-  std::size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-  if (n == 0 || i + n > s.size()) return {0, 0};
-  char32_t c = b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const unsigned char next = static_cast<unsigned char>(s[i + k]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < smallest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-  return {c, n};
-}
-
 void Report(ProblemLine line) {
   const std::string english = line.English();
   std::fprintf(stderr, "%s\n", english.c_str());
@@ -74,7 +58,7 @@ std::string QuoteInvisible(std::string_view raw) {
   line.reserve(raw.size());
   char code[16];
   for (std::size_t i = 0; i < raw.size();) {
-    const auto [c, n] = Decode(raw, i);
+    const auto [c, n] = DecodeUtf8At(raw, i);
     if (n == 0 || c < 0x20 || c == 0x7F) {
       std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(raw[i]));
       line += code;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using Text = std::u16string;
@@ -12,6 +13,9 @@ using Text = std::u16string;
 // Conversions at the edges of the program (UTF-8 source literals, file names, standard output).
 // Invalid UTF-8 becomes U+FFFD; a lone surrogate becomes U+FFFD in UTF-8.
 Text FromUtf8(std::string_view utf8);
+// The code point of the UTF-8 sequence at byte `i` and its length in bytes; length 0 where the bytes
+// there are no UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate).
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view utf8, std::size_t i);
 std::string ToUtf8(std::u16string_view text);
 // One byte per character (ISO-8859-1).
 Text FromLatin1(std::string_view bytes);
