@@ -33,34 +33,40 @@ log=$(mktemp "${TMPDIR:-/tmp}/kelvo-jack-log.XXXXXX")
 # Synchronous (-S): each cycle waits for every client. In the default mode a client that a busy
 # machine holds back past its cycle is skipped, and the MIDI events written to it in that cycle are
 # lost (a few in every hundred note-ons between two clients of one process under a full load).
-nice -n -15 jackd --no-realtime -n "$server" -S -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
-jack_pid=$!
+start_jack() {
+  nice -n -15 jackd --no-realtime -n "$server" -S -d dummy -r 44100 -p 256 >"$log" 2>&1 9>&- &
+  jack_pid=$!
+  # Waits while the server lives, up to a limit far above its start on a crowded machine.
+  waited=0
+  until jack_wait -s "$server" -w -t 1 >/dev/null 2>&1; do
+    waited=$((waited + 1))
+    kill -0 "$jack_pid" 2>/dev/null && [ "$waited" -lt 120 ] && continue
+    echo "run_with_jack.sh: the JACK server did not start:" >&2
+    cat "$log" >&2
+    stop_jack
+    exit 1
+  done
+}
 
 stop_jack() {
   kill "$jack_pid" 2>/dev/null
   wait "$jack_pid" 2>/dev/null
-  rm -f "$log"
 }
 
-# Waits while the server lives, up to a limit far above its start on a crowded machine.
-waited=0
-until jack_wait -s "$server" -w -t 1 >/dev/null 2>&1; do
-  waited=$((waited + 1))
-  kill -0 "$jack_pid" 2>/dev/null && [ "$waited" -lt 120 ] && continue
-  echo "run_with_jack.sh: the JACK server did not start:" >&2
-  cat "$log" >&2
-  stop_jack
-  exit 1
-done
-
+start_jack
 "$@"
 status=$?
 # libjack now and then crashes inside jack_client_close (about once in a thousand closes, also in a
-# bare RtMidi program). A run killed by a signal is repeated once; a failed assertion is not.
+# bare RtMidi program). A run killed by a signal is repeated once; a failed assertion is not. The
+# repeat gets a fresh server: the synchronous server waits on the dead process's clients until it
+# notices they are gone, and a client of the repeat that asks meanwhile gets no answer.
 if [ "$status" -gt 128 ]; then
   echo "run_with_jack.sh: the test died of signal $((status - 128)); running it once more" >&2
+  stop_jack
+  start_jack
   "$@"
   status=$?
 fi
 stop_jack
+rm -f "$log"
 exit $status
