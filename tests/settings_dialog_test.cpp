@@ -36,6 +36,7 @@
 #include "platform/toggle_button.h"
 #include "platform/toolbar.h"
 #include "platform/x11_driver.h"
+#include "recording_clock.h"
 #include "settings/parameter.h"
 #include "sound/midi.h"
 #include "sound/output.h"
@@ -585,6 +586,8 @@ TEST_F(Dialog, AfterChoosingTheOrganTheTestScaleSoundsLikeTheOrgan) {
   EXPECT_TRUE(ReadWholeFile(home_->UserFolder() + "tempSounds/temp.ogg") == organ_top);
 
   const std::size_t before = Recorded(ReadWholeFile(wave_)).size();
+  ASSERT_TRUE(AudioOut::DeviceAvailable());
+  SetMillisecondClockForTest(RecordingClock());
   Press(P::Button[P::BUT_TESTTON]);
   // Until the recording holds the first note and the stretch the comparison reads after its onset:
   // on a busy machine the note starts late, so no fixed wait is long enough. The bound only stops
@@ -603,6 +606,7 @@ TEST_F(Dialog, AfterChoosingTheOrganTheTestScaleSoundsLikeTheOrgan) {
   SoundTyp::SoundListe.clear();
   SoundTyp::Audio.fill(nullptr);
   AudioOut::Shutdown();
+  SetMillisecondClockForTest({});
   const std::vector<double> rec = Recorded(ReadWholeFile(wave_));
   ASSERT_GT(rec.size(), before);
   const std::size_t onset = first_onset(rec);
