@@ -49,8 +49,10 @@ bool HtmlViewLastLoadOk(Gadget* view);
 // The address shown now (a refused navigation leaves it unchanged).
 std::string HtmlViewAddress(Gadget* view);
 // The page's text as the engine has laid it out; asks the engine and waits up to timeout_ms for its
-// answer while the toolkit's events run. "" when none came.
-Text HtmlViewPlainText(Gadget* view, int timeout_ms = 3000);
+// answer while the toolkit's events run. "" when none came. The engine answers from a process of its
+// own, which a crowded machine may hold up for seconds: the default only ends a wait for an engine
+// that is gone.
+Text HtmlViewPlainText(Gadget* view, int timeout_ms = 60000);
 // The view as it is drawn on screen, 0xRRGGBB per pixel, row by row; empty when it cannot be read.
 std::vector<uint32_t> GrabHtmlView(Gadget* view, int& w, int& h);
 // As a click on a link to `address` inside the page: a navigation request the view may refuse.

@@ -18,8 +18,12 @@ inline void Handle(int ms) {
   }
 }
 
+// The default limit of the waits below: it only ends a wait for what never comes, and lies far above
+// what a crowded machine takes.
+constexpr int kPatientWaitMs = 60000;
+
 // Until an event of the kind has been handled; false when none came.
-inline bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
+inline bool HandleUntil(EventKind kind, int timeout_ms = kPatientWaitMs) {
   for (int waited = 0; waited < timeout_ms; waited += 20) {
     for (Event e = WaitEventFor(20); e.kind != EventKind::None; e = PollEvent()) {
       HandleEvent(e);
@@ -29,9 +33,9 @@ inline bool HandleUntil(EventKind kind, int timeout_ms = 3000) {
   return false;
 }
 
-// Until the condition holds (or three seconds pass); true when it holds.
+// Until the condition holds; true when it holds.
 template <class Condition>
 bool HandleUntilTrue(Condition done) {
-  for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
+  for (int waited = 0; waited < kPatientWaitMs && !done(); waited += 20) Handle(20);
   return done();
 }

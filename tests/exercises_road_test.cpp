@@ -142,8 +142,9 @@ TEST_F(Road, IntervalsByButtonAndKeyboardThenAChordOnTheStaffAndAMelodyFromMidi)
   ASSERT_EQ(AnzahlNoten, 3);
   // The student opens Options > Parameter once, which starts the MIDI service, and closes it.
   gui::ChooseMenu(MDI::Menus[MDI::MENU_PARA]);
-  Handle(300);
+  ASSERT_TRUE(Await([] { return Parameter::Window && AktivesFenster() == Parameter::Window; }));
   gui::CloseWindowBox(Parameter::Window);
+  ASSERT_TRUE(Await([] { return gui::GadgetHidden(Parameter::Window); }));
   ASSERT_TRUE(Await([] { return MIDI::InStarted == 3; })) << "the program's MIDI input open on the keyboard";
   Handle(300);  // JACK connects the port within a few of its cycles
   for (int i = 0; i < AnzahlNoten; ++i) {

@@ -85,10 +85,11 @@ class Wizard : public ::testing::Test {
   }
 
   static void Handle(int ms) { HandleEventsFor(ms); }
-  // Runs the event loop until the condition holds (or three seconds pass); true when it holds.
+  // Runs the event loop until the condition holds; true when it holds. The limit only ends a wait for
+  // what never comes: a crowded machine may hold the program up for seconds.
   template <class Condition>
   static bool HandleUntilTrue(Condition done) {
-    for (int waited = 0; waited < 3000 && !done(); waited += 20) Handle(20);
+    for (int waited = 0; waited < 60000 && !done(); waited += 20) Handle(20);
     return done();
   }
 

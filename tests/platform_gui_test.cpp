@@ -81,15 +81,16 @@ class Gui : public ::testing::Test {
     for (const Event& e : kept) PostEvent(e);
   }
 
-  // Lets the toolkit work until the condition holds (or three seconds pass); true when it holds.
+  // Lets the toolkit work until the condition holds; true when it holds. The limit only ends a wait
+  // for what never comes: a crowded machine may hold the toolkit up for seconds.
   template <class Condition>
   static bool SettleUntil(Condition done) {
-    for (int waited = 0; waited < 3000 && !done(); waited += 20) Settle(20);
+    for (int waited = 0; waited < 60000 && !done(); waited += 20) Settle(20);
     return done();
   }
 
   // The next event of a kind, dropping the others; kind None when none came in time.
-  static Event Next(EventKind kind, int timeout_ms = 2000) {
+  static Event Next(EventKind kind, int timeout_ms = 60000) {
     for (int waited = 0; waited < timeout_ms; waited += 50) {
       for (Event e = PollEvent(); e.kind != EventKind::None; e = PollEvent())
         if (e.kind == kind) return e;

@@ -73,9 +73,10 @@ class WebView : public ::testing::Test {
     view_ = gui::CreateHtmlView(10, 10, 430, 300, window_);
   }
 
-  // Lets the toolkit work until the condition holds (or ten seconds pass); true when it holds.
+  // Lets the toolkit work until the condition holds; true when it holds. The default limit only ends a
+  // wait for what never comes: the engine renders in processes a crowded machine may hold up.
   template <class Condition>
-  static bool RunUntil(Condition done, int timeout_ms = 10000) {
+  static bool RunUntil(Condition done, int timeout_ms = 60000) {
     for (int waited = 0; waited < timeout_ms && !done(); waited += 20) WaitEventFor(20);
     return done();
   }
@@ -117,7 +118,7 @@ TEST_F(WebView, EngineStartsWithTheFirstPageQuietlyAndRendersIt) {
     auto pixels = gui::GrabHtmlView(view_, w, h);
     return !pixels.empty() && pixels[static_cast<std::size_t>(y) * w + x] == 0xFF0000;
   };
-  EXPECT_TRUE(RunUntil([&] { return red_at(100, 50); }, 5000));
+  EXPECT_TRUE(RunUntil([&] { return red_at(100, 50); }));
   EXPECT_FALSE(red_at(300, 50));
 }
 

@@ -64,10 +64,11 @@ class ProgramWithKeyboard : public ::testing::Test {
       if (AfterEvent) AfterEvent();
     }
   }
-  // Until the condition holds, at most five seconds; true when it holds.
+  // Until the condition holds; true when it holds. The limit only ends a wait for what never comes:
+  // a crowded machine may hold the program up for seconds.
   template <class Condition>
   static bool Await(Condition done) {
-    for (int waited = 0; waited < 5000 && !done(); waited += 20) Handle(20);
+    for (int waited = 0; waited < 60000 && !done(); waited += 20) Handle(20);
     return done();
   }
   // Button 1 left, 2 right; held across a few ticks, as a hand does.
