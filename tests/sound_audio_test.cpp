@@ -29,10 +29,6 @@
 
 namespace {
 
-// Where the recording may put a note against where it is due: Align fits the sample's attack to a
-// sample or two, and the due time is a whole millisecond on a clock that moves in mixer periods.
-constexpr double kOnsetToleranceMs = 3.0;
-
 TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   const std::string wav = WaveWriter();
   FreshHome home;
@@ -60,14 +56,14 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   ASSERT_EQ(due.size(), 6u);
   // The frame's 20 Hz tick, on the same clock.
   int32_t next_tick = ClockAdd(MillisecondClock(), 50);
-  std::vector<int32_t> ticks;
+  std::vector<TickSpan> ticks;
   while (SoundTyp::IsBussy()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const int32_t now = MillisecondClock();
     if (!ClockPassed(next_tick, now + 1)) continue;
-    ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
+    ticks.push_back({now, MillisecondClock()});
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the last sample plays out
   ASSERT_FALSE(AudioOut::Resting()) << "the device rested mid-recording: the file's timeline is off";
@@ -87,7 +83,7 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   std::vector<std::size_t> onsets = Onsets(x);
   std::string found, ran;
   for (std::size_t at : onsets) found += std::to_string(at * 1000 / kRate) + " ms  ";
-  for (int32_t t : ticks) ran += std::to_string(t) + " ";
+  for (const TickSpan& t : ticks) ran += std::to_string(t.began) + "-" + std::to_string(t.ended) + " ";
   SCOPED_TRACE("onsets at " + found + "; ticks at " + ran);
   ASSERT_EQ(onsets.size(), 6u);
   const int midi[] = {60, 62, 64, 67, 69, 72};
@@ -103,7 +99,9 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
     SCOPED_TRACE(testing::Message() << "note " << k << " (MIDI " << midi[k] << "), due at " << due[k]
                                     << " ms");
     // On its due time, not on the tick after it.
-    EXPECT_NEAR(onsets[k] * 1000.0 / kRate, ExpectedOnsetMs(ticks, due[k]), kOnsetToleranceMs);
+    const TimeWindow sounds = Sounds(ticks, due[k]);
+    EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
+    EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
     EXPECT_NEAR(MidiOfFrequency(hz), midi[k], 0.1) << hz << " Hz";
   }
@@ -123,12 +121,13 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
         break;
       }
     }
-    const double step_ms = FirstTickPast(ticks, ClockAdd(due[k], 206)) - at * 1000.0 / kRate;
+    const TimeWindow step = CarriedOut(ticks, ClockAdd(due[k], 206));
     // The 20 ms window finds the drop within about half its width.
-    EXPECT_NEAR(drop_ms, step_ms, 12);
+    EXPECT_GE(drop_ms, step.earliest - at * 1000.0 / kRate - 12);
+    EXPECT_LE(drop_ms, step.latest - at * 1000.0 / kRate + 12);
   }
   // After the 21st step (due 586 ms after the note) the last note plays on at 0.9^20 of its start volume.
-  const double last_step_ms = FirstTickPast(ticks, ClockAdd(due[5], 586)) - onsets[5] * 1000.0 / kRate;
+  const double last_step_ms = CarriedOut(ticks, ClockAdd(due[5], 586)).latest - onsets[5] * 1000.0 / kRate;
   EXPECT_NEAR(GainAt(x, refs[5], onsets[5], last_step_ms + 10, 300), 0.0766, 0.008);
 }
 

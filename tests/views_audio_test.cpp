@@ -56,20 +56,21 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
   press.MausX = Noten::NotenX + 20;
   press.MausY = 400;
   press.MausLinks = 1;
-  const double clicked_ms = MillisecondClock();
+  const int32_t clicked_from = MillisecondClock();
   Noten::ChangeOneAtMaus(press, exercise);
+  const int32_t clicked_to = MillisecondClock();
   ASSERT_EQ(SoundTyp::SoundListe.size(), 3u);
   std::vector<int32_t> due;
   for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
   int32_t next_tick = ClockAdd(MillisecondClock(), 50);
-  std::vector<int32_t> ticks;
+  std::vector<TickSpan> ticks;
   while (SoundTyp::IsBussy()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const int32_t now = MillisecondClock();
     if (!ClockPassed(next_tick, now + 1)) continue;
-    ticks.push_back(now);
     next_tick = ClockAdd(now, 50);
     SoundTyp::CheckListe();
+    ticks.push_back({now, MillisecondClock()});
     Noten::ChangeOneAtMaus(press, exercise);  // held still: no second replay
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -91,8 +92,11 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
         k == 0 ? Align(x, ref, onsets[k]) : AlignBeside(x, ref, onsets[k], refs[k - 1], onsets[k - 1]);
     // Due 500 ms apart from the click: the first at once, so it sounds on the next tick; the others on
     // their due times, which the ticks before them handed to the device ahead.
-    EXPECT_NEAR(ClockDifference(due[k], static_cast<int32_t>(clicked_ms)), 500 * k, 2);
-    EXPECT_NEAR(onsets[k] * 1000.0 / kRate, ExpectedOnsetMs(ticks, due[k]), 3.0);
+    EXPECT_GE(ClockDifference(due[k], clicked_from), 500 * k);
+    EXPECT_LE(ClockDifference(due[k], clicked_to), 500 * k);
+    const TimeWindow sounds = Sounds(ticks, due[k]);
+    EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
+    EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
     EXPECT_NEAR(MidiOfFrequency(hz), pitches[k] + 48, 0.1) << hz << " Hz";
     // The later notes start while their predecessor fades, which the fit cannot take apart.

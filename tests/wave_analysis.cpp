@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "core/paths.h"
 #include "core/stream.h"
@@ -172,24 +174,35 @@ double GainAt(const std::vector<double>& rec, const std::vector<double>& ref, st
 }
 
 // The lag (in samples, within +-10 ms) at which the sample's attack fits the recording best.
+// Fits the recording around the onset as the note (zero before it starts) at a gain of its own: the
+// note's start is where the fit leaves least over. A plain correlation of the first milliseconds
+// prefers a start a few periods late, where the attack has grown louder.
 std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset) {
-  const int span = kRate / 100;
-  const std::size_t n = kRate / 50;
-  double best = -1e9;
+  const long span = kRate / 100;
+  const long from = static_cast<long>(onset) - span - kRate / 200;
+  const long to = static_cast<long>(onset) + span + kRate / 50;
+  if (from < 0 || to >= static_cast<long>(rec.size())) return onset;
+  double xx = 0;
+  for (long t = from; t < to; ++t) xx += rec[t] * rec[t];
+  double best = 1e300;
   std::size_t best_at = onset;
-  for (int shift = -span; shift <= span; ++shift) {
-    const std::size_t at = onset + shift;
-    if (static_cast<long>(onset) + shift < 0 || at + n >= rec.size()) continue;
-    double dot = 0;
-    for (std::size_t i = 0; i < n; ++i) dot += rec[at + i] * ref[i];
-    if (dot > best) best = dot, best_at = at;
+  for (long shift = -span; shift <= span; ++shift) {
+    const long at = static_cast<long>(onset) + shift;
+    double rr = 0, xr = 0;
+    for (long t = at; t < to && t - at < static_cast<long>(ref.size()); ++t) {
+      rr += ref[t - at] * ref[t - at];
+      xr += rec[t] * ref[t - at];
+    }
+    if (rr <= 0 || xr <= 0) continue;  // the note itself, not its sound turned upside down
+    const double left = xx - xr * xr / rr;
+    if (left < best) best = left, best_at = static_cast<std::size_t>(at);
   }
   return best_at;
 }
 
 // Fits the recording around the onset as this note (zero before it starts) plus the earlier note,
-// still sounding, each at a gain of its own: the note's start is where the fit leaves least over. A
-// plain correlation (Align) is pulled by the earlier note's sound by several milliseconds.
+// still sounding, each at a gain of its own. Align alone is pulled by the earlier note's sound by
+// several milliseconds.
 std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset,
                         const std::vector<double>& earlier_ref, std::size_t earlier_onset) {
   const long span = kRate / 100;
@@ -228,16 +241,36 @@ std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double
   return best_at;
 }
 
-int32_t FirstTickPast(const std::vector<int32_t>& ticks, int32_t due) {
-  for (int32_t t : ticks)
-    if (ClockPassed(due, t)) return t;
-  return ticks.empty() ? due : ticks.back();
+namespace {
+
+// The first tick whose readings can have reached a time and the first whose readings all did (the
+// last tick for either when none did); `reached` tells it from one reading of the clock.
+template <class Reached>
+std::pair<TickSpan, TickSpan> FirstReaching(const std::vector<TickSpan>& ticks, Reached reached) {
+  std::optional<TickSpan> can, must;
+  for (const TickSpan& t : ticks) {
+    if (!can && reached(t.ended)) can = t;
+    if (reached(t.began)) {
+      must = t;
+      break;
+    }
+  }
+  return {can.value_or(ticks.back()), must.value_or(ticks.back())};
 }
 
-double ExpectedOnsetMs(const std::vector<int32_t>& ticks, int32_t due) {
-  for (int32_t t : ticks)
-    if (ClockDifference(due, t) <= SoundTyp::kAheadMs) return std::max<double>(due, t);
-  return ticks.empty() ? due : ticks.back();
+}  // namespace
+
+TimeWindow CarriedOut(const std::vector<TickSpan>& ticks, int32_t due) {
+  if (ticks.empty()) return {double(due), double(due)};
+  const auto [can, must] = FirstReaching(ticks, [due](int32_t clock) { return ClockPassed(due, clock); });
+  return {double(can.began), double(must.ended)};
+}
+
+TimeWindow Sounds(const std::vector<TickSpan>& ticks, int32_t due) {
+  if (ticks.empty()) return {double(due), double(due)};
+  const auto [can, must] = FirstReaching(
+      ticks, [due](int32_t clock) { return ClockDifference(due, clock) <= SoundTyp::kAheadMs; });
+  return {std::max<double>(due, can.began), std::max<double>(due, must.ended)};
 }
 
 // OpenAL Soft reads its configuration once per process: every test here records through the same

@@ -36,11 +36,32 @@ std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref
 // The same for a note that starts while an earlier one (its reference, its aligned onset) still sounds.
 std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset,
                         const std::vector<double>& earlier_ref, std::size_t earlier_onset);
-// The tick times (on the queue's clock, in the order they ran) of a recording: the first tick past a
-// due time, which carries an entry out (the last tick when none is); and when a sampled note due then
-// sounds: on its due time when a tick handed it to the device ahead, else on the tick that found it due.
-int32_t FirstTickPast(const std::vector<int32_t>& ticks, int32_t due);
-double ExpectedOnsetMs(const std::vector<int32_t>& ticks, int32_t due);
+// Where the recording may put a note against where it is due or handed over: the clock is read in
+// whole milliseconds (up to 1 ms), a note handed over at or after its due time begins with the mixer's
+// next period of 64 frames (up to 1.5 ms), and Align fits the sample's attack to about a millisecond.
+// None of these grows on a crowded machine: the mixer's own clock is the recording's timeline.
+constexpr double kOnsetToleranceMs = 4.0;
+
+// One tick of the queue as it ran, on the queue's clock: when it began and when it had walked the
+// queue. Every reading of the clock the walk made lies between the two. On a quiet machine they lie a
+// millisecond apart; on a crowded one the thread may be held up in between, and the walk then reads a
+// later time than the tick began with.
+struct TickSpan {
+  int32_t began = 0;
+  int32_t ended = 0;
+};
+// The earliest and the latest time something can have happened, on the same clock.
+struct TimeWindow {
+  double earliest = 0;
+  double latest = 0;
+};
+// When an entry due then was carried out: by the first tick whose reading passed its due time. The
+// window runs from the first tick that can have passed it to the first that must have (the last
+// tick when none did).
+TimeWindow CarriedOut(const std::vector<TickSpan>& ticks, int32_t due);
+// When a sampled note due then sounds: on its due time when a tick handed it to the device ahead
+// (SoundTyp::kAheadMs or less before it), else when the tick that found it due handed it over.
+TimeWindow Sounds(const std::vector<TickSpan>& ticks, int32_t due);
 // Points OpenAL Soft at a wave writer (once per process: it reads its configuration once) and
 // returns the recording's path.
 const std::string& WaveWriter();
