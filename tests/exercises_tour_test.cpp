@@ -362,11 +362,14 @@ double PowerAt(const std::vector<double>& x, std::size_t from, std::size_t lengt
   return (s1 * s1 + s2 * s2 - c * s1 * s2) / (static_cast<double>(length) * length);
 }
 
+// How far back from an onset NewPitch takes the sound already there: a 200-ms stretch, which keeps
+// neighbouring keys apart down to the lowest pitches, and a 10-ms gap before the onset.
+constexpr int kNewPitchLookBackMs = 210;
+
 // The pitch of a note that starts while others still ring (a chord's tones over its long bass): the
-// one whose fundamental and first overtones gained most over the onset. 200-ms stretches keep
-// neighbouring keys apart down to the lowest pitches.
+// one whose fundamental and first overtones gained most over the onset.
 int NewPitch(const std::vector<double>& x, std::size_t onset) {
-  const std::size_t length = kRate / 5, gap = kRate / 100;
+  const std::size_t length = kRate * kNewPitchLookBackMs / 1000 - kRate / 100, gap = kRate / 100;
   if (onset < length + gap) return -1;
   auto gain_at = [&](double hz) {
     return std::max(PowerAt(x, onset + 2 * gap, length, hz) - PowerAt(x, onset - length - gap, length, hz),
@@ -566,15 +569,18 @@ class Tour : public ProgramWithKeyboard {
 
   // The settings dialog as the student uses it: language and on-screen instrument, then the close
   // box. Opening it also starts the MIDI input on the keyboard.
+  // Each step waits for what it does: on a crowded machine the dialog may show long after the menu
+  // was chosen, and a choice made in the dialog before it shows is lost.
   static void ChooseLanguageAndInstrument(Language l, int instrument) {
     gui::ChooseMenu(MDI::Menus[MDI::MENU_PARA]);
-    Handle(300);
-    ASSERT_NE(Parameter::Window, nullptr);
+    ASSERT_TRUE(Await([] { return Parameter::Window && AktivesFenster() == Parameter::Window; }))
+        << "the settings dialog shown";
     gui::UserChooseComboItem(Parameter::ComboBox[Parameter::COMB_SPRACHE], l);
-    Handle(100);
+    ASSERT_TRUE(Await([l] { return AktSprache == l; })) << "the language switched";
     gui::UserClickRadio(Parameter::Button[Parameter::BUT_INST_KLAVIER + instrument]);
-    Handle(100);
+    ASSERT_TRUE(Await([instrument] { return AktInstrument == instrument; })) << "the instrument chosen";
     gui::CloseWindowBox(Parameter::Window);
+    ASSERT_TRUE(Await([] { return gui::GadgetHidden(Parameter::Window); })) << "the settings dialog closed";
     Handle(200);
   }
 
@@ -707,12 +713,16 @@ TEST_F(Tour, EveryThemeEveryInputEveryLanguage) {
       // meanwhile: the program has carried out every volume step of their fades. Those steps run on
       // its ticks, which a busy machine holds back; a key still ringing at full strength would lie
       // under the question played again, and its decay over the onset would hide the partials there
-      // (the fifth, a bass's third partial, is always among the keys entered).
+      // (the fifth, a bass's third partial, is always among the keys entered). The last step also
+      // lies further back on the program's clock than the stretch before an onset that NewPitch
+      // takes as the sound already there: a step inside it would count as sound that went away.
       Handle(400);
       EXPECT_TRUE(Await([] {
         return std::none_of(SoundTyp::SoundListe.begin(), SoundTyp::SoundListe.end(),
                             [](const SoundTyp& e) { return e.Ton > 0; });
       })) << "the keys entered fade out";
+      const int32_t faded = MillisecondClock();
+      Await([faded] { return ClockPassed(ClockAdd(faded, kNewPitchLookBackMs), MillisecondClock()); });
       played_at_face = played_.size();
       ClickFace();
     };
