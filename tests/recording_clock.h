@@ -24,7 +24,7 @@ inline std::function<int32_t()> RecordingClock(double max_step_ms = 60) {
   struct State {
     int32_t start;     // the millisecond clock when installed
     double device_ms;  // the device's clock at the last reading
-    double moved_ms;   // how far this clock has moved since
+    double moved_ms;   // how far this clock has moved since it was installed
   };
   auto state = std::make_shared<State>(State{MillisecondClock(), AudioOut::DeviceClockMs(), 0});
   return [state, max_step_ms] {
