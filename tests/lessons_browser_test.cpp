@@ -98,6 +98,17 @@ class Pages : public ::testing::Test {
     ASSERT_TRUE(HandleUntilTrue([] { return awaited_ == nullptr; }));
     Handle(20);
   }
+  // The page's text once it holds the needle (or the last text seen, after a wait far above any real
+  // need). A finished load is not enough: on a crowded machine the page of an earlier pick may finish
+  // only after the next pick began loading its own, and the engine tells nothing of a load it cut off.
+  static Text TextShowing(gui::Gadget* view, const Text& needle) {
+    Text shown;
+    HandleUntilTrue([&] {
+      shown = gui::HtmlViewPlainText(view);
+      return shown.find(needle) != Text::npos;
+    });
+    return shown;
+  }
   // Clicks an item and waits until the view reports the page loaded.
   static void Pick(int index) {
     int loads = gui::HtmlViewLoads(B::HtmlView);
@@ -186,7 +197,7 @@ TEST_F(Pages, PickingALessonRewritesItsPageAndTheViewRendersIt) {
   EXPECT_TRUE(gui::HtmlViewLastLoadOk(B::HtmlView));
   EXPECT_EQ(gui::HtmlViewFile(B::HtmlView), Stream::ResolvePath(AppPfad + u"Lektion.html"));
 
-  Text shown = gui::HtmlViewPlainText(B::HtmlView);
+  const Text shown = TextShowing(B::HtmlView, Lesson(5, u"Name"));
   EXPECT_NE(shown.find(Lesson(5, u"Name")), Text::npos) << ToUtf8(shown);
   EXPECT_NE(shown.find(u"\u00DCbung:"), Text::npos) << ToUtf8(shown);
 
@@ -283,7 +294,8 @@ TEST_F(Pages, TheHighlightedLessonIsThePageShownAndTheLessonOkStarts) {
     ASSERT_TRUE(LessonPageBytes(B::Sektion + first, expected));
     EXPECT_EQ(ReadWholeFile(UserFile("Lektion.html")), expected);
     ASSERT_TRUE(HandleUntilTrue([loads] { return gui::HtmlViewLoads(B::HtmlView) > loads; }));
-    EXPECT_NE(gui::HtmlViewPlainText(B::HtmlView).find(Lesson(TextToInt(first), u"Name")), Text::npos);
+    const Text name = Lesson(TextToInt(first), u"Name");
+    EXPECT_NE(TextShowing(B::HtmlView, name).find(name), Text::npos);
     EXPECT_EQ(LastLektionNr, picked) << "the running lesson changed before OK";
     EXPECT_EQ(TasterZeile, picked_taster);
     Handle(200);
@@ -379,7 +391,7 @@ TEST_F(Pages, ASelfRefreshingLessonPageIsLoadedOncePerPickAndRestsOnceClosed) {
   Pick(0);
   Handle(3000);
   EXPECT_EQ(begun() - at_pick, 1);
-  EXPECT_NE(gui::HtmlViewPlainText(B::HtmlView).find(u"Again and again"), Text::npos);
+  EXPECT_NE(TextShowing(B::HtmlView, u"Again and again").find(u"Again and again"), Text::npos);
 
   Press(B::BUT_OK);
   ASSERT_TRUE(gui::GadgetHidden(B::Window));
