@@ -111,7 +111,7 @@ TEST(ExercisesEndToEnd, ThemeIntervalsPlaysTheFirstQuestionAtItsDueTimes) {
   int k = 0;
   for (int pitch : {erster, zweiter}) {
     SCOPED_TRACE(testing::Message() << "note " << k << " at relative pitch " << pitch);
-    const TimeWindow sounds = Sounds(ticks, due[k]);
+    const TimeWindow sounds = Sounds(ticks, due[k], asked_from);
     EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
     EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);

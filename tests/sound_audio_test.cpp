@@ -50,6 +50,7 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
 
   // Half a second of silence first, so the first note's onset stands out.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int32_t queued = MillisecondClock();
   PlayTonleiter();
   std::vector<int32_t> due;
   for (const SoundTyp& e : SoundTyp::SoundListe) due.push_back(e.Zeit);
@@ -99,7 +100,7 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
     SCOPED_TRACE(testing::Message() << "note " << k << " (MIDI " << midi[k] << "), due at " << due[k]
                                     << " ms");
     // On its due time, not on the tick after it.
-    const TimeWindow sounds = Sounds(ticks, due[k]);
+    const TimeWindow sounds = Sounds(ticks, due[k], queued);
     EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
     EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);

@@ -94,7 +94,7 @@ TEST(StaffReplay, AClickOffTheNotesPlaysTheStaffHalfASecondApart) {
     // their due times, which the ticks before them handed to the device ahead.
     EXPECT_GE(ClockDifference(due[k], clicked_from), 500 * k);
     EXPECT_LE(ClockDifference(due[k], clicked_to), 500 * k);
-    const TimeWindow sounds = Sounds(ticks, due[k]);
+    const TimeWindow sounds = Sounds(ticks, due[k], clicked_from);
     EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
     EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);

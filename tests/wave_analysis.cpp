@@ -266,7 +266,10 @@ TimeWindow CarriedOut(const std::vector<TickSpan>& ticks, int32_t due) {
   return {double(can.began), double(must.ended)};
 }
 
-TimeWindow Sounds(const std::vector<TickSpan>& ticks, int32_t due) {
+TimeWindow Sounds(const std::vector<TickSpan>& all_ticks, int32_t due, int32_t queued) {
+  std::vector<TickSpan> ticks;
+  for (const TickSpan& t : all_ticks)
+    if (ClockDifference(t.ended, queued) >= 0) ticks.push_back(t);
   if (ticks.empty()) return {double(due), double(due)};
   const auto [can, must] = FirstReaching(
       ticks, [due](int32_t clock) { return ClockDifference(due, clock) <= SoundTyp::kAheadMs; });

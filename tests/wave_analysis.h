@@ -60,8 +60,10 @@ struct TimeWindow {
 // tick when none did).
 TimeWindow CarriedOut(const std::vector<TickSpan>& ticks, int32_t due);
 // When a sampled note due then sounds: on its due time when a tick handed it to the device ahead
-// (SoundTyp::kAheadMs or less before it), else when the tick that found it due handed it over.
-TimeWindow Sounds(const std::vector<TickSpan>& ticks, int32_t due);
+// (SoundTyp::kAheadMs or less before it), else when the tick that found it due handed it over. Only
+// ticks that ran on after the note was queued (the clock then) can hand it over: a note queued by a
+// tick's own walk is handed over by that tick at the earliest.
+TimeWindow Sounds(const std::vector<TickSpan>& ticks, int32_t due, int32_t queued);
 // Points OpenAL Soft at a wave writer (once per process: it reads its configuration once) and
 // returns the recording's path.
 const std::string& WaveWriter();
