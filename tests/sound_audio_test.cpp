@@ -81,12 +81,27 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   ASSERT_EQ(rec->rate, kRate);
   const std::vector<double>& x = rec->samples;
 
-  std::vector<std::size_t> onsets = Onsets(x);
+  const std::vector<std::size_t> found_blind = Onsets(x);
   std::string found, ran;
-  for (std::size_t at : onsets) found += std::to_string(at * 1000 / kRate) + " ms  ";
+  for (std::size_t at : found_blind) found += std::to_string(at * 1000 / kRate) + " ms  ";
   for (const TickSpan& t : ticks) ran += std::to_string(t.began) + "-" + std::to_string(t.ended) + " ";
   SCOPED_TRACE("onsets at " + found + "; ticks at " + ran);
-  ASSERT_EQ(onsets.size(), 6u);
+  // Each note is looked for where the program can have started it; every onset found without
+  // knowing that lies at one of them, so nothing else sounded.
+  std::vector<std::size_t> onsets;
+  for (int k = 0; k < 6; ++k) {
+    const TimeWindow sounds = Sounds(ticks, due[k], queued);
+    const std::optional<std::size_t> at = OnsetWithin(x, sounds.earliest - 10, sounds.latest + 10);
+    ASSERT_TRUE(at) << "no note starts near " << sounds.earliest << " to " << sounds.latest << " ms";
+    onsets.push_back(*at);
+  }
+  for (std::size_t blind : found_blind)
+    EXPECT_TRUE(std::any_of(onsets.begin(), onsets.end(),
+                            [blind](std::size_t at) {
+                              return std::abs(static_cast<double>(blind) - static_cast<double>(at)) <=
+                                     kRate / 50.0;
+                            }))
+        << "a note at " << blind * 1000 / kRate << " ms that was not queued";
   const int midi[] = {60, 62, 64, 67, 69, 72};
   std::vector<std::vector<double>> refs;
   for (int k = 0; k < 6; ++k) {

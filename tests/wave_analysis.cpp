@@ -102,6 +102,19 @@ std::vector<std::size_t> Onsets(const std::vector<double>& x) {
   return onsets;
 }
 
+std::optional<std::size_t> OnsetWithin(const std::vector<double>& x, double from_ms, double to_ms) {
+  const std::vector<double> level = ClickLevel(x);
+  std::optional<std::size_t> best;
+  double best_rise = 1.25;
+  for (std::size_t i = 2; i < level.size(); ++i) {
+    const double ms = static_cast<double>(i * kFrame) * 1000 / kRate;
+    if (ms < from_ms || ms > to_ms || level[i] <= 0.005) continue;
+    const double rise = level[i] / std::max(level[i - 2], 1e-9);
+    if (rise > best_rise) best_rise = rise, best = i * kFrame;
+  }
+  return best;
+}
+
 // Fundamental frequency by YIN (cumulative mean normalised difference), 60 to 1200 Hz.
 static double Pitch(const std::vector<double>& x, std::size_t from, std::size_t length) {
   const int min_lag = kRate / 1200, max_lag = kRate / 60;

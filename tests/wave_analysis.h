@@ -25,6 +25,11 @@ std::optional<Recording> ReadWave(const std::string& path);
 std::vector<double> Reference(int slot);
 // Where piano notes start: one per 100 ms at most.
 std::vector<std::size_t> Onsets(const std::vector<double>& x);
+// Where a note known to start between two times (ms on the recording's timeline) starts: the frame
+// whose click level rises most over the level 10 ms before; nullopt when none rises by a quarter.
+// Onsets must see the level double, which a note still sounding loud before it can prevent (its fade
+// runs late when the machine holds the ticks back).
+std::optional<std::size_t> OnsetWithin(const std::vector<double>& x, double from_ms, double to_ms);
 // The fundamental frequency in Hz of the stretch from `from`.
 double Fundamental(const std::vector<double>& x, std::size_t from, std::size_t length);
 double MidiOfFrequency(double hz);
