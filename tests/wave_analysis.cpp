@@ -186,42 +186,16 @@ double GainAt(const std::vector<double>& rec, const std::vector<double>& ref, st
   return norm > 0 ? dot / norm : 0;
 }
 
-// The lag (in samples, within +-10 ms) at which the sample's attack fits the recording best.
-// Fits the recording around the onset as the note (zero before it starts) at a gain of its own: the
-// note's start is where the fit leaves least over. A plain correlation of the first milliseconds
-// prefers a start a few periods late, where the attack has grown louder.
-std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset) {
-  const long span = kRate / 100;
-  const long from = static_cast<long>(onset) - span - kRate / 200;
-  const long to = static_cast<long>(onset) + span + kRate / 50;
-  if (from < 0 || to >= static_cast<long>(rec.size())) return onset;
-  double xx = 0;
-  for (long t = from; t < to; ++t) xx += rec[t] * rec[t];
-  double best = 1e300;
-  std::size_t best_at = onset;
-  for (long shift = -span; shift <= span; ++shift) {
-    const long at = static_cast<long>(onset) + shift;
-    double rr = 0, xr = 0;
-    for (long t = at; t < to && t - at < static_cast<long>(ref.size()); ++t) {
-      rr += ref[t - at] * ref[t - at];
-      xr += rec[t] * ref[t - at];
-    }
-    if (rr <= 0 || xr <= 0) continue;  // the note itself, not its sound turned upside down
-    const double left = xx - xr * xr / rr;
-    if (left < best) best = left, best_at = static_cast<std::size_t>(at);
-  }
-  return best_at;
-}
-
 // Fits the recording around the onset as this note (zero before it starts) plus the earlier note,
-// still sounding, each at a gain of its own. Align alone is pulled by the earlier note's sound by
-// several milliseconds.
+// still sounding, each at a gain of its own: the note's start, within 10 ms, is where the fit leaves
+// least over. A plain correlation of the first milliseconds would prefer a start a few periods late,
+// where the attack has grown louder, and would be pulled by the earlier note's sound.
 std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset,
                         const std::vector<double>& earlier_ref, std::size_t earlier_onset) {
   const long span = kRate / 100;
   const long from = static_cast<long>(onset) - span - kRate / 200;
   const long to = static_cast<long>(onset) + span + kRate / 50;
-  if (from < 0 || to >= static_cast<long>(rec.size())) return Align(rec, ref, onset);
+  if (from < 0 || to >= static_cast<long>(rec.size())) return onset;
   auto earlier = [&](long t) {
     const long i = t - static_cast<long>(earlier_onset);
     return i >= 0 && i < static_cast<long>(earlier_ref.size()) ? earlier_ref[static_cast<std::size_t>(i)]
@@ -245,13 +219,24 @@ std::size_t AlignBeside(const std::vector<double>& rec, const std::vector<double
       re += ref[i] * earlier(t);
       xr += rec[t] * ref[i];
     }
-    const double det = rr * ee - re * re;
-    if (det <= 0) continue;
-    const double a = (xr * ee - xe * re) / det, b = (xe * rr - xr * re) / det;
-    const double left = xx - (a * xr + b * xe);
+    double left;
+    if (ee <= 0) {
+      // No earlier note here: the note alone, and the note itself, not its sound turned upside down.
+      if (rr <= 0 || xr <= 0) continue;
+      left = xx - xr * xr / rr;
+    } else {
+      const double det = rr * ee - re * re;
+      if (det <= 0) continue;
+      const double a = (xr * ee - xe * re) / det, b = (xe * rr - xr * re) / det;
+      left = xx - (a * xr + b * xe);
+    }
     if (left < best) best = left, best_at = static_cast<std::size_t>(at);
   }
   return best_at;
+}
+
+std::size_t Align(const std::vector<double>& rec, const std::vector<double>& ref, std::size_t onset) {
+  return AlignBeside(rec, ref, onset, {}, 0);
 }
 
 namespace {
