@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "frame/program.h"
+#include "patience.h"
 #include "platform/event.h"
 
 // For a while.
@@ -17,10 +18,6 @@ inline void Handle(int ms) {
     if (e.kind != EventKind::None) HandleEvent(e);
   }
 }
-
-// The default limit of the waits below: it only ends a wait for what never comes, and lies far above
-// what a crowded machine takes.
-constexpr int kPatientWaitMs = 60000;
 
 // Until an event of the kind has been handled; false when none came.
 inline bool HandleUntil(EventKind kind, int timeout_ms = kPatientWaitMs) {

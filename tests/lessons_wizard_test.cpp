@@ -26,6 +26,7 @@
 #include "lessons/page.h"
 #include "lessons/wizard.h"
 #include "melody_steps.h"
+#include "patience.h"
 #include "platform/draw.h"
 #include "platform/event.h"
 #include "platform/gui.h"
@@ -85,11 +86,10 @@ class Wizard : public ::testing::Test {
   }
 
   static void Handle(int ms) { HandleEventsFor(ms); }
-  // Runs the event loop until the condition holds; true when it holds. The limit only ends a wait for
-  // what never comes: a crowded machine may hold the program up for seconds.
+  // Runs the event loop until the condition holds; true when it holds.
   template <class Condition>
   static bool HandleUntilTrue(Condition done) {
-    for (int waited = 0; waited < 60000 && !done(); waited += 20) Handle(20);
+    for (int waited = 0; waited < kPatientWaitMs && !done(); waited += 20) Handle(20);
     return done();
   }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "patience.h"
 #include "platform/combo_box.h"
 #include "platform/draw.h"
 #include "platform/event.h"
@@ -81,16 +82,15 @@ class Gui : public ::testing::Test {
     for (const Event& e : kept) PostEvent(e);
   }
 
-  // Lets the toolkit work until the condition holds; true when it holds. The limit only ends a wait
-  // for what never comes: a crowded machine may hold the toolkit up for seconds.
+  // Lets the toolkit work until the condition holds; true when it holds.
   template <class Condition>
   static bool SettleUntil(Condition done) {
-    for (int waited = 0; waited < 60000 && !done(); waited += 20) Settle(20);
+    for (int waited = 0; waited < kPatientWaitMs && !done(); waited += 20) Settle(20);
     return done();
   }
 
   // The next event of a kind, dropping the others; kind None when none came in time.
-  static Event Next(EventKind kind, int timeout_ms = 60000) {
+  static Event Next(EventKind kind, int timeout_ms = kPatientWaitMs) {
     for (int waited = 0; waited < timeout_ms; waited += 50) {
       for (Event e = PollEvent(); e.kind != EventKind::None; e = PollEvent())
         if (e.kind == kind) return e;

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "patience.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/web_view.h"
@@ -73,10 +74,9 @@ class WebView : public ::testing::Test {
     view_ = gui::CreateHtmlView(10, 10, 430, 300, window_);
   }
 
-  // Lets the toolkit work until the condition holds; true when it holds. The default limit only ends a
-  // wait for what never comes: the engine renders in processes a crowded machine may hold up.
+  // Lets the toolkit work until the condition holds; true when it holds.
   template <class Condition>
-  static bool RunUntil(Condition done, int timeout_ms = 60000) {
+  static bool RunUntil(Condition done, int timeout_ms = kPatientWaitMs) {
     for (int waited = 0; waited < timeout_ms && !done(); waited += 20) WaitEventFor(20);
     return done();
   }

@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "patience.h"
 #include "test_home.h"
-
-// The limit of every wait for the program (a line, its window, a pixel, its end): far above what a
-// start needs on a crowded machine, where every core is busy many times over (a start has taken two
-// minutes there, one over a file of 32 MB more). Only a program that
-// never gets there fails; waiting costs nothing when it comes sooner.
-constexpr int kPatienceMs = 300000;
 
 // Asks `done` every 20 ms until it holds or `timeout_ms` have passed; whether it holds.
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms = kPatienceMs);

@@ -16,6 +16,7 @@
 #include "core/ini.h"
 #include "frame/mdi.h"
 #include "frame/program.h"
+#include "patience.h"
 #include "platform/event.h"
 #include "platform/gui.h"
 #include "platform/midi_port.h"
@@ -64,11 +65,10 @@ class ProgramWithKeyboard : public ::testing::Test {
       if (AfterEvent) AfterEvent();
     }
   }
-  // Until the condition holds; true when it holds. The limit only ends a wait for what never comes:
-  // a crowded machine may hold the program up for seconds.
+  // Until the condition holds; true when it holds.
   template <class Condition>
   static bool Await(Condition done) {
-    for (int waited = 0; waited < 60000 && !done(); waited += 20) Handle(20);
+    for (int waited = 0; waited < kPatientWaitMs && !done(); waited += 20) Handle(20);
     return done();
   }
   // Button 1 left, 2 right; held across a few ticks, as a hand does.
