@@ -88,11 +88,12 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
   SCOPED_TRACE("onsets at " + found + "; ticks at " + ran);
   // Each note is looked for where the program can have started it; every onset found without
   // knowing that lies at one of them, so nothing else sounded.
+  std::vector<TimeWindow> sounds;
   std::vector<std::size_t> onsets;
   for (int k = 0; k < 6; ++k) {
-    const TimeWindow sounds = Sounds(ticks, due[k], queued);
-    const std::optional<std::size_t> at = OnsetWithin(x, sounds.earliest - 10, sounds.latest + 10);
-    ASSERT_TRUE(at) << "no note starts near " << sounds.earliest << " to " << sounds.latest << " ms";
+    sounds.push_back(Sounds(ticks, due[k], queued));
+    const std::optional<std::size_t> at = OnsetWithin(x, sounds[k].earliest - 10, sounds[k].latest + 10);
+    ASSERT_TRUE(at) << "no note starts near " << sounds[k].earliest << " to " << sounds[k].latest << " ms";
     onsets.push_back(*at);
   }
   for (std::size_t blind : found_blind)
@@ -115,9 +116,8 @@ TEST(SoundAudioTest, TestScaleSoundsSixNotesWithTheirFades) {
     SCOPED_TRACE(testing::Message() << "note " << k << " (MIDI " << midi[k] << "), due at " << due[k]
                                     << " ms");
     // On its due time, not on the tick after it.
-    const TimeWindow sounds = Sounds(ticks, due[k], queued);
-    EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds.earliest - kOnsetToleranceMs);
-    EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds.latest + kOnsetToleranceMs);
+    EXPECT_GE(onsets[k] * 1000.0 / kRate, sounds[k].earliest - kOnsetToleranceMs);
+    EXPECT_LE(onsets[k] * 1000.0 / kRate, sounds[k].latest + kOnsetToleranceMs);
     const double hz = Fundamental(x, onsets[k] + kRate * 30 / 1000, kRate * 150 / 1000);
     EXPECT_NEAR(MidiOfFrequency(hz), midi[k], 0.1) << hz << " Hz";
   }
