@@ -370,17 +370,12 @@ std::string EncodeText(const Text& text) {
       latin1 = false;
       break;
     }
-  std::string bytes;
-  if (latin1) {
-    bytes.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
-  }
-  // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter) would read back as
-  // other letters: such a text goes out as UTF-8 as well.
-  if (!latin1 || (Stream::IsValidUtf8(bytes) && !std::all_of(bytes.begin(), bytes.end(), [](char c) {
-                    return static_cast<unsigned char>(c) < 0x80;
-                  })))
-    bytes = ToUtf8(text);
+  if (!latin1) return ToUtf8(text);
+  std::string bytes(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
+  // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter), in the whole text
+  // or in one of its lines, would read back as other letters: such a text goes out as UTF-8.
+  if (DecodeText(bytes) != text) return ToUtf8(text);
   return bytes;
 }
 

@@ -29,9 +29,13 @@ bool Exists(const Text& name);
 // finds (the path itself while nothing matches); other stream names as they are.
 Text OpenedName(const Text& name);
 
-// Text by byte-order mark: EF BB BF UTF-8, FE FF UTF-16 BE, FF FE UTF-16 LE; without a mark UTF-8
-// when the bytes are valid UTF-8, otherwise ISO-8859-1. The mark is not part of the text.
+// Text by byte-order mark: FE FF UTF-16 BE, FF FE UTF-16 LE; otherwise, after a UTF-8 mark or
+// without one, UTF-8 when the bytes are valid UTF-8 as a whole, and where they are not, each line in
+// the encoding it is valid in (DecodeLine): a file that two programs wrote in two encodings keeps
+// the letters of both. The mark is not part of the text; CR, LF and CR LF stay as they are.
 Text DecodeText(std::string_view bytes);
+// One line's bytes: UTF-8 where they are valid UTF-8, otherwise ISO-8859-1, one byte per character.
+Text DecodeLine(std::string_view line);
 bool IsValidUtf8(std::string_view bytes);
 // A decoded text that no text editor would have written: control characters that have no place in a
 // line (TAB, the line ends, form feed and the old end-of-file mark are fine) make up more than a
@@ -56,8 +60,9 @@ Loaded TryReadBytes(const Text& name, std::string& bytes, std::string* error = n
 void ReportUnreadable(const Text& path, const std::string& why);
 
 // The bytes SaveText writes for a text: one byte per character (ISO-8859-1), without a byte-order
-// mark. A text holding characters beyond U+00FF, or one whose ISO-8859-1 bytes would decode as
-// UTF-8, becomes UTF-8 instead, so nothing is lost: it reads back the same through DecodeText.
+// mark. A text holding characters beyond U+00FF, or one whose ISO-8859-1 bytes would read back as
+// other letters (a line of them that forms UTF-8), becomes UTF-8 instead, so nothing is lost: it
+// reads back the same through DecodeText.
 std::string EncodeText(const Text& text);
 // Writes the text whole as EncodeText gives it. The file is replaced atomically: a failed save
 // leaves the old file.

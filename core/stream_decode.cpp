@@ -66,12 +66,39 @@ bool LooksBinary(std::u16string_view text) {
   return controls >= 8 && controls * 16 > text.size();
 }
 
+Text DecodeLine(std::string_view line) {
+  return IsValidUtf8(line) ? FromUtf8(line) : FromLatin1(line);
+}
+
+namespace {
+
+// A file that is not UTF-8 as a whole may still hold UTF-8 lines: this program writes a name in
+// UTF-8 once it has a letter beyond ISO-8859-1, and an editor in another encoding may add a line of
+// its own after it. Read as one, one of the two would be garbled and the next save would make it so
+// for good. CR and LF never occur inside a UTF-8 sequence, so the lines split cleanly on the bytes;
+// the line ends stay in the text as they are.
+Text DecodeLines(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    out += DecodeLine(bytes.substr(start, end - start));
+    if (end == bytes.size()) return out;
+    out.push_back(static_cast<char16_t>(bytes[end]));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
 Text DecodeText(std::string_view bytes) {
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (IsValidUtf8(bytes)) return FromUtf8(bytes);
-  return FromLatin1(bytes);
+  return DecodeLines(bytes);
 }
 
 }  // namespace Stream

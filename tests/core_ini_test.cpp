@@ -584,4 +584,80 @@ TEST_F(IniFiles, DeclaredSettingKeepsItsMirror) {
   EXPECT_EQ(name.Read(), u"Orgel ");
 }
 
+// Files another program wrote or added to in its own encoding: every name reads as it was written,
+// and a save with a name beyond ISO-8859-1 writes each back as the same text, none encoded twice.
+TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
+  const std::string utf8 =
+      "[Intervall 45]\r\nName=\xC3\x9C"
+      "bung Quinte\r\n";  // as this program writes it
+  const std::string latin1 =
+      "[Intervall 46]\r\nName=\xDC"
+      "bung Latin\r\n";  // as an editor adds it
+  const std::string czech =
+      "[Intervall 44]\r\nName=\xC5\x98"
+      "ada \xC4\x8D\r\n";
+  const std::string cp1250 = "[Intervall 46]\r\nName=Terzen \xE8\r\n";  // Windows-1250's "č"
+  const std::string added = "[Intervall 47]\r\nName=Terz \xE2\x80\x93 Sexte\r\n";
+  auto cr_only = [](std::string bytes) {
+    std::string out;
+    for (char c : bytes)
+      if (c != '\n') out += c;
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::pair<const char16_t*, const char16_t*>> names;  // section, name as written
+    std::string saved;  // the file after the save: UTF-8, since the new name needs it
+  } cases[] = {
+      {"pure UTF-8", utf8, {{u"Intervall 45", u"\u00DCbung Quinte"}}, utf8 + added},
+      {"pure ISO-8859-1",
+       latin1,
+       {{u"Intervall 46", u"\u00DCbung Latin"}},
+       "[Intervall 46]\r\nName=\xC3\x9C"
+       "bung Latin\r\n" +
+           added},
+      {"UTF-8, then ISO-8859-1",
+       utf8 + latin1,
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\u00DCbung Latin"}},
+       utf8 +
+           "[Intervall 46]\r\nName=\xC3\x9C"
+           "bung Latin\r\n" +
+           added},
+      {"a mark, then an ISO-8859-1 line",
+       "\xEF\xBB\xBF" + utf8 + latin1,
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\u00DCbung Latin"}},
+       utf8 +
+           "[Intervall 46]\r\nName=\xC3\x9C"
+           "bung Latin\r\n" +
+           added},
+      {"Czech names, then a Windows-1250 line",
+       czech + cp1250,
+       {{u"Intervall 44", u"\u0158ada \u010D"}, {u"Intervall 46", u"Terzen \u00E8"}},
+       czech + "[Intervall 46]\r\nName=Terzen \xC3\xA8\r\n" + added},
+      {"CR only",
+       cr_only(utf8 + latin1),
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\u00DCbung Latin"}},
+       cr_only(utf8 +
+               "[Intervall 46]\r\nName=\xC3\x9C"
+               "bung Latin\r\n" +
+               added)},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "mixed-" + std::to_string(&c - cases) + ".ini";
+    home.Write(name, c.file);
+    const Text file = home.Path(name);
+    for (const auto& [section, written] : c.names)
+      EXPECT_EQ(IniClass::Lesen(file, section, u"Name"), written) << c.what;
+    ASSERT_TRUE(IniClass::SchreibeSektionGanz(file, u"Intervall 47", {{u"Name", u"Terz \u2013 Sexte"}}))
+        << c.what;
+    EXPECT_EQ(home.Read(name), c.saved) << c.what;
+    // And the next start reads what the student wrote.
+    IniClass::UpdateIniFile(file);
+    for (const auto& [section, written] : c.names)
+      EXPECT_EQ(IniClass::Lesen(file, section, u"Name"), written) << c.what;
+    EXPECT_EQ(IniClass::Lesen(file, u"Intervall 47", u"Name"), u"Terz \u2013 Sexte") << c.what;
+  }
+}
+
 }  // namespace

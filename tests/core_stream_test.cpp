@@ -67,8 +67,13 @@ TEST(Streams, DecodesByByteOrderMarkThenValidity) {
       {"", u""},
       {"a\0b"s, Text(u"a\0b", 3)},    // NUL bytes are kept as characters
       {"\xC0\xAF", u"\u00C0\u00AF"},  // overlong UTF-8 is not UTF-8
+      // Not UTF-8 as a whole: each line in the encoding it is valid in, whatever ends it.
+      {"N=\xC3\x9C\r\nN=\xDC\r\n", u"N=\u00DC\r\nN=\u00DC\r\n"},
+      {"N=\xDC\nN=\xC4\x8D\rN=\xE8\r", u"N=\u00DC\nN=\u010D\rN=\u00E8\r"},
+      {"\xEF\xBB\xBFN=\xC3\x9C\r\nN=\xDC", u"N=\u00DC\r\nN=\u00DC"},  // after a mark as well
+      {"N=\xDC\r\n\r\nN=\xC3", u"N=\u00DC\r\n\r\nN=\u00C3"},          // a cut UTF-8 letter
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(Stream::DecodeText(bytes), text);
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(Stream::DecodeText(bytes), text) << bytes;
 }
 
 TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
@@ -111,6 +116,7 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
     const char16_t* text;
   } cases[] = {
       {"ISO-8859-1 bytes that form UTF-8", u"[Intervall 1]\r\nName=Spa\u00DF\u00BB\r\n"},
+      {"one line of them beside one that is no UTF-8", u"Name=Spa\u00DF\u00BB\r\nName=\u00DC"},
       {"a UTF-8 pair spelled in ISO-8859-1", u"Name=\u00C3\u00A9"},
       {"umlauts", u"Name=Gr\u00FC\u00DFe"},
       {"beyond ISO-8859-1", u"Name=\u010Cesky \u00FC"},
