@@ -64,8 +64,12 @@ std::string FollowLinks(std::string path) {
     }
     path = target;
   }
-  return path;  // a loop of links: the rename below fails on it and says so
+  return path;  // a loop of links: stat() on it fails with ELOOP, and the save refuses it
 }
+
+// A name whose links lead round in a circle names something all the same (the student's or a sync
+// tool's links, broken or half made): it is refused, never taken for a missing file and replaced.
+constexpr const char* kLinkLoop = "it is a loop of links, not a file";
 
 // Files of this run that exist but could not be read, by the file they finally name, with the
 // reason: a later save must not replace what was never seen. A read that succeeds again (the
@@ -86,7 +90,7 @@ Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Loaded::Missing;
-    return unreadable(std::strerror(errno));
+    return unreadable(errno == ELOOP ? kLinkLoop : std::strerror(errno));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -208,6 +212,9 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
       return false;
     }
     mode = st.st_mode & 07777;
+  } else if (errno == ELOOP) {
+    if (error) *error = kLinkLoop;
+    return false;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);

@@ -229,20 +229,29 @@ TEST(Streams, WhatIsNoFileIsNeverReplaced) {
   std::filesystem::create_directories(dir.path() + "/folder");
   std::filesystem::create_symlink(device, dir.path() + "/device-link");
   std::filesystem::create_symlink("pipe", dir.path() + "/pipe-link");
+  std::filesystem::create_symlink("loop.b", dir.path() + "/loop");
+  std::filesystem::create_symlink("loop", dir.path() + "/loop.b");
   dir.Write("source", "page");
   const struct {
     const char* what;
     const char* name;
     const char* said;
   } cases[] = {
-      {"a named pipe", "pipe", "named pipe"},
-      {"a link to a named pipe", "pipe-link", "named pipe"},
-      {"a link to a device", "device-link", "device"},
-      {"a folder", "folder", "folder"},
+      {"a named pipe", "pipe", "named pipe"},          {"a link to a named pipe", "pipe-link", "named pipe"},
+      {"a link to a device", "device-link", "device"}, {"a folder", "folder", "folder"},
+      {"a loop of links", "loop", "loop of links"},
   };
   const std::size_t files = FilesIn(dir.path());
+  // What stands at a name: its kind and, for a link, where it points.
+  auto at = [](const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return std::string("nothing");
+    if (!S_ISLNK(st.st_mode)) return std::to_string(st.st_mode & S_IFMT);
+    return "-> " + std::filesystem::read_symlink(path).string();
+  };
   for (const auto& c : cases) {
     const std::string path = dir.path() + "/" + c.name;
+    const std::string before = at(path);
     std::string error;
     EXPECT_FALSE(Stream::SaveText(dir.Path(c.name), u"page", &error)) << c.what;
     EXPECT_NE(error.find(std::string("it is a ") + c.said + ", not a file"), std::string::npos)
@@ -251,12 +260,10 @@ TEST(Streams, WhatIsNoFileIsNeverReplaced) {
     EXPECT_FALSE(Stream::Copy(dir.Path("source"), dir.Path(c.name))) << c.what;
     std::string bytes;
     EXPECT_EQ(Stream::TryReadBytes(dir.Path(c.name), bytes), Stream::Loaded::Unreadable) << c.what;
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.what;
-    EXPECT_EQ(S_ISFIFO(st.st_mode) + S_ISCHR(st.st_mode) + S_ISDIR(st.st_mode), 1) << c.what;
+    EXPECT_EQ(at(path), before) << c.what;
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/device-link"));
-  EXPECT_EQ(std::filesystem::read_symlink(dir.path() + "/device-link").string(), device);
+  EXPECT_EQ(at(dir.path() + "/device-link"), "-> " + device);
+  EXPECT_EQ(at(dir.path() + "/loop.b"), "-> loop");
   EXPECT_EQ(FilesIn(dir.path()), files) << "nothing begun beside them";
 }
 

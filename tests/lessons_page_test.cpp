@@ -187,21 +187,29 @@ TEST_F(LessonPage, PageThatIsNoFileIsLeftAsItIsAndSaidOnce) {
   // link to /dev/zero, which such a user could not replace anyway.
   const std::string node = home.path() + "/zero";
   const std::string device = ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? node : "/dev/zero";
+  enum Kind { kFifo, kDeviceLink, kLinkLoop };
   const struct {
     const char* what;
-    bool fifo;  // else a link to the device
+    Kind kind;
     const char* said;
   } cases[] = {
-      {"named pipes", true, "it is a named pipe, not a file"},
-      {"links to a device", false, "it is a device, not a file"},
+      {"named pipes", kFifo, "it is a named pipe, not a file"},
+      {"links to a device", kDeviceLink, "it is a device, not a file"},
+      {"loops of links", kLinkLoop, "it is a loop of links, not a file"},
   };
   for (const auto& c : cases) {
     for (const char* page : {"Lektion.html", "Info.html"}) {
-      std::filesystem::remove(folder + page);
-      if (c.fifo)
-        ASSERT_EQ(::mkfifo((folder + page).c_str(), 0644), 0);
-      else
-        std::filesystem::create_symlink(device, folder + page);
+      const std::string path = folder + page;
+      std::filesystem::remove(path);
+      std::filesystem::remove(path + ".b");
+      if (c.kind == kFifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      } else if (c.kind == kDeviceLink) {
+        std::filesystem::create_symlink(device, path);
+      } else {
+        std::filesystem::create_symlink(std::string(page) + ".b", path);
+        std::filesystem::create_symlink(page, path + ".b");
+      }
     }
     bool written = false;
     std::vector<std::string> said = Reported([&written] {
@@ -217,9 +225,13 @@ TEST_F(LessonPage, PageThatIsNoFileIsLeftAsItIsAndSaidOnce) {
       EXPECT_NE(line.find(path), std::string::npos) << c.what << ": " << line;
       EXPECT_NE(line.find(c.said), std::string::npos) << c.what << ": " << line;
       struct stat st;
-      if (c.fifo) {
+      if (c.kind == kFifo) {
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.what << ": " << page;
+      } else if (c.kind == kLinkLoop) {
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.what << ": " << page;
+        EXPECT_EQ(std::filesystem::read_symlink(path).string(), std::string(page) + ".b") << c.what;
+        EXPECT_EQ(std::filesystem::read_symlink(path + ".b").string(), page) << c.what;
       } else {
         EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.what << ": " << page;
         EXPECT_EQ(std::filesystem::read_symlink(path).string(), device) << c.what << ": " << page;
