@@ -1,5 +1,6 @@
 #include "core/ini.h"
 
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <set>
@@ -140,7 +141,7 @@ std::unique_ptr<IniClass> IniClass::Load(const ::Text& file) {
   entry->Path = Stream::OpenedName(file);
   ::Text text;
   std::string error, bytes;
-  switch (Stream::TryLoadText(entry->Path, text, &error, &bytes)) {
+  switch (Stream::TryLoadText(entry->Path, text, &error, &bytes, &entry->Stamp)) {
     case Stream::Loaded::Yes:
       if (KeepsBinaryFile(entry->Path, text))
         entry->Unreadable = true;
@@ -171,13 +172,31 @@ IniClass* IniClass::FindOrLoad(const ::Text& file) {
   return Liste.back().get();
 }
 
+void IniClass::Wait() {
+  if (WaitingSince < 0) WaitingSince = NowMs();
+}
+
+void IniClass::Apply(Change& change) {
+  if (change.renumber && Find(Text, u"[" + change.section + u"]") >= 0) change.section = change.renumber();
+  if (change.section.empty()) return;
+  for (const auto& [key, value] : change.keys) SchreibeSektion(change.section, key, value);
+}
+
 bool IniClass::CatchUp() {
   if (Unreadable) return false;
+  // Half of what it will be: it is taken once the other program is done.
+  if (Stream::BeingWritten(Path)) {
+    Wait();
+    return true;
+  }
+  WaitingSince = -1;
   ::Text text;
   std::string error, bytes;
-  switch (Stream::TryLoadText(Path, text, &error, &bytes)) {
+  Stream::FileStamp stamp;
+  switch (Stream::TryLoadText(Path, text, &error, &bytes, &stamp)) {
     case Stream::Loaded::Missing:
       // Gone since it was read: the cache still holds all of it, and the save puts it back.
+      Stamp = {};
       return true;
     case Stream::Loaded::Unreadable:
       Unreadable = true;
@@ -186,6 +205,7 @@ bool IniClass::CatchUp() {
     case Stream::Loaded::Yes:
       break;
   }
+  Stamp = stamp;
   if (!Absent && bytes.size() == DiskSize && std::hash<std::string_view>{}(bytes) == DiskHash) return true;
   if (KeepsBinaryFile(Path, text)) {
     Unreadable = true;
@@ -193,7 +213,7 @@ bool IniClass::CatchUp() {
   }
   Take(std::move(text), bytes);
   Absent = false;
-  for (const Change& change : Unsaved) SchreibeSektion(change.section, change.key, change.value);
+  for (Change& change : Unsaved) Apply(change);
   return true;
 }
 
@@ -201,33 +221,56 @@ bool IniClass::Refresh(const ::Text& file) {
   return FindOrLoad(file)->CatchUp();
 }
 
-bool IniClass::Save(const ProblemWording& failed) {
+std::int64_t IniClass::SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+Stream::Saved IniClass::Save(const ProblemWording& failed) {
   // The file holds what could not be read; the cached text alone would replace it.
-  if (Unreadable) return false;
+  if (Unreadable) return Stream::Saved::Failed;
+  // Changes join a save that waits: the file is taken and saved once the other program is done.
+  if (WaitingSince >= 0) return Stream::Saved::Busy;
   std::string error;
   bool created = Absent;
   // One line per file and reason: the settings dialog saves at every change, and a folder that
   // cannot be written would otherwise repeat the same line at each of them.
   static std::map<::Text, std::string> last_failure;
-  std::vector<::Text> ends = LineEnds;
-  const std::string bytes = Stream::EncodeText(ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends));
-  if (!Stream::SaveBytes(Path, bytes, &error)) {
+  std::vector<::Text> ends;
+  std::string bytes;
+  // The file changed between the look before the change and the rename: it is taken again with the
+  // changes made on it. A file that keeps changing is being written: the save waits.
+  Stream::Saved saved = Stream::Saved::Changed;
+  for (int tries = 0; tries < 4 && saved == Stream::Saved::Changed; ++tries) {
+    if (tries > 0 && (!CatchUp() || WaitingSince >= 0)) break;
+    ends = LineEnds;
+    bytes = Stream::EncodeText(ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends));
+    saved = Stream::SaveOver(Path, bytes, Stamp, &error);
+  }
+  if (Unreadable) return Stream::Saved::Failed;
+  if (saved == Stream::Saved::Changed || saved == Stream::Saved::Busy || WaitingSince >= 0) {
+    Wait();
+    return Stream::Saved::Busy;
+  }
+  if (saved != Stream::Saved::Yes) {
     const std::string line = FillInValues(failed.english, {ToUtf8(Path), error});
     std::string& last = last_failure[Path];
     if (last != line) ReportProblem(failed, {ToUtf8(Path), error});
     last = line;
-    return false;
+    return saved;
   }
   last_failure.erase(Path);
   Absent = false;
   Unsaved.clear();
+  SaidWaiting = false;
   DiskSize = bytes.size();
   DiskHash = std::hash<std::string_view>{}(bytes);
   if (!LineEnds.empty()) {
     LineEnds = std::move(ends);
     SavedText = Text;
   }
-  if (!created) return true;
+  if (!created) return saved;
   // Entries that found no file under another spelling may now resolve to this one; those holding
   // nothing are dropped, so their next use loads this file instead of writing over it.
   for (auto it = Liste.begin(); it != Liste.end();) {
@@ -237,7 +280,24 @@ bool IniClass::Save(const ProblemWording& failed) {
     else
       ++it;
   }
-  return true;
+  return saved;
+}
+
+void IniClass::SaveWaiting() {
+  for (std::size_t i = 0; i < Liste.size(); ++i) {
+    IniClass& entry = *Liste[i];
+    if (entry.WaitingSince < 0) continue;
+    if (Stream::BeingWritten(entry.Path)) {
+      if (!entry.SaidWaiting && NowMs() - entry.WaitingSince > kSayWaitingMs) {
+        entry.SaidWaiting = true;
+        ReportProblem(problem_text::kFileBeingWritten, {ToUtf8(entry.Path)});
+      }
+      continue;
+    }
+    // A failure now is one of the file's own (read-only since, say): said by the save, and the
+    // changes stay as after any failed save.
+    if (entry.CatchUp() && entry.WaitingSince < 0) entry.Save(problem_text::kChangeKeptUntilEnd);
+  }
 }
 
 IniClass* IniClass::Lade(const ::Text& file) {
@@ -309,8 +369,11 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
   entry->CatchUp();
-  entry->SchreibeSektion(section, key, value);
-  if (!entry->Save(problem_text::kChangeKeptUntilEnd)) entry->Unsaved.push_back({section, key, value});
+  // Kept until a save reaches the file: one that waits, fails or finds the file changed makes it
+  // again on the text it takes next.
+  entry->Unsaved.push_back({section, {{key, value}}, {}});
+  entry->Apply(entry->Unsaved.back());
+  entry->Save(problem_text::kChangeKeptUntilEnd);
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
@@ -318,13 +381,22 @@ void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text
 }
 
 bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
-                                   const std::vector<std::pair<::Text, ::Text>>& keys) {
+                                   const std::vector<std::pair<::Text, ::Text>>& keys,
+                                   std::function<::Text()> renumber) {
   IniClass* entry = FindOrLoad(file);
   if (!entry->CatchUp()) return false;
   const ::Text before = entry->Text;
-  for (const auto& [key, value] : keys) entry->SchreibeSektion(section, key, value);
-  if (entry->Save(problem_text::kChangeNotKept)) return true;
+  const std::size_t before_size = entry->DiskSize, before_hash = entry->DiskHash;
+  entry->Unsaved.push_back({section, keys, std::move(renumber)});
+  entry->Apply(entry->Unsaved.back());
+  if (entry->Save(problem_text::kChangeNotKept) != Stream::Saved::Failed) return true;
+  entry->Unsaved.pop_back();
   entry->Text = before;
+  if (entry->DiskSize != before_size || entry->DiskHash != before_hash) {
+    // The save took the file anew before it failed: taken again, without the section.
+    entry->DiskSize = static_cast<std::size_t>(-1);
+    entry->CatchUp();
+  }
   return false;
 }
 
@@ -337,11 +409,18 @@ void IniClass::_UpdateIniFile(const ::Text& file) {
   };
   for (auto it = Liste.begin(); it != Liste.end();) {
     std::cout << "INI=" << ToUtf8((*it)->Name) << "\n";
-    if (same_file(**it)) {
+    if (!same_file(**it)) {
+      ++it;
+    } else if (!(*it)->Unsaved.empty()) {
+      // Changes not on disk yet (a save that waits or failed) would go with the entry: it stays,
+      // and takes the file as it now is with them made on it.
+      IniClass& kept = **it;
+      kept.DiskSize = static_cast<std::size_t>(-1);
+      kept.CatchUp();
+      ++it;
+    } else {
       std::cout << "removed=" << ToUtf8((*it)->Name) << "\n";
       it = Liste.erase(it);
-    } else {
-      ++it;
     }
   }
   std::cout.flush();

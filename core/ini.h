@@ -4,14 +4,21 @@
 // line starts with the key directly followed by "=", lines end with CR LF.
 // Reads stay on the cached text. A save first looks at the file: where another program changed it
 // since it was last read or saved (an editor, a backup restore, a sync tool renaming a new copy over
-// it), the change is made on the file as it now is, so what the other program wrote stays.
+// it), the change is made on the file as it now is, so what the other program wrote stays; the same
+// again where the file changes between that look and the save's rename.
+// While another program has the file open for writing (a copy over a slow disk, a sync tool, an
+// editor writing in place), the file is neither taken nor replaced: the change stays in the cache,
+// as after a failed save, and the frame's tick (SaveWaiting) makes it once that program is done.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/problem.h"
+#include "core/stream.h"
 #include "core/text.h"
 
 class IniClass {
@@ -34,11 +41,22 @@ class IniClass {
   // to take them first.
   std::size_t DiskSize = 0;
   std::size_t DiskHash = 0;
+  // The file those bytes were read from or saved to; a save replaces only that file.
+  Stream::FileStamp Stamp;
   // Writes since the last save that reached the file, in order: made again on a text taken anew.
   struct Change {
-    ::Text section, key, value;
+    ::Text section;
+    std::vector<std::pair<::Text, ::Text>> keys;
+    // For a section filed under the first free number: gives the section to use instead where a
+    // text taken anew already holds `section` (another program filed one under that number), ""
+    // where no number is free any more. Called on this entry's text with the earlier changes made.
+    std::function<::Text()> renumber;
   };
   std::vector<Change> Unsaved;
+  // On the clock of NowMs, since when the changes wait for another program to finish writing the
+  // file; -1 while nothing waits.
+  std::int64_t WaitingSince = -1;
+  bool SaidWaiting = false;
 
   // Type-wide cache in order of first use.
   static inline std::vector<std::unique_ptr<IniClass>> Liste;
@@ -52,8 +70,19 @@ class IniClass {
   // none of them or all (a lesson is never left half-written). Where the file is not saved (it could
   // not be read, holds binary data, or the save failed) the cached text stays as it was too, so no
   // reader sees what is not on disk. True when saved.
+  // While another program writes the file, the keys are kept in the cache and saved together once
+  // it is done (true); `renumber`, when given, picks the section anew then where the file as that
+  // program left it has taken it (see Change).
   static bool SchreibeSektionGanz(const ::Text& file, const ::Text& section,
-                                  const std::vector<std::pair<::Text, ::Text>>& keys);
+                                  const std::vector<std::pair<::Text, ::Text>>& keys,
+                                  std::function<::Text()> renumber = {});
+  // Called by the frame on every tick: saves the changes that wait for another program to finish
+  // writing their file, once it has. A wait of more than kSayWaitingMs is said once, in one line.
+  static void SaveWaiting();
+  static constexpr std::int64_t kSayWaitingMs = 2000;
+  // The clock of the waits, in milliseconds; only tests replace it.
+  static std::int64_t SteadyMs();
+  static inline std::int64_t (*NowMs)() = &SteadyMs;
   // Takes the file's text where it is no longer what the cache last read or saved, with the writes
   // not saved yet made on it again; for a caller that picks what to write from what the file holds
   // (a free lesson number). False when the file cannot be taken now (said once), and nothing is
@@ -78,11 +107,15 @@ class IniClass {
   static std::unique_ptr<IniClass> Load(const ::Text& file);
   // The text and line ends of `text`, decoded from the file's `bytes`.
   void Take(::Text text, const std::string& bytes);
-  // Refresh of this entry.
+  // Refresh of this entry. A file another program is still writing is not taken: the entry waits.
   bool CatchUp();
-  // True when the text reached the file; a failure is said once per file and reason, ending with
+  // Makes a change on the text: its section, or the one `renumber` picks where the section is taken.
+  void Apply(Change& change);
+  // Saves the text: Yes when it reached the file, Busy when it waits for another program to finish
+  // writing the file, Failed otherwise; a failure is said once per file and reason, ending with
   // what becomes of the change (`failed`, given the path and the reason).
-  bool Save(const ProblemWording& failed);
+  Stream::Saved Save(const ProblemWording& failed);
+  void Wait();
 };
 
 struct xxxIni {

@@ -18,6 +18,9 @@ inline constexpr ProblemWording kChangeKeptUntilEnd{
     "Kelvo: could not save %1 (%2); the change is kept until the program ends"};
 inline constexpr ProblemWording kChangeNotKept{
     u"{{ProblemChangeNotKept}}", "Kelvo: could not save %1 (%2); nothing of the change is kept"};
+inline constexpr ProblemWording kFileBeingWritten{
+    u"{{ProblemFileBeingWritten}}",
+    "Kelvo: another program is writing %1; the change is kept and saved once it is done"};
 inline constexpr ProblemWording kNoLanguageFile{
     u"{{ProblemNoLanguageFile}}",
     "Kelvo: %1 is no language file (it needs a [LanguageDefinition] line and a LanguageId after it); texts "
@@ -106,6 +109,7 @@ inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
                                                  &kBinaryFile,
                                                  &kChangeKeptUntilEnd,
                                                  &kChangeNotKept,
+                                                 &kFileBeingWritten,
                                                  &kNoLanguageFile,
                                                  &kLanguageTextTooLong,
                                                  &kLanguageTokenTooLong,

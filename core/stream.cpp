@@ -67,6 +67,16 @@ std::string FollowLinks(std::string path) {
   return path;  // a loop of links: stat() on it fails with ELOOP, and the save refuses it
 }
 
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 // A name whose links lead round in a circle names something all the same (the student's or a sync
 // tool's links, broken or half made): it is refused, never taken for a missing file and replaced.
 constexpr const char* kLinkLoop = "it is a loop of links, not a file";
@@ -81,7 +91,7 @@ std::map<std::string, std::string>& UnreadFiles() {
 
 // A FIFO or device named like a user file must not block the start: O_NONBLOCK, then only regular
 // files are read.
-Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
+Loaded ReadFile(const std::string& path, std::string& out, std::string* error, FileStamp* stamp = nullptr) {
   auto unreadable = [&](const std::string& why) {
     if (error) *error = why;
     UnreadFiles()[FollowLinks(path)] = why;
@@ -98,6 +108,8 @@ Loaded ReadFile(const std::string& path, std::string& out, std::string* error) {
     ::close(fd);
     return unreadable(folder ? "it is a folder" : "it is not a file");
   }
+  // Taken before the read: a writer that changes the file while it is read changes it after this.
+  if (stamp) *stamp = StampOf(st);
   out.clear();
   out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
@@ -172,11 +184,51 @@ const char* KindOfNonFile(mode_t mode) {
 // lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
 enum class Durability { Synced, Unsynced };
 
-bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes, std::string* error,
-                         Durability durability) {
+// A read lease on the file for the length of a save. Linux grants one only while no process has
+// the file open for writing, and breaks it when one opens it so (that open waits until the lease is
+// given back), so the lease tells a copy, a sync tool or an editor still writing the file in place,
+// and one that starts while the save runs. Where no lease can be had (a file system without them,
+// a file of another owner), nothing is told: the save goes on as without the guard.
+class WriterGuard {
+ public:
+  explicit WriterGuard(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return;
+    if (::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0) {
+      leased_ = true;
+      // The break is only looked at, never waited for: no signal is sent for it (SIGIO would end
+      // the program).
+      ::fcntl(fd_, F_SETOWN, 0);
+    } else {
+      busy_ = errno == EAGAIN;
+    }
+  }
+  ~WriterGuard() {
+    if (leased_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriterGuard(const WriterGuard&) = delete;
+  WriterGuard& operator=(const WriterGuard&) = delete;
+
+  // Another program has the file open for writing, or has begun to open it so.
+  bool Busy() const { return busy_ || (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK); }
+
+ private:
+  int fd_ = -1;
+  bool leased_ = false;
+  bool busy_ = false;
+};
+
+constexpr const char* kBeingWritten = "another program is writing it";
+
+// `expected`, when given, is what the file was when the caller read it: the save is refused with
+// Changed where the file in its place is another by then, and receives the stamp of the new file
+// on success.
+Saved WriteFileAtomically(const std::string& link_or_path, std::string_view bytes, std::string* error,
+                          Durability durability, FileStamp* expected = nullptr) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);
-    return false;
+    return Saved::Failed;
   };
   // The temporary file goes beside the file itself, so the rename stays within one file system and
   // a link (into a dotfiles folder, say) keeps pointing at the updated file.
@@ -184,12 +236,13 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   mode_t mode;
   struct stat st;
+  std::unique_ptr<WriterGuard> guard;
   if (::stat(path.c_str(), &st) == 0) {
     // The rename would put a file in the place of a named pipe or a device (a link to /dev/null
     // would take the machine's null device away from every program), or of a folder.
     if (!S_ISREG(st.st_mode)) {
       if (error) *error = std::string("it is ") + KindOfNonFile(st.st_mode) + ", not a file";
-      return false;
+      return Saved::Failed;
     }
     // The rename would replace a file the user made read-only: the folder's permission is all it
     // asks for. Root may write anything, so a file without any write permission counts as
@@ -209,12 +262,19 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
     }
     if (!why.empty()) {
       if (error) *error = "it cannot be read (" + why + "), so what it holds would be lost";
-      return false;
+      return Saved::Failed;
+    }
+    // A writer that has the file open would go on writing into the file the rename takes away:
+    // what it wrote after this point, and this save's change, would both be lost.
+    guard = std::make_unique<WriterGuard>(path);
+    if (guard->Busy()) {
+      if (error) *error = kBeingWritten;
+      return Saved::Busy;
     }
     mode = st.st_mode & 07777;
   } else if (errno == ELOOP) {
     if (error) *error = kLinkLoop;
-    return false;
+    return Saved::Failed;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -245,11 +305,31 @@ bool WriteFileAtomically(const std::string& link_or_path, std::string_view bytes
   // The descriptor is closed whatever fsync says; its error is the one to report.
   bool synced = durability == Durability::Unsynced || FsyncCall(fd) == 0;
   int sync_error = errno;
+  struct stat written {};
+  const bool stamped = ::fstat(fd, &written) == 0;
   bool closed = ::close(fd) == 0;
   if (!synced) errno = sync_error;
   if (!synced || !closed) return discard("cannot write");
+  // Right before the rename: the file is still the one the caller read, and nobody writes it.
+  if (guard && guard->Busy()) {
+    ::unlink(tmp.c_str());
+    if (error) *error = kBeingWritten;
+    return Saved::Busy;
+  }
+  if (expected) {
+    FileStamp now;
+    if (::stat(path.c_str(), &st) == 0) now = StampOf(st);
+    // A file gone since the caller read it is put back from what the caller holds; one that has
+    // come, or another in its place, or one written since, is read again first.
+    if (now.exists && !(now == *expected)) {
+      ::unlink(tmp.c_str());
+      if (error) *error = "it changed while it was saved";
+      return Saved::Changed;
+    }
+  }
   if (::rename(tmp.c_str(), path.c_str()) != 0) return discard("cannot replace the file");
-  return true;
+  if (expected) *expected = stamped ? StampOf(written) : FileStamp();
+  return Saved::Yes;
 }
 
 }  // namespace
@@ -342,14 +422,15 @@ Text LoadText(const Text& name) {
   return Parse(name).kind == Kind::Utf8 ? DecodeUtf8Text(bytes) : DecodeText(bytes);
 }
 
-Loaded TryLoadText(const Text& name, Text& text, std::string* error, std::string* raw) {
+Loaded TryLoadText(const Text& name, Text& text, std::string* error, std::string* raw, FileStamp* stamp) {
   text.clear();
   Parsed p = Parse(name);
   std::string own;
   std::string& bytes = raw ? *raw : own;
   bytes.clear();
+  if (stamp) *stamp = FileStamp();
   if (p.kind == Kind::File) {
-    Loaded loaded = ReadFile(ResolvePath(p.rest), bytes, error);
+    Loaded loaded = ReadFile(ResolvePath(p.rest), bytes, error, stamp);
     if (loaded != Loaded::Yes) return loaded;
   } else if (!ReadBytes(name, bytes)) {
     return Loaded::Missing;
@@ -395,14 +476,29 @@ bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {
     if (error) *error = "archive entries cannot be written";
     return false;
   }
-  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced);
+  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced) == Saved::Yes;
+}
+
+Saved SaveOver(const Text& path, std::string_view bytes, FileStamp& read, std::string* error) {
+  if (Parse(path).kind != Kind::File) {
+    if (error) *error = "archive entries cannot be written";
+    return Saved::Failed;
+  }
+  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced, &read);
+}
+
+bool BeingWritten(const Text& path) {
+  if (Parse(path).kind != Kind::File) return false;
+  const std::string file = FollowLinks(ResolvePath(Parse(path).rest));
+  struct stat st;
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && WriterGuard(file).Busy();
 }
 
 bool Copy(const Text& source, const Text& target_path) {
   std::string bytes;
   if (!ReadBytes(source, bytes)) return false;
   if (Parse(target_path).kind != Kind::File) return false;
-  return WriteFileAtomically(ResolvePath(target_path), bytes, nullptr, Durability::Unsynced);
+  return WriteFileAtomically(ResolvePath(target_path), bytes, nullptr, Durability::Unsynced) == Saved::Yes;
 }
 
 bool CreateFolder(const Text& path) {

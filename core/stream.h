@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,9 +51,21 @@ Text LoadText(const Text& name);
 // be read (no permission, a folder, an I/O error half-way) is, and its old content must not be taken
 // for empty. Names other than file-system paths are only ever Loaded or Missing.
 enum class Loaded { Yes, Missing, Unreadable };
+// What a file was when it was read or saved: which file it is (device and inode), its size and the
+// time of its last change. A save compares it with the file in place right before its rename.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t mtime_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // As LoadText; on Unreadable `error` (when given) receives the reason, on Yes `bytes` (when given)
-// the bytes the text was decoded from.
-Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr, std::string* bytes = nullptr);
+// the bytes the text was decoded from and `stamp` (when given) the file they were read from.
+Loaded TryLoadText(const Text& name, Text& text, std::string* error = nullptr, std::string* bytes = nullptr,
+                   FileStamp* stamp = nullptr);
 // As ReadBytes, telling a missing file from one that cannot be read.
 Loaded TryReadBytes(const Text& name, std::string& bytes, std::string* error = nullptr);
 // The one line for a file that exists but cannot be read: said once per file and reason in a run,
@@ -76,7 +89,26 @@ std::string EncodeText(const Text& text);
 bool SaveText(const Text& path, const Text& text, std::string* error = nullptr);
 // Writes the bytes as they are (a page in its own encoding, a lesson file carried over), replaced
 // as SaveText replaces a file.
+// No save replaces a file that another program has open for writing (a copy, a sync tool, an editor
+// that writes in place): that program would go on writing into the file the save took away, and
+// what it wrote after the save would be lost with the save's own change. Such a save fails with
+// "another program is writing it".
 bool SaveBytes(const Text& path, std::string_view bytes, std::string* error = nullptr);
+
+// How SaveOver ended.
+enum class Saved {
+  Yes,
+  Failed,   // as a failed SaveBytes: `error` says why
+  Busy,     // another program has the file open for writing: nothing written; try again once it is done
+  Changed,  // the file in place is not the one `read` describes: nothing written; read it again first
+};
+// SaveBytes for bytes made from what the caller read of the file, described by `read`: right
+// before its rename the save checks that the file is still that one, so a file another program
+// wrote or renamed into place meanwhile is never replaced unseen. A file gone since is written
+// anew. On Yes `read` describes the file just written.
+Saved SaveOver(const Text& path, std::string_view bytes, FileStamp& read, std::string* error = nullptr);
+// True while another program has the file open for writing (and a save of it would be Busy).
+bool BeingWritten(const Text& path);
 // Copies a file or archive entry to a file, replacing it as SaveText does.
 bool Copy(const Text& source, const Text& target_path);
 // Creates a folder with every missing folder above it; true when it exists afterwards.

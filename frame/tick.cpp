@@ -1,5 +1,6 @@
 #include "frame/tick.h"
 
+#include "core/ini.h"
 #include "core/language.h"
 #include "exercises/answers.h"
 #include "exercises/asked.h"
@@ -57,6 +58,7 @@ void TimerTickt() {
   // Entries may queue further entries, start the next question or re-enable the control buttons.
   SoundTyp::CheckListe();
   PollMidiInput(CurrentPress().MausRechts != 0);
+  IniClass::SaveWaiting();
   // Shown or not: a press where the hidden instrument lies still sounds and marks.
   if (AktInstrument != 0) {
     MonoChord::Check(CurrentPress(), AskedNow());

@@ -186,7 +186,14 @@ bool WriteLesson(const Text& section, bool melody) {
   else
     keys.emplace_back(u"Richtung", IntToText(AssiRicht));
   keys.emplace_back(u"Beschreibung", AssiBeschreibung);
-  return IniClass::SchreibeSektionGanz(LektionenDatei(), section, keys);
+  // Where the save has to wait for another program writing the file, that program may file its own
+  // lesson under this number: the lesson then takes the first number free after it.
+  Text prefix = section.substr(0, section.rfind(u' '));
+  auto renumber = [prefix] {
+    const int n = FindeFreiINILektion(prefix);
+    return n == 0 ? Text() : prefix + u" " + IntToText(n);
+  };
+  return IniClass::SchreibeSektionGanz(LektionenDatei(), section, keys, renumber);
 }
 
 // Returns false (and leaves a note) when nothing could be saved.

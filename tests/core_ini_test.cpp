@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "core/problem.h"
 #include "core/setting.h"
 #include "core/stream.h"
+#include "slow_writer.h"
 #include "test_home.h"
 
 namespace {
@@ -657,6 +660,115 @@ TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
     for (const auto& [section, written] : c.names)
       EXPECT_EQ(IniClass::Lesen(file, section, u"Name"), written) << c.what;
     EXPECT_EQ(IniClass::Lesen(file, u"Intervall 47", u"Name"), u"Terz \u2013 Sexte") << c.what;
+  }
+}
+
+// A save while another program still writes the file waits until it is done, without blocking,
+// then makes its change on all that program wrote; a wait of more than two seconds is said once.
+TEST_F(IniFiles, ASaveWaitsForAProgramStillWritingTheFile) {
+  std::string lessons;
+  for (int n = 1; n <= 26; ++n)
+    lessons += "[Intervall " + std::to_string(n) + "]\r\nName=Lektion " + std::to_string(n) +
+               "\r\nTaster=|1|2|3|\r\n";
+  const std::string lesson14 = "[Intervall 14]\r\nName=Lektion 14";
+  const std::size_t half = lessons.find(lesson14) + lesson14.size() - 3;  // cut in the middle of a name
+  const std::string settings = "[Allgemein]\r\nSprache=1\r\n";
+  const std::string hand = settings + "[Hand]\r\nadded=yes\r\nmore=" + std::string(4000, 'x') + "\r\n";
+  const struct {
+    const char* what;
+    bool lesson;          // a lesson saved whole, else one key of the settings file
+    std::string before;   // what the program read
+    std::string written;  // what the other program writes
+    std::string after;    // the file once both are done
+  } cases[] = {
+      {"a lesson saved whole", true, lessons.substr(0, lessons.find("[Intervall 4]")), lessons,
+       lessons + "[Intervall 27]\r\nName=Terz \xE2\x80\x93 Sexte\r\n"},
+      {"a settings key", false, settings, hand,
+       "[Allgemein]\r\nSprache=2\r\n[Hand]\r\nadded=yes\r\nmore=" + std::string(4000, 'x') + "\r\n"},
+  };
+  static std::int64_t now;
+  IniClass::NowMs = [] { return now; };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    std::filesystem::create_directories(home.UserFolder());
+    const std::string path = home.UserFolder() + (c.lesson ? "Lektionen.ini" : "Kelvo.Ini");
+    const Text file = FromUtf8(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+    ASSERT_NE(
+        IniClass::Lesen(file, c.lesson ? u"Intervall 1" : u"Allgemein", c.lesson ? u"Name" : u"Sprache"), u"")
+        << c.what;
+    now = 0;
+    ProblemLines problems;
+    const std::size_t cut = c.lesson ? half : c.written.size() / 2;
+    SlowWriter writer(path, c.written.substr(0, cut), c.written.substr(cut));
+    if (c.lesson) {
+      // As the lesson wizard saves: the first number free in the file, taken anew if the file as the
+      // other program leaves it has filed a lesson there.
+      auto first_free = [&] {
+        int n = 1;
+        while (!IniClass::Lesen(file, u"Intervall " + IntToText(n), u"Name").empty()) ++n;
+        return u"Intervall " + IntToText(n);
+      };
+      ASSERT_TRUE(IniClass::Refresh(file)) << c.what;
+      EXPECT_TRUE(
+          IniClass::SchreibeSektionGanz(file, first_free(), {{u"Name", u"Terz \u2013 Sexte"}}, first_free))
+          << c.what;
+    } else {
+      xxxIni::Schreiben(u"Allgemein", u"Sprache", u"2");
+    }
+    for (now = 500; now <= 4000; now += 500) {
+      IniClass::SaveWaiting();
+      EXPECT_EQ(ReadWholeFile(path), c.written.substr(0, cut)) << c.what << ": taken at " << now << " ms";
+      EXPECT_EQ(problems.lines.size(), now > IniClass::kSayWaitingMs ? 1u : 0u) << c.what << " at " << now;
+    }
+    ASSERT_TRUE(writer.Finish()) << c.what;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
+    const std::string err = problems.Stderr();
+    ASSERT_EQ(problems.lines.size(), 1u) << c.what << ": " << err;
+    EXPECT_NE(problems.lines[0].find("another program is writing " + path), std::string::npos)
+        << problems.lines[0];
+  }
+  IniClass::NowMs = &IniClass::SteadyMs;
+}
+
+// Between the look at the file before a change and the rename that saves it, another program saves
+// the file: the save takes the file again and makes its change on that.
+TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
+  static std::string path;
+  const struct {
+    const char* what;
+    bool rename;  // a new copy renamed over it while the save's bytes go to the disk, else appended
+                  // in place right after the look read it (a writer that was done before the save)
+  } cases[] = {{"a new copy renamed over it", true}, {"appended to in place", false}};
+  for (const auto& c : cases) {
+    const std::string file_path = home.path() + "/during-" + std::to_string(&c - cases) + ".ini";
+    std::ofstream(file_path, std::ios::binary) << "[A]\r\nk=1\r\n";
+    const Text file = FromUtf8(file_path);
+    ASSERT_EQ(IniClass::Lesen(file, u"A", u"k"), u"1");
+    path = file_path;
+    if (c.rename)
+      Stream::FsyncCall = [](int fd) {
+        if (!path.empty()) {
+          std::ofstream(path + ".new", std::ios::binary) << "[A]\r\nk=1\r\n[B]\r\nb=2\r\n";
+          std::rename((path + ".new").c_str(), path.c_str());
+          path.clear();
+        }
+        return ::fsync(fd);
+      };
+    else
+      Stream::ReadCall = [](int fd, void* buffer, std::size_t size) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n == 0 && !path.empty()) {
+          std::ofstream(path, std::ios::binary | std::ios::app) << "[B]\r\nb=2\r\n";
+          path.clear();
+        }
+        return n;
+      };
+    IniClass::Schreiben(file, u"A", u"x", u"5");
+    Stream::FsyncCall = ::fsync;
+    Stream::ReadCall = ::read;
+    EXPECT_EQ(ReadWholeFile(file_path), "[A]\r\nk=1\r\nx=5\r\n[B]\r\nb=2\r\n") << c.what;
   }
 }
 

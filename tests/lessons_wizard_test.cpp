@@ -32,6 +32,7 @@
 #include "platform/gui.h"
 #include "platform/list_box.h"
 #include "platform/toggle_button.h"
+#include "slow_writer.h"
 #include "sound/clock.h"
 #include "sound/sound.h"
 #include "test_home.h"
@@ -637,6 +638,34 @@ TEST_F(Wizard, OutsideChangeDuringTheWizardIsKeptBySave) {
     if (c.number == 3) EXPECT_TRUE(Listed(1, u"Von au\u00DFen")) << c.what;
     EXPECT_TRUE(Listed(1, u"Neu")) << c.what;
   }
+}
+
+// A save while another program still writes the lesson file in place (a copy over a slow disk, a
+// sync tool) waits for it without holding the window, then files the lesson on all that program
+// wrote, under the next free number where that program took the one the wizard picked.
+TEST_F(Wizard, ASaveWhileAnotherProgramWritesTheFileIsMadeOnceItIsDone) {
+  const std::string before = "[Intervall 1]\r\nName=Eins\r\n";
+  const std::string written = before + "[Intervall 2]\r\nName=Von anderswo\r\nScala1=0|7\r\n";
+  PutLessonFile(before);
+  ASSERT_EQ(IniClass::Lesen(LektionenDatei(), u"Intervall 1", u"Name"), u"Eins");
+  ToTheSaveStep(u"Neu");
+  if (HasFatalFailure()) return;
+  const std::size_t half = written.find("anderswo");
+  SlowWriter writer(LessonFilePath(), written.substr(0, half), written.substr(half));
+  Continue();
+  EXPECT_EQ(AssiStep, 70);
+  Ticks(3);
+  EXPECT_EQ(LessonFile(), written.substr(0, half)) << "taken while still being written";
+  ASSERT_TRUE(writer.Finish());
+  HandleUntilTrue([&] { return LessonFile() != written; });
+  EXPECT_EQ(LessonFile(), written + "[Intervall 3]\r\nName=Neu\r\n" +
+                              "Taster=|1|2|3|5|6|8|9|10|11|12|14|15|17|\r\n"
+                              "Scala1=0|1|2|3|4|5|6|7|8|9|10|11\r\nScala2=0\r\n"
+                              "Scala3=0|1|2|3|4|5|6|7|8|9|10|11\r\nSchwer=1\r\nLevel=2\r\nRichtung=1\r\n"
+                              "Beschreibung=\r\n");
+  Continue();  // closes the wizard
+  EXPECT_TRUE(Listed(1, u"Von anderswo"));
+  EXPECT_TRUE(Listed(1, u"Neu"));
 }
 
 // The browser's level filters list a wizard lesson by the difficulty picked, and a lesson an
