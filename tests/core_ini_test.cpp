@@ -663,6 +663,40 @@ TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
   }
 }
 
+// A change whose save was refused stays in the cache; the next save makes it on the file as another
+// program left it meanwhile.
+TEST_F(IniFiles, AChangeARefusedSaveKeptIsSavedBesideAnOutsideEdit) {
+  const struct {
+    const char* what;
+    bool settings;  // the settings file through its own door, else the lesson file
+  } cases[] = {{"the settings file", true}, {"the lesson file", false}};
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    std::filesystem::create_directories(home.UserFolder());
+    const std::string path = home.UserFolder() + (c.settings ? "Kelvo.Ini" : "Lektionen.ini");
+    const Text file = FromUtf8(path);
+    ReadWholeFile(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "[A]\r\na=0\r\n";
+    auto write = [&](const char16_t* key, const char16_t* value) {
+      if (c.settings)
+        xxxIni::Schreiben(u"A", key, value);
+      else
+        IniClass::Schreiben(file, u"A", key, value);
+    };
+    ASSERT_EQ(IniClass::Lesen(file, u"A", u"a"), u"0") << c.what;
+    ::chmod(path.c_str(), 0444);
+    ProblemLines problems;
+    write(u"k", u"1");
+    const std::string err = problems.Stderr();
+    ASSERT_EQ(problems.lines.size(), 1u) << c.what << ": " << err;
+    EXPECT_NE(problems.lines[0].find("read-only"), std::string::npos) << c.what << ": " << err;
+    ::chmod(path.c_str(), 0644);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "[B]\r\nb=2\r\n";
+    write(u"x", u"2");
+    EXPECT_EQ(ReadWholeFile(path), "[A]\r\na=0\r\nk=1\r\nx=2\r\n[B]\r\nb=2\r\n") << c.what;
+  }
+}
+
 // A save while another program still writes the file waits until it is done, without blocking,
 // then makes its change on all that program wrote; a wait of more than two seconds is said once.
 TEST_F(IniFiles, ASaveWaitsForAProgramStillWritingTheFile) {
