@@ -192,7 +192,7 @@ TEST_F(Localisation, ALabelHoldingTheTimeShowsTheTimeOfEachFrame) {
   DatenPfad = home.Path("daten/");
   home.Write(".local/share/Veltrasson/Kelvo/new.ini",
              "[LanguageDefinition]\r\nLanguageId=Clock\r\nTime={{LongTime}}\r\nNow=at {{Clock}}\r\n"
-             "Clock={{ShortTime}}:{{LongTime}}\r\nRight=R\r\n");
+             "Clock={{ShortTime}}:{{LongTime}}\r\nStamp={{LongTime}} {{AppTitle}}\r\nRight=R\r\n");
   SprachLoader(3, u"new");
   ASSERT_TRUE(Language[3]);
   SetActiveLanguage(Language[3]);
@@ -212,6 +212,8 @@ TEST_F(Localisation, ALabelHoldingTheTimeShowsTheTimeOfEachFrame) {
   } cases[] = {
       {u"the time itself", u"{{Time}}", u"12:00:00", u"12:00:01"},
       {u"the time through a token of the file", u"{{Now}}", u"at 12:00:12:00:00", u"at 12:00:12:00:01"},
+      // The program's title stays what it is for the whole run; the time before it still ticks.
+      {u"the time before a fixed token", u"{{Stamp}}", u"12:00:00 Kelvo", u"12:00:01 Kelvo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.what));

@@ -303,7 +303,7 @@ TEST_F(AdjustTest, ChordSwitchesAreRatedAgainstTheLessonsScales) {
 // the lesson's possible questions, whatever an adjust mode of another theme or lesson last showed.
 TEST_F(AdjustTest, TheRowOnEnteringShowsTheRunningLessonsFigures) {
   WriteLessons(
-      "[Intervall 1]\nTaster=|8|10|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nRichtung=0\n"
+      "[Intervall 1]\nTaster=|8|10|17|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nRichtung=0\n"
       "[Akkord 1]\nTaster=|1|6|\nScala1=0\nScala2=0|2|4|5|7|9|11\nScala3=0|2|4|5|7|9|11\nRichtung=0\n"
       "[Melodie 1]\nTaster=|2|3|\nScala1=0\nScala2=0\nScala3=0|1|2|3|4|5|6|7|8|9|10|11\nAnzahl=4\n");
   const struct {
@@ -313,8 +313,9 @@ TEST_F(AdjustTest, TheRowOnEnteringShowsTheRunningLessonsFigures) {
   } cases[] = {
       // Major and minor triads on the roots of C major: C, F, G and D, E, A.
       {"melodies, then chords", 3, 2, 6},
-      // Fourths up from six notes of C major (not from F), fifths up from six (not from B).
-      {"chords, then intervals", 2, 1, 12},
+      // Fourths up from six notes of C major (not from F), fifths up from six (not from B), octaves
+      // up from all seven: the last interval button counts too.
+      {"chords, then intervals, the octave among them", 2, 1, 19},
       // Seconds up or down from C: minor and major, each both ways.
       {"intervals, then melodies", 1, 3, 4},
   };

@@ -2,11 +2,11 @@
 // Sound devices that sound nothing, for tests that run the sound queue without a sampled device or a
 // MIDI port: as the machine's devices behave with no instrument loaded and no port open. A note
 // still schedules its ending and its queue message still runs; no channel starts and no message
-// leaves.
+// leaves. A test that looks at what reaches the MIDI port derives from it and keeps the messages.
 #include "sound/devices.h"
 #include "sound/sound.h"
 
-class SilentSoundDevices final : public SoundDevices {
+class SilentSoundDevices : public SoundDevices {
  public:
   SoundChannel StartPaused(const InstrumentSample&) override { return {}; }
   void SetVolume(SoundChannel, float) override {}

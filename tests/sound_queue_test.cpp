@@ -1,11 +1,14 @@
-// The sound queue with a clock the test moves by hand, on devices that sound nothing: what the queue
-// carries out, in which order, and which entries it leaves. How the notes sound on the machine's
-// devices is tests/sound_devices_test.cpp.
+// The sound queue with a clock the test moves by hand, on devices that sound nothing (or keep what
+// reaches the MIDI port): what the queue carries out, in which order, and which entries it leaves.
+// How the notes sound on the machine's devices is tests/sound_devices_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "silent_sound_devices.h"
 #include "sound/clock.h"
@@ -21,6 +24,32 @@ class SoundQueueTest : public QueueFixture {
     InstallSilentSoundDevices();
     QueueFixture::SetUp();
   }
+};
+
+// A MIDI port that keeps what it is handed, read back in the order its sender sends it: by due time,
+// and messages due at the same moment in the order they were handed over.
+class RecordingPort : public SilentSoundDevices {
+ public:
+  void SendNote(int32_t, int32_t note, int32_t velocity) override { Keep(0, note, velocity); }
+  uint64_t SendNoteAfter(int32_t, int32_t note, int32_t velocity, double delay_ms) override {
+    Keep(delay_ms, note, velocity);
+    return handed_.size();
+  }
+  std::vector<std::string> Sent() const {
+    std::vector<std::pair<double, std::string>> by_time = handed_;
+    std::stable_sort(by_time.begin(), by_time.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> sent;
+    for (const auto& [due, message] : by_time) sent.push_back(message);
+    return sent;
+  }
+
+ private:
+  void Keep(double delay_ms, int32_t note, int32_t velocity) {
+    handed_.emplace_back(MillisecondClock() + delay_ms,
+                         (velocity > 0 ? "on " : "off ") + std::to_string(note));
+  }
+  std::vector<std::pair<double, std::string>> handed_;
 };
 
 TEST_F(SoundQueueTest, EntryIsDueOnlyOnceTheClockHasPassedItsTime) {
@@ -222,6 +251,19 @@ TEST_F(SoundQueueTest, IsBussyUntilTheLastFadeStepHasRun) {
   }
   // The last step is due at 1775 and runs on the first tick past it.
   EXPECT_EQ(last_busy, 1750);
+}
+
+// A unison over MIDI: the first note ends on the very moment the second starts. Its note-off leaves
+// first, or it would silence the second note as that starts.
+TEST_F(SoundQueueTest, ARepeatedMidiNoteEndsBeforeItStartsAgain) {
+  RecordingPort port;
+  SoundTyp::Devices.Install(port);
+  AudioViaMidi = 1;
+  Note(1000, 60, 80, 500);
+  Note(1500, 60, 80, 500);
+  for (int32_t t = 1001; t <= 2101; t += 50) Tick(t);
+  EXPECT_EQ(port.Sent(), (std::vector<std::string>{"on 72", "off 72", "on 72", "off 72"}));
+  InstallSilentSoundDevices();
 }
 
 TEST_F(SoundQueueTest, TestScale) {
