@@ -256,6 +256,10 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
     std::string line;
   } cases[] = {
       {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
+      {"three, all named: nothing left to hint at", 3,
+       "Kelvo: 3 changed standard lessons are kept under new numbers ("
+       "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
+       "\"Intervall 1\" \u2192 \"Intervall 25\")"},
       {"two thousand", 2000,
        "Kelvo: 2000 changed standard lessons are kept under new numbers ("
        "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
