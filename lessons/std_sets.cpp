@@ -73,21 +73,6 @@ LessonFile ParseSections(const std::string& bytes) {
   return file;
 }
 
-// What a lesson says, whatever number it is filed under and however its lines end, as a
-// fingerprint: FNV-1a over the UTF-8 of each non-empty line and a LF after it.
-std::uint64_t LessonFingerprint(const Section& s) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  auto add = [&hash](const std::string& bytes) {
-    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
-  };
-  for (const std::string& line : s.lines) {
-    if (line.empty()) continue;
-    add(ToUtf8(LineText(line)));
-    add("\n");
-  }
-  return hash;
-}
-
 // "Intervall 7" -> "Intervall " and 7; a header without a number after its last blank gives -1.
 int SplitNumber(const Text& name, Text& prefix) {
   std::size_t blank = name.rfind(u' ');
@@ -96,6 +81,27 @@ int SplitNumber(const Text& name, Text& prefix) {
     if (name[i] < u'0' || name[i] > u'9') return -1;
   prefix = name.substr(0, blank + 1);
   return TextToInt(name.substr(blank + 1));
+}
+
+// What a lesson says and in which theme, whatever number it is filed under and however its lines
+// end, as a fingerprint: FNV-1a over the UTF-8 of the theme (the header without its number, or the
+// whole header where it has none) and of each non-empty line, each with a LF after it. The same text
+// under another theme is another lesson: interval buttons asked as chords.
+std::uint64_t LessonFingerprint(const Section& s) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  auto add = [&hash](const std::string& bytes) {
+    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
+  };
+  Text theme;
+  if (SplitNumber(s.name, theme) < 0) theme = s.name;
+  add(ToUtf8(theme));
+  add("\n");
+  for (const std::string& line : s.lines) {
+    if (line.empty()) continue;
+    add(ToUtf8(LineText(line)));
+    add("\n");
+  }
+  return hash;
 }
 
 }  // namespace

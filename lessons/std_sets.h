@@ -43,8 +43,10 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
                                 std::vector<MovedLesson>* moved = nullptr);
 
 // What a lesson set's sections say, one fingerprint per section, whatever the number and the line
-// ends: FNV-1a (64 bits) over the section's non-empty lines, each as UTF-8 (decoded as UTF-8 where
-// valid, else ISO-8859-1) and ended by LF. tools/lessons/shipped_lessons.py makes the same ones.
+// ends: FNV-1a (64 bits) over the section's theme (its header without the number after the last
+// blank, or the whole header where there is none) and its non-empty lines, each as UTF-8 (decoded as
+// UTF-8 where valid, else ISO-8859-1) and ended by LF. tools/lessons/shipped_lessons.py makes the same
+// ones.
 std::set<std::uint64_t> LessonFingerprints(const std::string& set_bytes);
 
 // The fingerprints of a table of shipped lessons (the archive's "GelieferteLektionen.txt"): one
