@@ -6,7 +6,8 @@ A student's lesson file keeps the lessons an earlier version installed. When the
 copied over it, a lesson whose text matches none of the sets is taken for one the student changed
 and kept under a new number; without the earlier texts every lesson a newer set changed (a level
 added, a button more) would come back as a copy. The program takes a lesson as standard when its
-fingerprint is in this file.
+fingerprint is in this file, and removes one found under a number of its theme that the set lacks:
+a copy an earlier version kept.
 
 The versions are every version of data/LektionenVoll.ini.de, data/Lektionen.ini.de and
 data/Lektionen.ini.en in the git history, and the files in data/ as they are now. Fingerprints the
