@@ -60,6 +60,8 @@ inline constexpr ProblemWording kLessonFileNotWritten{
     u"{{ProblemLessonFileNotWritten}}", "Kelvo: could not write the lesson file %1 (%2); it stays as it was"};
 // A standard lesson the student changed keeps its text under a new number: %1 the old name, %2 the
 // new one; for many, %1 the count, %2 the first few moves, %3 how many the browser cannot list.
+// Copies of standard lessons under new numbers are removed: %1 how many, then the moves as above,
+// their count first, in the same line; counted, not worded for one or many.
 inline constexpr ProblemWording kLessonMoved{u"{{ProblemLessonMoved}}",
                                              "Kelvo: the changed standard lesson \"%1\" is kept as \"%2\""};
 inline constexpr ProblemWording kLessonMovedUnlisted{
@@ -72,6 +74,18 @@ inline constexpr ProblemWording kLessonsMovedUnlisted{
     u"{{ProblemLessonsMovedUnlisted}}",
     "Kelvo: %1 changed standard lessons are kept under new numbers (%2); %3 of them the lesson browser "
     "does not list (only numbers 0 to 99)"};
+inline constexpr ProblemWording kLessonCopiesRemoved{
+    u"{{ProblemLessonCopiesRemoved}}",
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1"};
+inline constexpr ProblemWording kLessonCopiesRemovedLessonsMoved{
+    u"{{ProblemLessonCopiesRemovedLessonsMoved}}",
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1; changed standard "
+    "lessons kept under new numbers: %2 (%3)"};
+inline constexpr ProblemWording kLessonCopiesRemovedLessonsMovedUnlisted{
+    u"{{ProblemLessonCopiesRemovedLessonsMovedUnlisted}}",
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1; changed standard "
+    "lessons kept under new numbers: %2 (%3), %4 of them not listed by the lesson browser (only numbers 0 "
+    "to 99)"};
 inline constexpr ProblemWording kPageSourceMissing{
     u"{{ProblemPageSourceMissing}}", "Kelvo: %1 cannot be read from the program's data; %2 stays as it was"};
 inline constexpr ProblemWording kPageNotWritten{u"{{ProblemPageNotWritten}}",
@@ -126,6 +140,9 @@ inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
                                                  &kLessonMovedUnlisted,
                                                  &kLessonsMoved,
                                                  &kLessonsMovedUnlisted,
+                                                 &kLessonCopiesRemoved,
+                                                 &kLessonCopiesRemovedLessonsMoved,
+                                                 &kLessonCopiesRemovedLessonsMovedUnlisted,
                                                  &kPageSourceMissing,
                                                  &kPageNotWritten,
                                                  &kNoWebEngine,

@@ -73,21 +73,6 @@ LessonFile ParseSections(const std::string& bytes) {
   return file;
 }
 
-// What a lesson says, whatever number it is filed under and however its lines end, as a
-// fingerprint: FNV-1a over the UTF-8 of each non-empty line and a LF after it.
-std::uint64_t LessonFingerprint(const Section& s) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  auto add = [&hash](const std::string& bytes) {
-    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
-  };
-  for (const std::string& line : s.lines) {
-    if (line.empty()) continue;
-    add(ToUtf8(LineText(line)));
-    add("\n");
-  }
-  return hash;
-}
-
 // "Intervall 7" -> "Intervall " and 7; a header without a number after its last blank gives -1.
 int SplitNumber(const Text& name, Text& prefix) {
   std::size_t blank = name.rfind(u' ');
@@ -96,6 +81,27 @@ int SplitNumber(const Text& name, Text& prefix) {
     if (name[i] < u'0' || name[i] > u'9') return -1;
   prefix = name.substr(0, blank + 1);
   return TextToInt(name.substr(blank + 1));
+}
+
+// What a lesson says and in which theme, whatever number it is filed under and however its lines
+// end, as a fingerprint: FNV-1a over the UTF-8 of the theme (the header without its number, or the
+// whole header where it has none) and of each non-empty line, each with a LF after it. The same text
+// under another theme is another lesson: interval buttons asked as chords.
+std::uint64_t LessonFingerprint(const Section& s) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  auto add = [&hash](const std::string& bytes) {
+    for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
+  };
+  Text theme;
+  if (SplitNumber(s.name, theme) < 0) theme = s.name;
+  add(ToUtf8(theme));
+  add("\n");
+  for (const std::string& line : s.lines) {
+    if (line.empty()) continue;
+    add(ToUtf8(LineText(line)));
+    add("\n");
+  }
+  return hash;
 }
 
 }  // namespace
@@ -136,8 +142,10 @@ const std::set<std::uint64_t>& StandardLessonFingerprints() {
 
 namespace {
 
-// One line for every lesson a copy moved, however many: the count and the first few moves.
-void SayMovedLessons(const std::vector<MovedLesson>& moved) {
+// One line for whatever a copy did to the student's lessons, however many: the copies of standard
+// lessons it removed, and the count and first few of the changed standard lessons it moved.
+void SayMergeReport(const MergeReport& report) {
+  const std::vector<MovedLesson>& moved = report.moved;
   constexpr std::size_t kNamed = 3;
   constexpr int kBrowserLast = 99;  // the browser lists numbers 0 to 99
   std::size_t unlisted = 0;
@@ -145,7 +153,7 @@ void SayMovedLessons(const std::vector<MovedLesson>& moved) {
     Text prefix;
     if (SplitNumber(m.to, prefix) > kBrowserLast) ++unlisted;
   }
-  if (moved.size() == 1) {
+  if (moved.size() == 1 && !report.copies_removed) {
     ReportProblem(unlisted ? problem_text::kLessonMovedUnlisted : problem_text::kLessonMoved,
                   {ToUtf8(moved[0].from), ToUtf8(moved[0].to)});
     return;
@@ -155,11 +163,21 @@ void SayMovedLessons(const std::vector<MovedLesson>& moved) {
   for (std::size_t i = 0; i < moved.size() && i < kNamed; ++i)
     first += (i ? ", \"" : "\"") + ToUtf8(moved[i].from) + "\" \u2192 \"" + ToUtf8(moved[i].to) + "\"";
   if (moved.size() > kNamed) first += ", \u2026";
-  if (unlisted)
-    ReportProblem(problem_text::kLessonsMovedUnlisted,
-                  {std::to_string(moved.size()), first, std::to_string(unlisted)});
-  else
-    ReportProblem(problem_text::kLessonsMoved, {std::to_string(moved.size()), first});
+  const std::string count = std::to_string(moved.size());
+  if (report.copies_removed) {
+    const std::string removed = std::to_string(report.copies_removed);
+    if (moved.empty())
+      ReportProblem(problem_text::kLessonCopiesRemoved, {removed});
+    else if (unlisted)
+      ReportProblem(problem_text::kLessonCopiesRemovedLessonsMovedUnlisted,
+                    {removed, count, first, std::to_string(unlisted)});
+    else
+      ReportProblem(problem_text::kLessonCopiesRemovedLessonsMoved, {removed, count, first});
+  } else if (unlisted) {
+    ReportProblem(problem_text::kLessonsMovedUnlisted, {count, first, std::to_string(unlisted)});
+  } else {
+    ReportProblem(problem_text::kLessonsMoved, {count, first});
+  }
 }
 
 }  // namespace
@@ -178,13 +196,24 @@ Text FullSetEntry(int sprache) {
 }
 
 std::string MergeStudentLessons(const std::string& fresh_bytes, const std::string& old_bytes,
-                                const std::set<std::uint64_t>& standard, std::vector<MovedLesson>* moved) {
+                                const std::set<std::uint64_t>& standard, MergeReport* report) {
   if (old_bytes == fresh_bytes) return fresh_bytes;
   const LessonFile fresh = ParseSections(fresh_bytes);
   const LessonFile old = ParseSections(old_bytes);
 
   std::set<Text> fresh_names;
   for (const Section& s : fresh.sections) fresh_names.insert(s.name);
+
+  // A shipped lesson word for word, under a number of its theme the fresh set does not use, is no
+  // lesson of the student's: earlier versions kept the standard lessons of still older sets as
+  // changed ones under new numbers. Its text is a shipped one, so nothing the student wrote goes.
+  std::vector<bool> copy(old.sections.size());
+  for (std::size_t i = 0; i < old.sections.size(); ++i) {
+    const Section& s = old.sections[i];
+    Text prefix;
+    copy[i] = !fresh_names.count(s.name) && SplitNumber(s.name, prefix) >= 0 &&
+              standard.count(LessonFingerprint(s));
+  }
 
   // Numbers taken per theme: the fresh set's and those of the student's sections that keep theirs.
   std::map<Text, std::set<int>> taken;
@@ -194,12 +223,17 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     if (n >= 0) taken[prefix].insert(n);
   };
   for (const Section& s : fresh.sections) take(s.name);
-  for (const Section& s : old.sections)
-    if (!fresh_names.count(s.name)) take(s.name);
+  for (std::size_t i = 0; i < old.sections.size(); ++i)
+    if (!fresh_names.count(old.sections[i].name) && !copy[i]) take(old.sections[i].name);
 
   std::map<Text, int> first_free;
   std::vector<Section> carried;
-  for (const Section& s : old.sections) {
+  for (std::size_t i = 0; i < old.sections.size(); ++i) {
+    const Section& s = old.sections[i];
+    if (copy[i]) {
+      if (report) ++report->copies_removed;
+      continue;
+    }
     if (!fresh_names.count(s.name)) {
       carried.push_back(s);
       continue;
@@ -216,7 +250,7 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     renamed.name = prefix + IntToText(n);
     // Whatever followed the header's "]" stays with it.
     renamed.header = "[" + ToUtf8(renamed.name) + s.header.substr(s.header.find(']'));
-    if (moved) moved->push_back({s.name, renamed.name});
+    if (report) report->moved.push_back({s.name, renamed.name});
     carried.push_back(std::move(renamed));
   }
   if (carried.empty() && old.preamble.empty()) return fresh_bytes;
@@ -281,15 +315,16 @@ void KopiereStdDateien() {
       IniClass::UpdateIniFile(target);
       return;
     }
-    std::vector<MovedLesson> moved;
+    MergeReport report;
     std::string merged =
-        had_old ? MergeStudentLessons(fresh, old, StandardLessonFingerprints(), &moved) : fresh;
+        had_old ? MergeStudentLessons(fresh, old, StandardLessonFingerprints(), &report) : fresh;
     std::string error;
     // Start-up copies twice with the same language; the second finds its file already in place.
     const bool write = !had_old || merged != old;
     if (write && Stream::SaveBytes(target, merged, &error)) {
-      // Said once the moved lessons stand in the file: the next copy finds them under their new numbers.
-      if (!moved.empty()) SayMovedLessons(moved);
+      // Said once the file holds the change: the next copy finds the moved lessons under their new
+      // numbers and the removed copies gone.
+      if (!report.moved.empty() || report.copies_removed) SayMergeReport(report);
     } else if (write) {
       // The start copies twice and every language switch once more: a folder that takes no file
       // is said once per reason.

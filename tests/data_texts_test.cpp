@@ -352,12 +352,13 @@ std::string PlacesIn(const std::string& wording) {
 // places of its English, the English file says what standard error says, and every line the program's
 // sources name, or the MIDI and audio layers say in their own words, is one of them.
 TEST_F(DataTexts, EveryProblemLineIsWordedInEachLanguage) {
-  const std::vector<std::string> values = {"/home/\xC5\xA1/a.ini", "Permission denied", "Taster 99"};
+  const std::vector<std::string> values = {"/home/\xC5\xA1/a.ini", "Permission denied", "Taster 99", "4711"};
   for (const ProblemWording* wording : problem_text::kAll) {
     const Text name = TokenName(wording->token);
     SCOPED_TRACE(ToUtf8(name));
     EXPECT_EQ(ToUtf8(Raw(kEn, name)), wording->english) << "English.ini and standard error differ";
     const std::string places = PlacesIn(wording->english);
+    ASSERT_LE(places.size(), values.size()) << "a value more for the test to put in";
     const std::vector<std::string> used(values.begin(), values.begin() + static_cast<long>(places.size()));
     for (Lang lang : {kEn, kDe, kCz}) {
       ASSERT_TRUE(Defines(lang, name)) << kLangFiles[lang];

@@ -55,6 +55,12 @@ class StdSets : public ::testing::Test {
   static std::string Earlier(const std::string& name) {
     return ReadWholeFile(KELVO_SOURCE_DIR "/tests/fixtures/earlier_sets/" + name);
   }
+  // Lesson files as an earlier version left them after a German start: it kept the standard lessons
+  // of a still earlier set it did not know word for word under new numbers, as if the student had
+  // changed them.
+  static std::string EarlierCopies(const std::string& name) {
+    return ReadWholeFile(KELVO_SOURCE_DIR "/tests/fixtures/earlier_copies/" + name);
+  }
   // The section names of a lesson file, in order.
   static std::vector<std::string> Sections(const std::string& bytes) {
     std::vector<std::string> names;
@@ -237,14 +243,130 @@ TEST_F(StdSets, ALessonOfAnEarlierSetTheStudentChangedIsStillKept) {
   EXPECT_EQ(said[0], "Kelvo: the changed standard lesson \"Intervall 17\" is kept as \"Intervall 23\"");
 }
 
+// The files that earlier version left, and how many copies of standard lessons each holds.
+struct FileWithCopies {
+  const char* what;
+  const char* file;
+  std::size_t sections;
+  std::size_t copies;
+};
+constexpr FileWithCopies kFilesWithCopies[] = {
+    {"the earlier full German set, a German start", "after_german_start_on_full_set.ini", 62, 2},
+    {"an English student's earlier German first set, a German start", "after_german_start_on_first_set.ini",
+     85, 25},
+};
+constexpr const char* kCopiesRemoved =
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: ";
+
+// The copies go, whatever their number, and the line counts them; the current set's lessons stay
+// where they are.
+TEST_F(StdSets, CopiesOfStandardLessonsAnEarlierVersionKeptUnderNewNumbersAreRemoved) {
+  for (const FileWithCopies& c : kFilesWithCopies) {
+    IniClass::Liste.clear();
+    ASSERT_EQ(Sections(EarlierCopies(c.file)).size(), c.sections) << c.what;
+    SetLessons(EarlierCopies(c.file));
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1, 0, 1});
+    EXPECT_TRUE(Lessons() == FullGermanSet()) << c.what << ": not byte for byte the current set";
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], kCopiesRemoved + std::to_string(c.copies)) << c.what;
+  }
+}
+
+// Among the copies, what the student wrote stays, once: a standard lesson changed after that upgrade,
+// a copy changed in one letter and a lesson of the wizard's, whose save wrote the whole file anew.
+// The changed standard lesson takes the first number no lesson of the student's holds, a removed
+// copy's number included.
+TEST_F(StdSets, TheStudentsOwnLessonsAmongCopiesAreKeptOnceEach) {
+  // `bytes` with `text` put in at the start of the name of lesson `section`.
+  auto name_starting = [](std::string bytes, const std::string& section, const std::string& text) {
+    const std::size_t header = bytes.find("\r\n[" + section + "]\r\n");
+    const std::size_t name = bytes.find("\r\nName=", header);
+    if (header != std::string::npos && name != std::string::npos) bytes.insert(name + 7, text);
+    return bytes;
+  };
+  for (const FileWithCopies& c : kFilesWithCopies) {
+    IniClass::Liste.clear();
+    SetLessons(
+        name_starting(name_starting(EarlierCopies(c.file), "Intervall 5", "Meine "), "Intervall 23", "*"));
+    ASSERT_TRUE(IniClass::SchreibeSektionGanz(File(), u"Intervall 40",
+                                              {{u"Name", u"Meine Terzen"}, {u"Taster", u"3|4|"}}))
+        << c.what;
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1});
+    const std::string after = Lessons();
+
+    std::vector<std::string> expected = Sections(FullGermanSet());
+    expected.insert(expected.end(), {"Intervall 24", "Intervall 23", "Intervall 40"});
+    EXPECT_EQ(Sections(after), expected) << c.what;
+    EXPECT_EQ(after.compare(0, FullGermanSet().size(), FullGermanSet()), 0)
+        << c.what << ": the set comes first";
+    EXPECT_EQ(ToUtf8(Read(u"Intervall 24", u"Name")), "Meine " + ToUtf8(Read(u"Intervall 5", u"Name")))
+        << c.what;
+    EXPECT_EQ(Read(u"Intervall 23", u"Name").substr(0, 1), u"*") << c.what;
+    EXPECT_EQ(Read(u"Intervall 40", u"Name"), u"Meine Terzen") << c.what;
+    EXPECT_EQ(Read(u"Intervall 40", u"Taster"), u"3|4|") << c.what;
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], kCopiesRemoved + std::to_string(c.copies - 1) +
+                           "; changed standard lessons kept under new numbers: 1 (\"Intervall 5\" \u2192 "
+                           "\"Intervall 24\")")
+        << c.what;
+
+    // A restart finds nothing more to do.
+    EXPECT_TRUE(LinesOfCopiesIn({1, 1}).empty()) << c.what;
+    EXPECT_EQ(Lessons(), after) << c.what;
+  }
+}
+
+// A section goes as a copy only where it is a shipped lesson word for word, in the theme it was
+// shipped in, under a number; anything else under a number the set lacks is the student's.
+TEST_F(StdSets, OnlyAShippedLessonWordForWordUnderANumberOfItsThemeIsACopy) {
+  const std::string set = "\xEF\xBB\xBF[Intervall 1]\r\nName=Terzen\r\nTaster=3|4|\r\n";
+  const std::string older =
+      "[Intervall 1]\r\nName=Gro\xC3\x9F"
+      "e Terz\r\nTaster=4|\r\n";
+  const struct {
+    const char* what;
+    std::string old;
+    std::size_t removed;
+  } cases[] = {
+      {"a lesson of the set under another number", "[Intervall 7]\r\nName=Terzen\r\nTaster=3|4|\r\n", 1},
+      {"an older set's lesson, saved again in ISO-8859-1 with blank lines",
+       "[Intervall 2]\nName=Gro\xDF"
+       "e Terz\n\nTaster=4|\n\n",
+       1},
+      {"one letter changed", "[Intervall 7]\r\nName=Terzen!\r\nTaster=3|4|\r\n", 0},
+      {"a key more", "[Intervall 7]\r\nName=Terzen\r\nTaster=3|4|\r\nLevel=1\r\n", 0},
+      {"in another theme", "[Akkord 7]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
+      {"under no number", "[Intervall ]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
+  };
+  const std::set<std::uint64_t> shipped = [&] {
+    std::set<std::uint64_t> both = LessonFingerprints(set);
+    both.merge(LessonFingerprints(older));
+    return both;
+  }();
+  for (const auto& c : cases) {
+    MergeReport report;
+    const std::string merged = MergeStudentLessons(set, c.old, shipped, &report);
+    EXPECT_EQ(report.copies_removed, c.removed) << c.what;
+    EXPECT_TRUE(report.moved.empty()) << c.what;
+    if (c.removed)
+      EXPECT_EQ(merged, set) << c.what;
+    else
+      EXPECT_NE(merged.find(c.old.substr(0, c.old.find(']') + 1)), std::string::npos)
+          << c.what << ": " << merged;
+  }
+}
+
 // Whatever the set in use, the table of shipped lessons knows its lessons, so that a later change of
-// a set leaves the lessons it had recognisable.
+// a set leaves the lessons it had recognisable; and it still knows those of the earlier sets.
 TEST_F(StdSets, TheTableOfShippedLessonsHoldsEveryLessonOfEverySet) {
   const std::set<std::uint64_t> table = FingerprintTable(Archive("GelieferteLektionen.txt"));
-  for (const char* set : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en"})
+  for (const char* set : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en"}) {
     for (std::uint64_t lesson : LessonFingerprints(Archive(set)))
       EXPECT_TRUE(table.count(lesson))
           << set << " has a lesson the table lacks; run tools/lessons/shipped_lessons.py";
+    for (std::uint64_t lesson : LessonFingerprints(Earlier(set)))
+      EXPECT_TRUE(table.count(lesson)) << "the earlier " << set << " has a lesson the table lacks";
+  }
 }
 
 // A file holding thousands of changed copies of a standard lesson (a sync tool gone wrong) moves
@@ -256,6 +378,10 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
     std::string line;
   } cases[] = {
       {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
+      {"three, all named: nothing left to hint at", 3,
+       "Kelvo: 3 changed standard lessons are kept under new numbers ("
+       "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
+       "\"Intervall 1\" \u2192 \"Intervall 25\")"},
       {"two thousand", 2000,
        "Kelvo: 2000 changed standard lessons are kept under new numbers ("
        "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "

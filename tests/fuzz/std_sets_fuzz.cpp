@@ -1,8 +1,9 @@
 // The input is the student's lesson file as it stands before the standard set is copied over it
 // (start-up, a language switch). Beyond "no crash": the new file holds the fresh set whole (after the
 // free text before the student's first section) followed by what is carried over, every section of the
-// student's own is carried under its name or a free number, and copying again changes nothing (start-up
-// copies twice and every start copies once more).
+// student's own is carried under its name or a free number (a section missing from the new file was a
+// copy of a shipped lesson, and is counted), and copying again changes nothing (start-up copies twice
+// and every start copies once more).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,17 +50,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string old(reinterpret_cast<const char*>(data), size);
-  const std::string merged = MergeStudentLessons(fresh, old, StandardLessonFingerprints());
+  MergeReport report;
+  const std::string merged = MergeStudentLessons(fresh, old, StandardLessonFingerprints(), &report);
   // The set stands whole, after the free text the student's file opens with.
   CHECK(merged.find(fresh.substr(3)) != std::string::npos);
   CHECK(MergeStudentLessons(fresh, merged, StandardLessonFingerprints()) == merged);
 
-  // A section the fresh set does not have keeps its name.
+  // A section the fresh set does not have keeps its name, or was a copy the merge counted.
   const std::vector<Text> fresh_names = SectionNames(Stream::DecodeText(fresh));
   const std::vector<Text> merged_names = SectionNames(Stream::DecodeText(merged));
+  const std::vector<Text> old_names = SectionNames(StudentText(old));
   const std::set<Text> fresh_set(fresh_names.begin(), fresh_names.end());
   const std::set<Text> merged_set(merged_names.begin(), merged_names.end());
-  for (const Text& name : SectionNames(StudentText(old)))
-    if (!fresh_set.count(name)) CHECK(merged_set.count(name) == 1);
+  std::size_t gone = 0;
+  for (const Text& name : std::set<Text>(old_names.begin(), old_names.end()))
+    if (!fresh_set.count(name) && !merged_set.count(name)) ++gone;
+  CHECK(gone <= report.copies_removed);
   return 0;
 }

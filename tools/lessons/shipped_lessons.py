@@ -6,18 +6,23 @@ A student's lesson file keeps the lessons an earlier version installed. When the
 copied over it, a lesson whose text matches none of the sets is taken for one the student changed
 and kept under a new number; without the earlier texts every lesson a newer set changed (a level
 added, a button more) would come back as a copy. The program takes a lesson as standard when its
-fingerprint is in this file.
+fingerprint is in this file, and removes one found under a number of its theme that the set lacks:
+a copy an earlier version kept.
 
 The versions are every version of data/LektionenVoll.ini.de, data/Lektionen.ini.de and
 data/Lektionen.ini.en in the git history, and the files in data/ as they are now. Fingerprints the
 file already holds stay, so a clone with less history never forgets a lesson. Run it after
 tools/lessons/make_lessons.py has changed a set, and commit the new fingerprints with the set.
+After a change in how a fingerprint is made, delete the file first, in a clone with the whole
+history: the fingerprints it held mean nothing any more.
 
     --check  write nothing; fail unless the file holds every lesson of every version found
 
-A fingerprint is FNV-1a (64 bits) over the lesson's text: every non-empty line after the section
-header up to the next header, each taken as UTF-8 where its bytes are valid UTF-8 and as
-ISO-8859-1 where not, and each followed by a line feed; that text encoded as UTF-8. Lines end at
+A fingerprint is FNV-1a (64 bits) over the lesson's theme and text: the theme is the name between
+the header's brackets without the number after its last blank ("Intervall " of "[Intervall 17]"),
+or the whole name where it ends in no number; the text is every non-empty line after the header up
+to the next header. The theme and each line are taken as UTF-8 where their bytes are valid UTF-8 and
+as ISO-8859-1 where not, each followed by a line feed; all that encoded as UTF-8. Lines end at
 CR LF, a lone LF or a lone CR, and a UTF-8 mark at the start is not part of the first line, as the
 program reads them (lessons/std_sets.cpp, LessonFingerprint).
 """
@@ -42,6 +47,15 @@ def line_text(line):
         return line.decode("iso-8859-1")
 
 
+def theme(name):
+    """The header's name without the number after its last blank (ASCII digits only), or all of it."""
+    blank = name.rfind(" ")
+    number = name[blank + 1:]
+    if blank < 0 or not number or any(c < "0" or c > "9" for c in number):
+        return name
+    return name[:blank + 1]
+
+
 def lesson_fingerprints(data):
     if data.startswith(b"\xfe\xff") or data.startswith(b"\xff\xfe"):
         raise SystemExit("a lesson set in UTF-16 is not expected")
@@ -53,7 +67,7 @@ def lesson_fingerprints(data):
         if line.startswith(b"[") and b"]" in line:
             if text is not None:
                 texts.append(text)
-            text = ""
+            text = theme(line_text(line[1:line.index(b"]")])) + "\n"
         elif text is not None and line:
             text += line_text(line) + "\n"
     if text is not None:
