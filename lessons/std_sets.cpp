@@ -25,12 +25,6 @@ struct LessonFile {
   std::vector<Section> sections;
 };
 
-// A line as the student's editor wrote it: UTF-8 where its bytes are UTF-8, otherwise one byte per
-// character. Decided line by line, so one UTF-8 name among ISO-8859-1 ones keeps its letters.
-Text LineText(std::string_view line) {
-  return Stream::IsValidUtf8(line) ? FromUtf8(line) : FromLatin1(line);
-}
-
 // The lines of a lesson file, ended as the ini reader ends them: CR LF, a lone LF or a lone CR.
 // A UTF-16 file is taken as its UTF-8 bytes, and a UTF-8 mark is not part of the first line.
 std::vector<std::string> SplitLines(const std::string& file_bytes) {
@@ -60,7 +54,7 @@ LessonFile ParseSections(const std::string& bytes) {
   for (std::string& line : SplitLines(bytes)) {
     const std::size_t close = line.find(']');
     if (!line.empty() && line[0] == '[' && close != std::string::npos) {
-      file.sections.push_back({LineText(line.substr(1, close - 1)), line, {}});
+      file.sections.push_back({Stream::DecodeLine(line.substr(1, close - 1)), line, {}});
     } else if (!file.sections.empty()) {
       file.sections.back().lines.push_back(std::move(line));
     } else {
@@ -98,7 +92,7 @@ std::uint64_t LessonFingerprint(const Section& s) {
   add("\n");
   for (const std::string& line : s.lines) {
     if (line.empty()) continue;
-    add(ToUtf8(LineText(line)));
+    add(ToUtf8(Stream::DecodeLine(line)));
     add("\n");
   }
   return hash;
@@ -272,7 +266,7 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
   std::string set = mark ? fresh_bytes.substr(3) : fresh_bytes;
   bool fits_latin1 = true;
   for (const std::string* line : own)
-    for (char16_t c : LineText(*line)) fits_latin1 = fits_latin1 && c <= 0xFF;
+    for (char16_t c : Stream::DecodeLine(*line)) fits_latin1 = fits_latin1 && c <= 0xFF;
   if (!utf8 && !fits_latin1) {
     // An ISO-8859-1 set and a lesson text it cannot hold: the whole file goes over to UTF-8.
     set = ToUtf8(Stream::DecodeText(fresh_bytes));
