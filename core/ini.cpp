@@ -246,7 +246,7 @@ Stream::Saved IniClass::Save(const ProblemWording& failed) {
     if (tries > 0 && (!CatchUp() || WaitingSince >= 0)) break;
     ends = LineEnds;
     bytes = Stream::EncodeText(ends.empty() ? Text : RestoreLineEnds(SavedText, Text, ends));
-    saved = Stream::SaveOver(Path, bytes, Stamp, &error);
+    saved = Stream::SaveOver(Path, bytes, &Stamp, &error);
   }
   if (Unreadable) return Stream::Saved::Failed;
   if (saved == Stream::Saved::Changed || saved == Stream::Saved::Busy || WaitingSince >= 0) {
@@ -287,16 +287,16 @@ void IniClass::SaveWaiting() {
   for (std::size_t i = 0; i < Liste.size(); ++i) {
     IniClass& entry = *Liste[i];
     if (entry.WaitingSince < 0) continue;
-    if (Stream::BeingWritten(entry.Path)) {
-      if (!entry.SaidWaiting && NowMs() - entry.WaitingSince > kSayWaitingMs) {
-        entry.SaidWaiting = true;
-        ReportProblem(problem_text::kFileBeingWritten, {ToUtf8(entry.Path)});
-      }
-      continue;
+    // Takes the file once the other program is done with it; until then the entry waits on.
+    if (!entry.CatchUp()) continue;
+    if (entry.WaitingSince < 0) {
+      // A failure now is one of the file's own (read-only since, say): said by the save, and the
+      // changes stay as after any failed save.
+      entry.Save(problem_text::kChangeKeptUntilEnd);
+    } else if (!entry.SaidWaiting && NowMs() - entry.WaitingSince > kSayWaitingMs) {
+      entry.SaidWaiting = true;
+      ReportProblem(problem_text::kFileBeingWritten, {ToUtf8(entry.Path)});
     }
-    // A failure now is one of the file's own (read-only since, say): said by the save, and the
-    // changes stay as after any failed save.
-    if (entry.CatchUp() && entry.WaitingSince < 0) entry.Save(problem_text::kChangeKeptUntilEnd);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -236,7 +237,7 @@ Saved WriteFileAtomically(const std::string& link_or_path, std::string_view byte
   // Keep the permissions of the file being replaced; a new file gets the usual ones.
   mode_t mode;
   struct stat st;
-  std::unique_ptr<WriterGuard> guard;
+  std::optional<WriterGuard> guard;
   if (::stat(path.c_str(), &st) == 0) {
     // The rename would put a file in the place of a named pipe or a device (a link to /dev/null
     // would take the machine's null device away from every program), or of a folder.
@@ -266,7 +267,7 @@ Saved WriteFileAtomically(const std::string& link_or_path, std::string_view byte
     }
     // A writer that has the file open would go on writing into the file the rename takes away:
     // what it wrote after this point, and this save's change, would both be lost.
-    guard = std::make_unique<WriterGuard>(path);
+    guard.emplace(path);
     if (guard->Busy()) {
       if (error) *error = kBeingWritten;
       return Saved::Busy;
@@ -471,25 +472,22 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
   return SaveBytes(path, EncodeText(text), error);
 }
 
-bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {
-  if (Parse(path).kind != Kind::File) {
-    if (error) *error = "archive entries cannot be written";
-    return false;
-  }
-  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced) == Saved::Yes;
-}
-
-Saved SaveOver(const Text& path, std::string_view bytes, FileStamp& read, std::string* error) {
+Saved SaveOver(const Text& path, std::string_view bytes, FileStamp* read, std::string* error) {
   if (Parse(path).kind != Kind::File) {
     if (error) *error = "archive entries cannot be written";
     return Saved::Failed;
   }
-  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced, &read);
+  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced, read);
+}
+
+bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {
+  return SaveOver(path, bytes, nullptr, error) == Saved::Yes;
 }
 
 bool BeingWritten(const Text& path) {
-  if (Parse(path).kind != Kind::File) return false;
-  const std::string file = FollowLinks(ResolvePath(Parse(path).rest));
+  const Parsed p = Parse(path);
+  if (p.kind != Kind::File) return false;
+  const std::string file = FollowLinks(ResolvePath(p.rest));
   struct stat st;
   return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && WriterGuard(file).Busy();
 }

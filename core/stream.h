@@ -102,11 +102,11 @@ enum class Saved {
   Busy,     // another program has the file open for writing: nothing written; try again once it is done
   Changed,  // the file in place is not the one `read` describes: nothing written; read it again first
 };
-// SaveBytes for bytes made from what the caller read of the file, described by `read`: right
-// before its rename the save checks that the file is still that one, so a file another program
-// wrote or renamed into place meanwhile is never replaced unseen. A file gone since is written
-// anew. On Yes `read` describes the file just written.
-Saved SaveOver(const Text& path, std::string_view bytes, FileStamp& read, std::string* error = nullptr);
+// SaveBytes for bytes made from what the caller read of the file, described by `read` (when
+// given): right before its rename the save checks that the file is still that one, so a file
+// another program wrote or renamed into place meanwhile is never replaced unseen. A file gone since
+// is written anew. On Yes `read` describes the file just written.
+Saved SaveOver(const Text& path, std::string_view bytes, FileStamp* read, std::string* error = nullptr);
 // True while another program has the file open for writing (and a save of it would be Busy).
 bool BeingWritten(const Text& path);
 // Copies a file or archive entry to a file, replacing it as SaveText does.
