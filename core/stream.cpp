@@ -6,32 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "core/problem_texts.h"
+#include "core/stream_files.h"
 
 #include "platform/incbin.h"
 #include "platform/zip_archive.h"
 
 namespace Stream {
-namespace {
-
-enum class Kind { File, Incbin, Zip, Utf8, Unknown };
-
-struct Parsed {
-  Kind kind = Kind::File;
-  Text rest;
-};
+namespace files {
 
 Parsed Parse(const Text& name) {
   int sep = Find(name, u"::");
@@ -44,13 +35,6 @@ Parsed Parse(const Text& name) {
   return {Kind::Unknown, rest};
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The file a path finally names, following symbolic links (a relative link counts from its own
-// folder). A dangling link gives its missing target, so the first save creates the file there.
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
@@ -78,16 +62,22 @@ FileStamp StampOf(const struct stat& st) {
   return stamp;
 }
 
-// A name whose links lead round in a circle names something all the same (the student's or a sync
-// tool's links, broken or half made): it is refused, never taken for a missing file and replaced.
-constexpr const char* kLinkLoop = "it is a loop of links, not a file";
+const char* const kLinkLoop = "it is a loop of links, not a file";
 
-// Files of this run that exist but could not be read, by the file they finally name, with the
-// reason: a later save must not replace what was never seen. A read that succeeds again (the
-// student gave the permission back) lifts it.
 std::map<std::string, std::string>& UnreadFiles() {
   static std::map<std::string, std::string> files;
   return files;
+}
+
+}  // namespace files
+
+namespace {
+
+using namespace files;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // A FIFO or device named like a user file must not block the start: O_NONBLOCK, then only regular
@@ -170,167 +160,6 @@ bool ReadZipEntry(const Text& rest, std::string& out) {
 bool ZipEntryExists(const Text& rest) {
   return WithZipEntry(rest,
                       [](const ZipArchive& zip, const std::string& entry) { return zip.Contains(entry); });
-}
-
-// What a path that is not a regular file names, for the line that says it is left alone.
-const char* KindOfNonFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something other than a file";
-}
-
-// Durable: the bytes reach the disk before the new file replaces the old one (the user's settings and
-// lessons). Copies of data files skip that wait; the rename still never leaves a half-written file.
-enum class Durability { Synced, Unsynced };
-
-// A read lease on the file for the length of a save. Linux grants one only while no process has
-// the file open for writing, and breaks it when one opens it so (that open waits until the lease is
-// given back), so the lease tells a copy, a sync tool or an editor still writing the file in place,
-// and one that starts while the save runs. Where no lease can be had (a file system without them,
-// a file of another owner), nothing is told: the save goes on as without the guard.
-class WriterGuard {
- public:
-  explicit WriterGuard(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) return;
-    if (::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0) {
-      leased_ = true;
-      // The break is only looked at, never waited for: no signal is sent for it (SIGIO would end
-      // the program).
-      ::fcntl(fd_, F_SETOWN, 0);
-    } else {
-      busy_ = errno == EAGAIN;
-    }
-  }
-  ~WriterGuard() {
-    if (leased_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WriterGuard(const WriterGuard&) = delete;
-  WriterGuard& operator=(const WriterGuard&) = delete;
-
-  // Another program has the file open for writing, or has begun to open it so.
-  bool Busy() const { return busy_ || (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK); }
-
- private:
-  int fd_ = -1;
-  bool leased_ = false;
-  bool busy_ = false;
-};
-
-constexpr const char* kBeingWritten = "another program is writing it";
-
-// `expected`, when given, is what the file was when the caller read it: the save is refused with
-// Changed where the file in its place is another by then, and receives the stamp of the new file
-// on success.
-Saved WriteFileAtomically(const std::string& link_or_path, std::string_view bytes, std::string* error,
-                          Durability durability, FileStamp* expected = nullptr) {
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + ": " + std::strerror(errno);
-    return Saved::Failed;
-  };
-  // The temporary file goes beside the file itself, so the rename stays within one file system and
-  // a link (into a dotfiles folder, say) keeps pointing at the updated file.
-  const std::string path = FollowLinks(link_or_path);
-  // Keep the permissions of the file being replaced; a new file gets the usual ones.
-  mode_t mode;
-  struct stat st;
-  std::optional<WriterGuard> guard;
-  if (::stat(path.c_str(), &st) == 0) {
-    // The rename would put a file in the place of a named pipe or a device (a link to /dev/null
-    // would take the machine's null device away from every program), or of a folder.
-    if (!S_ISREG(st.st_mode)) {
-      if (error) *error = std::string("it is ") + KindOfNonFile(st.st_mode) + ", not a file";
-      return Saved::Failed;
-    }
-    // The rename would replace a file the user made read-only: the folder's permission is all it
-    // asks for. Root may write anything, so a file without any write permission counts as
-    // read-only for root as well.
-    if (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-      errno = EACCES;
-      return fail("the file is read-only");
-    }
-    auto unread = UnreadFiles().find(path);
-    std::string why = unread != UnreadFiles().end() ? unread->second : "";
-    if (why.empty()) {
-      int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      if (probe < 0)
-        why = std::strerror(errno);
-      else
-        ::close(probe);
-    }
-    if (!why.empty()) {
-      if (error) *error = "it cannot be read (" + why + "), so what it holds would be lost";
-      return Saved::Failed;
-    }
-    // A writer that has the file open would go on writing into the file the rename takes away:
-    // what it wrote after this point, and this save's change, would both be lost.
-    guard.emplace(path);
-    if (guard->Busy()) {
-      if (error) *error = kBeingWritten;
-      return Saved::Busy;
-    }
-    mode = st.st_mode & 07777;
-  } else if (errno == ELOOP) {
-    if (error) *error = kLinkLoop;
-    return Saved::Failed;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail("cannot create a file in its folder");
-  ::fchmod(fd, mode);
-  auto discard = [&](const char* what) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail(what);
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return discard("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // The descriptor is closed whatever fsync says; its error is the one to report.
-  bool synced = durability == Durability::Unsynced || FsyncCall(fd) == 0;
-  int sync_error = errno;
-  struct stat written {};
-  const bool stamped = ::fstat(fd, &written) == 0;
-  bool closed = ::close(fd) == 0;
-  if (!synced) errno = sync_error;
-  if (!synced || !closed) return discard("cannot write");
-  // Right before the rename: the file is still the one the caller read, and nobody writes it.
-  if (guard && guard->Busy()) {
-    ::unlink(tmp.c_str());
-    if (error) *error = kBeingWritten;
-    return Saved::Busy;
-  }
-  if (expected) {
-    FileStamp now;
-    if (::stat(path.c_str(), &st) == 0) now = StampOf(st);
-    // A file gone since the caller read it is put back from what the caller holds; one that has
-    // come, or another in its place, or one written since, is read again first.
-    if (now.exists && !(now == *expected)) {
-      ::unlink(tmp.c_str());
-      if (error) *error = "it changed while it was saved";
-      return Saved::Changed;
-    }
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return discard("cannot replace the file");
-  if (expected) *expected = stamped ? StampOf(written) : FileStamp();
-  return Saved::Yes;
 }
 
 }  // namespace
@@ -472,82 +301,11 @@ bool SaveText(const Text& path, const Text& text, std::string* error) {
   return SaveBytes(path, EncodeText(text), error);
 }
 
-Saved SaveOver(const Text& path, std::string_view bytes, FileStamp* read, std::string* error) {
-  if (Parse(path).kind != Kind::File) {
-    if (error) *error = "archive entries cannot be written";
-    return Saved::Failed;
-  }
-  return WriteFileAtomically(ResolvePath(path), bytes, error, Durability::Synced, read);
-}
-
-bool SaveBytes(const Text& path, std::string_view bytes, std::string* error) {
-  return SaveOver(path, bytes, nullptr, error) == Saved::Yes;
-}
-
-bool BeingWritten(const Text& path) {
-  const Parsed p = Parse(path);
-  if (p.kind != Kind::File) return false;
-  const std::string file = FollowLinks(ResolvePath(p.rest));
-  struct stat st;
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && WriterGuard(file).Busy();
-}
-
-bool Copy(const Text& source, const Text& target_path) {
-  std::string bytes;
-  if (!ReadBytes(source, bytes)) return false;
-  if (Parse(target_path).kind != Kind::File) return false;
-  return WriteFileAtomically(ResolvePath(target_path), bytes, nullptr, Durability::Unsynced) == Saved::Yes;
-}
-
 bool CreateFolder(const Text& path) {
   std::error_code ec;
   std::filesystem::path p(ToUtf8(path));
   std::filesystem::create_directories(p, ec);
   return std::filesystem::is_directory(p, ec);
-}
-
-namespace {
-
-// mkstemp's six characters after ".tmp-".
-bool IsTemporaryName(std::string_view name) {
-  static constexpr std::string_view kMark = ".tmp-";
-  if (name.size() <= kMark.size() + 6) return false;
-  std::string_view tail = name.substr(name.size() - 6);
-  if (name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) return false;
-  for (char c : tail)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-int RemoveStaleIn(const std::string& folder, std::time_t before, bool descend) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return 0;
-  int removed = 0;
-  std::vector<std::string> folders;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = folder + "/" + name;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (descend) folders.push_back(path);
-    } else if (S_ISREG(st.st_mode) && IsTemporaryName(name) && st.st_uid == ::geteuid() &&
-               st.st_mtime <= before && ::unlink(path.c_str()) == 0) {
-      ++removed;
-    }
-  }
-  ::closedir(d);
-  for (const std::string& sub : folders) removed += RemoveStaleIn(sub, before, false);
-  return removed;
-}
-
-}  // namespace
-
-int RemoveStaleTemporaryFiles(const Text& folder, int min_age_seconds) {
-  std::string path = ToUtf8(folder);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return RemoveStaleIn(path, std::time(nullptr) - min_age_seconds, true);
 }
 
 bool LineReader::Open(const Text& name) {
