@@ -2,6 +2,7 @@
 // against another program still writing it, and the removal of temporary files a killed save left.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +40,29 @@ enum class Durability { Synced, Unsynced };
 // given back), so the lease tells a copy, a sync tool or an editor still writing the file in place,
 // and one that starts while the save runs. Where no lease can be had (a file system without them,
 // a file of another owner), nothing is told: the save goes on as without the guard.
+// Taking a lease makes this process the owner of its break signal, SIGIO, whose default ends the
+// process, until F_SETOWN hands it back: a sync tool that opens the file in that instant would end
+// the program. The break is only ever looked at, so the signal is ignored, once, before the first
+// lease; an ignored signal neither ends a call early nor wakes the event loop.
+void IgnoreLeaseBreakSignal() {
+  static const bool ignored = [] {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    return ::sigaction(SIGIO, &ignore, nullptr) == 0;
+  }();
+  (void)ignored;
+}
+
 class WriterGuard {
  public:
   explicit WriterGuard(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return;
+    IgnoreLeaseBreakSignal();
     if (::fcntl(fd_, F_SETLEASE, F_RDLCK) == 0) {
       leased_ = true;
-      // The break is only looked at, never waited for: no signal is sent for it (SIGIO would end
-      // the program).
+      // Nobody is sent the break at all from here on.
       ::fcntl(fd_, F_SETOWN, 0);
     } else {
       busy_ = errno == EAGAIN;
