@@ -333,6 +333,10 @@ void IniClass::SchreibeSektion(const ::Text& section, const ::Text& key, const :
   const ::Text header = u"[" + section + u"]";
   int a = Find(t, header);
   if (a < 0) {
+    // A last line without its end (an editor that writes none) is ended first: a header glued to
+    // it would make the new section part of the one before for any reader that looks for headers
+    // at a line's start.
+    if (!t.empty() && t.back() != u'\n') t += u"\r\n";
     t += header + u"\r\n" + key + u"=" + value + u"\r\n";
     return;
   }

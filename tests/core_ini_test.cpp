@@ -1,12 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,7 +98,7 @@ TEST(IniWriter, ChangesOnlyWhatItMust) {
       {"new key at the end of a text without final break", "[A]\r\nk=1", u"A", u"m", u"2",
        "[A]\r\nk=1\r\nm=2\r\n"},
       {"new section on a last line without break", "[A]\r\nk=1", u"B", u"m", u"2",
-       "[A]\r\nk=1[B]\r\nm=2\r\n"},
+       "[A]\r\nk=1\r\n[B]\r\nm=2\r\n"},
       {"key only in a later section", "[A]\r\na=1\r\n[B]\r\nk=2\r\n", u"A", u"k", u"3",
        "[A]\r\na=1\r\nk=3\r\n[B]\r\nk=2\r\n"},
       {"first of two headers", "[A]\r\nk=1\r\n[A]\r\nk=2\r\n", u"A", u"k", u"5",
@@ -229,6 +231,16 @@ TEST_F(IniFiles, WriteKeepsTheOtherLinesAsTheyWere) {
        "[Allgemein]\nSprache=1\nLastStart=today\n[MIDI]\nMidiKanal=3\n"},
       {"LF line ends, a key added", "[Allgemein]\nSprache=1\n[MIDI]\nMidiKanal=3", u"Allgemein",
        u"Instrument", u"2", "[Allgemein]\nSprache=1\nInstrument=2\n[MIDI]\nMidiKanal=3"},
+      // An editor that writes no end after the last line: whatever is added starts a line of its
+      // own, ended as the file ends its lines.
+      {"CR LF, last line without its end, a section added", "[Allgemein]\r\nSprache=1", u"B", u"Instrument",
+       u"2", "[Allgemein]\r\nSprache=1\r\n[B]\r\nInstrument=2\r\n"},
+      {"LF, last line without its end, a section added", "[Allgemein]\nSprache=1", u"B", u"Instrument", u"2",
+       "[Allgemein]\nSprache=1\n[B]\nInstrument=2\n"},
+      {"CR LF, last line without its end, a key added", "[Allgemein]\r\nSprache=1", u"Allgemein",
+       u"Instrument", u"2", "[Allgemein]\r\nSprache=1\r\nInstrument=2\r\n"},
+      {"LF, last line without its end, a key added", "[Allgemein]\nSprache=1", u"Allgemein", u"Instrument",
+       u"2", "[Allgemein]\nSprache=1\nInstrument=2\n"},
       {"a lone CR inside a value", "[Allgemein]\r\nName=a\rb\r\nSprache=1\r\n", u"Allgemein", u"Sprache",
        u"2", "[Allgemein]\r\nName=a\rb\r\nSprache=2\r\n"},
       {"a lone CR inside the value written", "[Allgemein]\r\nName=a\rb\r\nSprache=1\r\n", u"Allgemein",
@@ -807,3 +819,48 @@ TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sync tool come back again and again: opens the file for writing and closes it, without a pause,
+// until it is killed.
+pid_t KeepOpeningForWriting(const std::string& path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Gone with the test, also one that the signal ended.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (;;) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  return pid;
+}
+
+}  // namespace
+
+// Every lease a save or a look at the file takes hands this process the lease's break signal for a
+// moment: a program that opens the file in that moment must not end Kelvo, and every change made
+// meanwhile lands once it has gone.
+TEST_F(IniFiles, AProgramThatKeepsOpeningTheFileForWritingEndsNothingAndEveryChangeLands) {
+  std::filesystem::create_directories(home.UserFolder());
+  const std::string path = home.UserFolder() + "Kelvo.Ini";
+  std::ofstream(path, std::ios::binary) << "[Allgemein]\r\nSprache=1\r\n";
+  const Text file = FromUtf8(path);
+  ASSERT_EQ(IniClass::Lesen(file, u"Allgemein", u"Sprache"), u"1");
+  const pid_t tool = KeepOpeningForWriting(path);
+  ASSERT_GT(tool, 0);
+  constexpr int kChanges = 400, kKeys = 10;
+  for (int i = 0; i < kChanges; ++i) {
+    IniClass::Schreiben(file, u"Allgemein", u"k" + IntToText(i % kKeys), IntToText(i));
+    IniClass::SaveWaiting();
+  }
+  ::kill(tool, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+  for (int tick = 0; tick < 10; ++tick) IniClass::SaveWaiting();
+  std::string want = "[Allgemein]\r\nSprache=1\r\n";
+  for (int k = 0; k < kKeys; ++k)
+    want += "k" + std::to_string(k) + "=" + std::to_string(kChanges - kKeys + k) + "\r\n";
+  EXPECT_EQ(ReadWholeFile(path), want);
+}
