@@ -176,8 +176,24 @@ void IniClass::Wait() {
   if (WaitingSince < 0) WaitingSince = NowMs();
 }
 
+Stream::Saved IniClass::Make(Change change, const ProblemWording& failed) {
+  // Kept until a save reaches the file: one that waits, fails or finds the file changed makes it
+  // again on the text it takes next.
+  Unsaved.push_back(std::move(change));
+  Apply(Unsaved.back());
+  return Save(failed);
+}
+
 void IniClass::Apply(Change& change) {
-  if (change.renumber && Find(Text, u"[" + change.section + u"]") >= 0) change.section = change.renumber();
+  if (change.renumber && Find(Text, u"[" + change.section + u"]") >= 0) {
+    if (!FreeSection) {
+      ReportProblem("Kelvo: no rule for a free lesson number is installed; " + ToUtf8(change.section) +
+                    " is not filed twice");
+      change.section.clear();
+    } else {
+      change.section = FreeSection(Path, change.section);
+    }
+  }
   if (change.section.empty()) return;
   for (const auto& [key, value] : change.keys) SchreibeSektion(change.section, key, value);
 }
@@ -264,6 +280,7 @@ Stream::Saved IniClass::Save(const ProblemWording& failed) {
   Absent = false;
   Unsaved.clear();
   SaidWaiting = false;
+  if (KeptWaiting) UpdateWaitingFile();
   DiskSize = bytes.size();
   DiskHash = std::hash<std::string_view>{}(bytes);
   if (!LineEnds.empty()) {
@@ -373,11 +390,7 @@ void IniClass::_Schreiben(const ::Text& file, const ::Text& section, const ::Tex
   if (file.empty()) return;
   IniClass* entry = FindOrLoad(file);
   entry->CatchUp();
-  // Kept until a save reaches the file: one that waits, fails or finds the file changed makes it
-  // again on the text it takes next.
-  entry->Unsaved.push_back({section, {{key, value}}, {}});
-  entry->Apply(entry->Unsaved.back());
-  entry->Save(problem_text::kChangeKeptUntilEnd);
+  entry->Make({section, {{key, value}}}, problem_text::kChangeKeptUntilEnd);
 }
 
 void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text& key, const ::Text& value) {
@@ -385,15 +398,13 @@ void IniClass::Schreiben(const ::Text& file, const ::Text& section, const ::Text
 }
 
 bool IniClass::SchreibeSektionGanz(const ::Text& file, const ::Text& section,
-                                   const std::vector<std::pair<::Text, ::Text>>& keys,
-                                   std::function<::Text()> renumber) {
+                                   const std::vector<std::pair<::Text, ::Text>>& keys, bool renumber) {
   IniClass* entry = FindOrLoad(file);
   if (!entry->CatchUp()) return false;
   const ::Text before = entry->Text;
   const std::size_t before_size = entry->DiskSize, before_hash = entry->DiskHash;
-  entry->Unsaved.push_back({section, keys, std::move(renumber)});
-  entry->Apply(entry->Unsaved.back());
-  if (entry->Save(problem_text::kChangeNotKept) != Stream::Saved::Failed) return true;
+  if (entry->Make({section, keys, renumber}, problem_text::kChangeNotKept) != Stream::Saved::Failed)
+    return true;
   entry->Unsaved.pop_back();
   entry->Text = before;
   if (entry->DiskSize != before_size || entry->DiskHash != before_hash) {

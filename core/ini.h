@@ -47,10 +47,10 @@ class IniClass {
   struct Change {
     ::Text section;
     std::vector<std::pair<::Text, ::Text>> keys;
-    // For a section filed under the first free number: gives the section to use instead where a
-    // text taken anew already holds `section` (another program filed one under that number), ""
-    // where no number is free any more. Called on this entry's text with the earlier changes made.
-    std::function<::Text()> renumber;
+    // For a section filed under the first free number of its theme: where a text taken anew
+    // already holds `section` (another program filed one under that number), FreeSection picks the
+    // section to use instead.
+    bool renumber = false;
   };
   std::vector<Change> Unsaved;
   // On the clock of NowMs, since when the changes wait for another program to finish writing the
@@ -71,15 +71,28 @@ class IniClass {
   // not be read, holds binary data, or the save failed) the cached text stays as it was too, so no
   // reader sees what is not on disk. True when saved.
   // While another program writes the file, the keys are kept in the cache and saved together once
-  // it is done (true); `renumber`, when given, picks the section anew then where the file as that
-  // program left it has taken it (see Change).
+  // it is done (true); with `renumber`, FreeSection picks the section anew then where the file as
+  // that program left it has taken it (see Change).
   static bool SchreibeSektionGanz(const ::Text& file, const ::Text& section,
-                                  const std::vector<std::pair<::Text, ::Text>>& keys,
-                                  std::function<::Text()> renumber = {});
+                                  const std::vector<std::pair<::Text, ::Text>>& keys, bool renumber = false);
+  // Installed by the frame at start-up (the lesson wizard's rule): the first free section of the
+  // theme of a section that is taken, in the file's text as the cache holds it; "" where no number
+  // is free any more, and the change is then dropped.
+  static inline std::function<::Text(const ::Text& file, const ::Text& section)> FreeSection;
   // Called by the frame on every tick: saves the changes that wait for another program to finish
   // writing their file, once it has. A wait of more than kSayWaitingMs is said once, in one line.
   static void SaveWaiting();
   static constexpr std::int64_t kSayWaitingMs = 2000;
+  // Changes that still wait when the program ends are not dropped: KeepWaitingChanges, called by
+  // the frame right before the end, keeps them in WaitingFile (the user folder's "Kelvo.Waiting",
+  // written atomically) and says so in one line; TakeWaitingChanges, called once at start-up after
+  // the lesson set is in place, makes them on each file as it then is, exactly as the tick would
+  // have (waiting again while the file is still being written), and says so. The file names only
+  // what still waits: each save that lands takes its changes out, so a start after a crash never
+  // makes a change twice.
+  static void KeepWaitingChanges();
+  static void TakeWaitingChanges();
+  static ::Text WaitingFile();
   // The clock of the waits, in milliseconds; only tests replace it.
   static std::int64_t SteadyMs();
   static inline std::int64_t (*NowMs)() = &SteadyMs;
@@ -109,13 +122,19 @@ class IniClass {
   void Take(::Text text, const std::string& bytes);
   // Refresh of this entry. A file another program is still writing is not taken: the entry waits.
   bool CatchUp();
-  // Makes a change on the text: its section, or the one `renumber` picks where the section is taken.
+  // Makes a change on the text: its section, or the one FreeSection picks where the section is taken.
   void Apply(Change& change);
   // Saves the text: Yes when it reached the file, Busy when it waits for another program to finish
   // writing the file, Failed otherwise; a failure is said once per file and reason, ending with
   // what becomes of the change (`failed`, given the path and the reason).
   Stream::Saved Save(const ProblemWording& failed);
   void Wait();
+  // Makes `change` as a write of the program would: on the file as it now is, then saved.
+  Stream::Saved Make(Change change, const ProblemWording& failed);
+  // Writes WaitingFile anew with the changes that wait now, or removes it where none do.
+  static void UpdateWaitingFile();
+  // WaitingFile holds changes of this run's cache (taken at start-up or kept at the end).
+  static inline bool KeptWaiting = false;
 };
 
 struct xxxIni {

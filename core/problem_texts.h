@@ -21,6 +21,16 @@ inline constexpr ProblemWording kChangeNotKept{
 inline constexpr ProblemWording kFileBeingWritten{
     u"{{ProblemFileBeingWritten}}",
     "Kelvo: another program is writing %1; the change is kept and saved once it is done"};
+inline constexpr ProblemWording kChangesKeptForNextStart{
+    u"{{ProblemChangesKeptForNextStart}}",
+    "Kelvo: another program is still writing %1; the change is kept and made at the next start"};
+inline constexpr ProblemWording kWaitingChangesMade{
+    u"{{ProblemWaitingChangesMade}}",
+    "Kelvo: the change to %1 that waited when Kelvo last ended is saved now"};
+inline constexpr ProblemWording kWaitingChangesWaitAgain{
+    u"{{ProblemWaitingChangesWaitAgain}}",
+    "Kelvo: the change to %1 that waited when Kelvo last ended waits for another program still writing it; "
+    "it is saved once it is done"};
 inline constexpr ProblemWording kNoLanguageFile{
     u"{{ProblemNoLanguageFile}}",
     "Kelvo: %1 is no language file (it needs a [LanguageDefinition] line and a LanguageId after it); texts "
@@ -124,6 +134,9 @@ inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
                                                  &kChangeKeptUntilEnd,
                                                  &kChangeNotKept,
                                                  &kFileBeingWritten,
+                                                 &kChangesKeptForNextStart,
+                                                 &kWaitingChangesMade,
+                                                 &kWaitingChangesWaitAgain,
                                                  &kNoLanguageFile,
                                                  &kLanguageTextTooLong,
                                                  &kLanguageTokenTooLong,

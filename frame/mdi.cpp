@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/first_run.h"
+#include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem_texts.h"
@@ -177,6 +178,9 @@ void ChangeWindowTitle() {
 }
 
 void ProgrammBeenden() {
+  // Before the window goes: the one line about changes kept for the next start reaches standard
+  // error all the same.
+  IniClass::KeepWaitingChanges();
   gui::FreeGadget(MDI::Canvas);
   MDI::Canvas = nullptr;
   std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/first_run.h"
+#include "core/ini.h"
 #include "core/language.h"
 #include "core/paths.h"
 #include "core/problem_texts.h"
@@ -93,6 +94,9 @@ void ProgrammStart() {
   SetDataReader(
       [](const std::u16string& name, std::string& bytes) { return Stream::ReadBytes(name, bytes); });
   AppTitle = u"Kelvo";
+  // A wizard lesson whose number another program took while its save waited goes to the next free
+  // number of its theme, in this run or, kept at the end, in the next.
+  IniClass::FreeSection = [](const Text&, const Text& section) { return FreeLessonSection(section); };
   ErmittleProgrammDatei();
   SetzePfade();
   DatenPfad = kDatenArchivPfad;
@@ -137,6 +141,9 @@ void ProgrammStart() {
   KopiereStdDateien();
   LektionenBrowser::FormLoad(MDI::Window);
   LektionenAssistent::FormLoad(MDI::Window);
+  // Changes that waited for another program when Kelvo last ended, made on the files as they are
+  // now, lessons on the lesson set just copied.
+  IniClass::TakeWaitingChanges();
   ChangeWindowTitle();
   ErstelleAntwortButtons();
   Noten::CreateIt(450, 280, 330, 200, ErsterTon);

@@ -187,13 +187,9 @@ bool WriteLesson(const Text& section, bool melody) {
     keys.emplace_back(u"Richtung", IntToText(AssiRicht));
   keys.emplace_back(u"Beschreibung", AssiBeschreibung);
   // Where the save has to wait for another program writing the file, that program may file its own
-  // lesson under this number: the lesson then takes the first number free after it.
-  Text prefix = section.substr(0, section.rfind(u' '));
-  auto renumber = [prefix] {
-    const int n = FindeFreiINILektion(prefix);
-    return n == 0 ? Text() : prefix + u" " + IntToText(n);
-  };
-  return IniClass::SchreibeSektionGanz(LektionenDatei(), section, keys, renumber);
+  // lesson under this number: the lesson then takes the first number free after it
+  // (FreeLessonSection).
+  return IniClass::SchreibeSektionGanz(LektionenDatei(), section, keys, true);
 }
 
 // Returns false (and leaves a note) when nothing could be saved.
@@ -356,6 +352,12 @@ int FindeFreiINILektion(const Text& prefix) {
   for (int n = 1; n <= 99; ++n)
     if (IniClass::Lesen(LektionenDatei(), prefix + u" " + IntToText(n), u"Name").empty()) return n;
   return 0;
+}
+
+Text FreeLessonSection(const Text& section) {
+  const Text prefix = section.substr(0, section.rfind(u' '));
+  const int n = FindeFreiINILektion(prefix);
+  return n == 0 ? Text() : prefix + u" " + IntToText(n);
 }
 
 bool SaveIntervallLektion(int n) {

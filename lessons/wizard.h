@@ -100,6 +100,9 @@ void ResetMultiSelected();
 // The first lesson number 1 to 99 whose section "<prefix> n" has no Name in the user's lesson file;
 // 0 when all 99 are taken.
 int FindeFreiINILektion(const Text& prefix);
+// "Intervall 12" -> the first free section of its theme ("Intervall 14"); "" when all 99 are taken.
+// The frame installs it as the ini layer's rule for a lesson whose number another took meanwhile.
+Text FreeLessonSection(const Text& section);
 // Append the lesson being made as section "Intervall n", "Akkord n" or "Melodie n", with one save;
 // false when it did not reach the file (which then holds the lessons it had).
 bool SaveIntervallLektion(int n);

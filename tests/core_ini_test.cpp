@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -756,8 +757,8 @@ TEST_F(IniFiles, ASaveWaitsForAProgramStillWritingTheFile) {
         return u"Intervall " + IntToText(n);
       };
       ASSERT_TRUE(IniClass::Refresh(file)) << c.what;
-      EXPECT_TRUE(
-          IniClass::SchreibeSektionGanz(file, first_free(), {{u"Name", u"Terz \u2013 Sexte"}}, first_free))
+      IniClass::FreeSection = [&](const Text&, const Text&) { return first_free(); };
+      EXPECT_TRUE(IniClass::SchreibeSektionGanz(file, first_free(), {{u"Name", u"Terz \u2013 Sexte"}}, true))
           << c.what;
     } else {
       xxxIni::Schreiben(u"Allgemein", u"Sprache", u"2");
@@ -863,4 +864,97 @@ TEST_F(IniFiles, AProgramThatKeepsOpeningTheFileForWritingEndsNothingAndEveryCha
   for (int k = 0; k < kKeys; ++k)
     want += "k" + std::to_string(k) + "=" + std::to_string(kChanges - kKeys + k) + "\r\n";
   EXPECT_EQ(ReadWholeFile(path), want);
+}
+
+// The student quits while a change waits for another program still writing its file: the change is
+// kept at the end and made at the next start on the file as that program left it, once it is done,
+// each said in one line; nothing of what the other program wrote is lost, and nothing is made twice.
+TEST_F(IniFiles, AChangeWaitingAtTheEndIsMadeAtTheNextStart) {
+  std::string lessons;
+  for (int n = 1; n <= 26; ++n)
+    lessons += "[Intervall " + std::to_string(n) + "]\r\nName=Lektion " + std::to_string(n) + "\r\n";
+  const std::string settings = "[Allgemein]\r\nSprache=1\r\n";
+  const std::string hand = settings + "[Hand]\r\nadded=yes\r\n";
+  const struct {
+    const char* what;
+    bool lesson;             // a wizard lesson, else two settings changes
+    bool done_before_start;  // the other program is done before the next start, else after it
+    std::string before, written, after;
+  } cases[] = {
+      {"a wizard lesson", true, true, lessons.substr(0, lessons.find("[Intervall 4]")), lessons,
+       lessons + "[Intervall 27]\r\nName=Terz \xE2\x80\x93 Sexte\r\nLevel=2\r\n"},
+      {"two settings changes", false, true, settings, hand,
+       "[Allgemein]\r\nSprache=2\r\nInstrument=5\r\n[Hand]\r\nadded=yes\r\n"},
+      {"a wizard lesson, still being written at the next start", true, false,
+       lessons.substr(0, lessons.find("[Intervall 4]")), lessons,
+       lessons + "[Intervall 27]\r\nName=Terz \xE2\x80\x93 Sexte\r\nLevel=2\r\n"},
+  };
+  std::filesystem::create_directories(home.UserFolder());
+  const std::string waiting = ToUtf8(IniClass::WaitingFile());
+  ASSERT_EQ(waiting, home.UserFolder() + "Kelvo.Waiting");
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    const std::string path = home.UserFolder() + (c.lesson ? "Lektionen.ini" : "Kelvo.Ini");
+    const Text file = FromUtf8(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+    auto first_free = [&] {
+      int n = 1;
+      while (!IniClass::Lesen(file, u"Intervall " + IntToText(n), u"Name").empty()) ++n;
+      return u"Intervall " + IntToText(n);
+    };
+    IniClass::FreeSection = [&](const Text&, const Text&) { return first_free(); };
+    ASSERT_EQ(
+        IniClass::Lesen(file, c.lesson ? u"Intervall 1" : u"Allgemein", c.lesson ? u"Name" : u"Sprache"),
+        c.lesson ? u"Lektion 1" : u"1")
+        << c.what;
+    auto writer = std::make_unique<SlowWriter>(path, c.written.substr(0, c.written.size() / 2),
+                                               c.written.substr(c.written.size() / 2));
+    if (c.lesson) {
+      EXPECT_TRUE(IniClass::SchreibeSektionGanz(file, first_free(),
+                                                {{u"Name", u"Terz \u2013 Sexte"}, {u"Level", u"2"}}, true))
+          << c.what;
+    } else {
+      IniClass::Schreiben(file, u"Allgemein", u"Sprache", u"2");
+      IniClass::Schreiben(file, u"Allgemein", u"Instrument", u"5");
+    }
+    {
+      ProblemLines problems;
+      IniClass::KeepWaitingChanges();
+      problems.Stderr();
+      ASSERT_EQ(problems.lines.size(), 1u) << c.what;
+      EXPECT_EQ(problems.lines[0], "Kelvo: another program is still writing " + path +
+                                       "; the change is kept and made at the next start")
+          << c.what;
+    }
+    EXPECT_EQ(ReadWholeFile(path), c.written.substr(0, c.written.size() / 2)) << c.what << ": at the end";
+    // The end of the program, and the next start with an empty cache.
+    IniClass::Liste.clear();
+    if (c.done_before_start) ASSERT_TRUE(writer->Finish()) << c.what;
+    {
+      ProblemLines problems;
+      IniClass::TakeWaitingChanges();
+      problems.Stderr();
+      ASSERT_EQ(problems.lines.size(), 1u) << c.what;
+      EXPECT_EQ(problems.lines[0],
+                c.done_before_start
+                    ? "Kelvo: the change to " + path + " that waited when Kelvo last ended is saved now"
+                    : "Kelvo: the change to " + path +
+                          " that waited when Kelvo last ended waits for another program still "
+                          "writing it; it is saved once it is done")
+          << c.what;
+    }
+    if (!c.done_before_start) {
+      // Still kept: a start that ends now finds the change again.
+      EXPECT_TRUE(std::filesystem::exists(waiting)) << c.what;
+      ASSERT_TRUE(writer->Finish()) << c.what;
+      IniClass::SaveWaiting();
+    }
+    EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(waiting)) << c.what;
+    // A start after that makes nothing again.
+    IniClass::Liste.clear();
+    IniClass::TakeWaitingChanges();
+    EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
+  }
+  IniClass::FreeSection = nullptr;
 }
