@@ -27,6 +27,10 @@ Gadget* CreateComboBox(int x, int y, int w, int h, Gadget* parent) {
   QObject::connect(box, &QComboBox::activated, [g](int index) {
     PostEvent({EventKind::ControlAction, g, index});
   });
+  SetItemAccess(g, [box](int index, const QString& text) {
+    const QSignalBlocker quiet(box);
+    box->setItemText(index, text);
+  });
   return g;
 }
 
@@ -35,6 +39,16 @@ void AddComboItem(Gadget* combo, const Text& text) {
     const QSignalBlocker quiet(box);
     // The first item added to an empty box becomes the chosen one; the box keeps that rule.
     box->addItem(ToQString(text));
+  }
+}
+
+void AddLocalizedComboItem(Gadget* combo, const Text& token_text) {
+  if (QComboBox* box = Box(combo)) {
+    {
+      const QSignalBlocker quiet(box);
+      box->addItem(QString());
+    }
+    ShowItemToken(combo, box->count() - 1, token_text);
   }
 }
 

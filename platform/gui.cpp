@@ -26,10 +26,18 @@ void ShowText(Gadget* g, const Text& text) {
   if (g->impl()->show_text) g->impl()->show_text(ToQString(text));
 }
 
+void ShowItem(Gadget* g, int index, const Text& text) {
+  if (g->impl()->show_item) g->impl()->show_item(index, ToQString(text));
+}
+
+bool Localizing() {
+  return g_localize && g_localization_on && g_localization_on();
+}
+
 // A new gadget shows its creation text localised and joins the registry while localisation is on.
 void ApplyCreationText(Gadget* g, const Text& text) {
   auto* d = g->impl();
-  if (g_localize && g_localization_on && g_localization_on()) {
+  if (Localizing()) {
     d->localized = true;
     d->token_text = text;
     ShowText(g, g_localize(text));
@@ -98,8 +106,12 @@ void SetLocalizer(std::function<bool()> localization_on, std::function<Text(cons
 
 void RelocalizeGadgets() {
   if (!g_localize) return;
-  for (Gadget* g : g_gadgets)
-    if (g->impl()->localized) ShowText(g, g_localize(g->impl()->token_text));
+  for (Gadget* g : g_gadgets) {
+    auto* d = g->impl();
+    if (d->localized) ShowText(g, g_localize(d->token_text));
+    for (std::size_t i = 0; i < d->item_tokens.size(); ++i)
+      if (!d->item_tokens[i].empty()) ShowItem(g, static_cast<int>(i), g_localize(d->item_tokens[i]));
+  }
 }
 
 void FreeGadget(Gadget* gadget) {
@@ -352,6 +364,23 @@ void SetTextAccess(Gadget* gadget, std::function<void(const QString&)> show, std
 
 void ShowCreationText(Gadget* gadget, const Text& text) {
   if (gadget) ApplyCreationText(gadget, text);
+}
+
+void SetItemAccess(Gadget* gadget, std::function<void(int, const QString&)> show_item) {
+  if (gadget) gadget->impl()->show_item = std::move(show_item);
+}
+
+void ShowItemToken(Gadget* gadget, int index, const Text& token_text) {
+  if (!gadget || index < 0) return;
+  if (!Localizing()) {
+    ShowItem(gadget, index, token_text);
+    return;
+  }
+  auto& tokens = gadget->impl()->item_tokens;
+  const auto at = static_cast<std::size_t>(index);
+  if (tokens.size() <= at) tokens.resize(at + 1);
+  tokens[at] = token_text;
+  ShowItem(gadget, index, g_localize(token_text));
 }
 
 void SetControlState(Gadget* gadget, std::unique_ptr<ControlState> state) {

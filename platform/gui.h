@@ -6,8 +6,9 @@
 //
 // Localisation: while the localiser reports localisation on, a gadget created with a token text shows
 // the localised text and is entered in the registry of localised gadgets; RelocalizeGadgets shows
-// every registered gadget's creation text localised anew. Setting the text later takes the gadget out
-// of the registry: that text is shown exactly as given.
+// every registered gadget's creation text localised anew, and so the items added as localised items
+// (platform/combo_box.h). Setting the text later takes the gadget out of the registry: that text is
+// shown exactly as given.
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,7 +75,8 @@ bool ApplicationStarted();
 // The localisation engine lives above this layer; the program hands it in at start-up. Without it
 // every text is shown as given and nothing enters the registry.
 void SetLocalizer(std::function<bool()> localization_on, std::function<Text(const Text&)> localize);
-// Shows the creation text of every registered gadget localised anew (after a language change).
+// Shows the creation text and localised items of every registered gadget localised anew (after a
+// language change).
 void RelocalizeGadgets();
 
 // --- Gadgets ---------------------------------------------------------------------------------

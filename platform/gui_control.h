@@ -34,6 +34,11 @@ void SetChildArea(Gadget* gadget, QWidget* area);
 // localised while localisation is on (and entered in the registry of localised gadgets).
 void SetTextAccess(Gadget* gadget, std::function<void(const QString&)> show, std::function<QString()> shown);
 void ShowCreationText(Gadget* gadget, const Text& text);
+// How a family with items shows the text of one item. ShowItemToken shows the token text of item
+// `index` localised while localisation is on and enters it in the registry, so that a language change
+// shows it anew at the same index; the family must not move or remove such items.
+void SetItemAccess(Gadget* gadget, std::function<void(int, const QString&)> show_item);
+void ShowItemToken(Gadget* gadget, int index, const Text& token_text);
 
 void SetControlState(Gadget* gadget, std::unique_ptr<ControlState> state);
 ControlState* GetControlState(Gadget* gadget);

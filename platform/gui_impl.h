@@ -37,6 +37,10 @@ struct Gadget::Impl {
   // The registry of localised gadgets: the token text the gadget was created with.
   bool localized = false;
   Text token_text;
+  // Items of a list family in the registry: their token texts by item index, "" for an item shown
+  // as given, and how the family shows an item's text.
+  std::vector<Text> item_tokens;
+  std::function<void(int, const QString&)> show_item;
   // Edge locks and the distances to the parent's right and bottom edges when they were set.
   bool lock_left = false, lock_right = false, lock_top = false, lock_bottom = false;
   int keep_right = 0, keep_bottom = 0, keep_width = 0, keep_height = 0;

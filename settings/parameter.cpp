@@ -332,7 +332,7 @@ void Parameter::Form_Setup() {
   const Text stored_set = AudioInstrumentSetting.Read();
   int shown_set = 0;
   for (int i = 0; i < static_cast<int>(std::size(kSampleSets)); ++i) {
-    gui::AddComboItem(ComboBox[COMB_AUDIO_GM], Localize(kSampleSets[i].shown));
+    gui::AddLocalizedComboItem(ComboBox[COMB_AUDIO_GM], kSampleSets[i].shown);
     if (stored_set == kSampleSets[i].stored) shown_set = i;
   }
   gui::SetComboIndex(ComboBox[COMB_AUDIO_GM], shown_set);

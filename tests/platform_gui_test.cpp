@@ -109,12 +109,19 @@ TEST_F(Gui, RegistryLocalizesCreationTextsAgainUntilATextIsSetLater) {
   Gadget* exit = gui::CreateMenu(u"{{Exit}}", 15, file);
   Gadget* ok = gui::CreateButton(u"{{OK}}", 10, 10, 80, 30, window);
   Gadget* label = gui::CreateLabel(u"{{Missing}} & more", 10, 50, 200, 30, window);
+  // Device names are items shown as given; a localised item follows the language, chosen as it was.
+  Gadget* combo = gui::CreateComboBox(10, 90, 200, 30, window);
+  gui::AddComboItem(combo, u"{{File}}");
+  gui::AddLocalizedComboItem(combo, u"{{Exit}}");
+  gui::SetComboIndex(combo, 1);
 
   EXPECT_EQ(gui::GadgetText(window), u"Titel");
   EXPECT_EQ(gui::GadgetText(file), u"Datei   ");
   EXPECT_EQ(gui::GadgetText(exit), u"Beenden");
   EXPECT_EQ(gui::GadgetText(ok), u"Gut");
   EXPECT_EQ(gui::GadgetText(label), u"Missing & more");
+  EXPECT_EQ(gui::ComboItemText(combo, 0), u"{{File}}");
+  EXPECT_EQ(gui::ComboItemText(combo, 1), u"Beenden");
 
   gui::SetGadgetText(ok, u"{{OK}} as set");
   EXPECT_FALSE(gui::GadgetLocalized(ok));
@@ -124,13 +131,18 @@ TEST_F(Gui, RegistryLocalizesCreationTextsAgainUntilATextIsSetLater) {
   EXPECT_EQ(gui::GadgetText(file), u"Soubor   ");
   EXPECT_EQ(gui::GadgetText(exit), u"Konec");
   EXPECT_EQ(gui::GadgetText(ok), u"{{OK}} as set");
+  EXPECT_EQ(gui::ComboItemText(combo, 0), u"{{File}}");
+  EXPECT_EQ(gui::ComboItemText(combo, 1), u"Konec");
+  EXPECT_EQ(gui::ComboIndex(combo), 1);
 
   // Created while localisation is off: shown as given and never localised later.
   g_mode_on = false;
   Gadget* raw = gui::CreateMenu(u"{{File}}", 16, file);
+  gui::AddLocalizedComboItem(combo, u"{{File}}");
   g_mode_on = true;
   gui::RelocalizeGadgets();
   EXPECT_EQ(gui::GadgetText(raw), u"{{File}}");
+  EXPECT_EQ(gui::ComboItemText(combo, 2), u"{{File}}");
   EXPECT_FALSE(gui::GadgetLocalized(raw));
 }
 

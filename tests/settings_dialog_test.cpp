@@ -347,6 +347,55 @@ TEST_F(Dialog, TheUserLanguageIsOfferedWithItsFileAndWithoutItEnglishStandsIn) {
   MDI::SwitchSprache(0);
 }
 
+// The sample sets' names are token texts like the dialog's captions: a switch while the dialog is
+// open shows them in the new language with the chosen set still chosen, and the settings file keeps
+// the set's own name, the one the samples are loaded by, in every language. Each way starts from a
+// dialog opened in the language it leaves.
+TEST_F(Dialog, TheSampleSetListFollowsALanguageSwitchBothWaysAndStoresTheSetsOwnName) {
+  Open();
+  Act([] { gui::UserClickToolbarItem(P::ToolBar, 3); });
+  Act([] { gui::UserChooseComboItem(P::ComboBox[P::COMB_AUDIO_GM], 1); });
+  ASSERT_TRUE(HasLine("MIDI", "AudioInstrument=Orgel "));
+  Press(P::Button[P::BUT_OK]);
+  const std::vector<Text> english = {u"Piano", u"Organ", u"Strings", u"Flute"};
+  const std::vector<Text> czech = {u"Klavír", u"Varhany", u"Smyčce", u"Flétna"};
+  struct Way {
+    const char* what;
+    int from, to;  // language slots
+    const std::vector<Text>& before;
+    const std::vector<Text>& after;
+    int chosen;        // the item chosen at the opening, still chosen after the switch
+    int choose;        // the item the student chooses then
+    const char* line;  // what that choice stores
+  };
+  const Way ways[] = {
+      {"English to Czech", 0, 2, english, czech, 1, 2, "AudioInstrument=Strings"},
+      {"Czech to English", 2, 0, czech, english, 2, 1, "AudioInstrument=Orgel "},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Open();
+    gui::Gadget* const sets = P::ComboBox[P::COMB_AUDIO_GM];
+    auto items = [sets] {
+      std::vector<Text> shown;
+      for (int i = 0; i < gui::ComboItemCount(sets); ++i) shown.push_back(gui::ComboItemText(sets, i));
+      return shown;
+    };
+    ASSERT_EQ(AktSprache, w.from);
+    EXPECT_EQ(items(), w.before);
+    const std::string midi = Section("MIDI");
+    Act([&] { gui::UserChooseComboItem(P::ComboBox[P::COMB_SPRACHE], w.to); });
+    ASSERT_EQ(AktSprache, w.to);
+    Act([] { gui::UserClickToolbarItem(P::ToolBar, 3); });
+    EXPECT_EQ(items(), w.after);
+    EXPECT_EQ(gui::ComboIndex(sets), w.chosen);
+    EXPECT_EQ(Section("MIDI"), midi) << "a switch writes no sample set";
+    Act([&] { gui::UserChooseComboItem(sets, w.choose); });
+    EXPECT_TRUE(HasLine("MIDI", w.line)) << Section("MIDI");
+    Press(P::Button[P::BUT_OK]);
+  }
+}
+
 TEST_F(Dialog, ToolbarShowsOnePageAndCellsWithoutAPageAreIgnored) {
   Open();
   // Cell 4 holds a few pixels of the OUT arrow, so it is an item too.
