@@ -884,4 +884,40 @@ TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
   }
 }
 
+// A second wait for another program to finish writing the file is said as the first was, however
+// long ago that one was said.
+TEST_F(IniFiles, EveryWaitForAProgramWritingTheFileIsSaid) {
+  static std::int64_t now = 0;
+  IniClass::NowMs = [] { return now; };
+  struct ClockBack {
+    ~ClockBack() { IniClass::NowMs = &IniClass::SteadyMs; }
+  } clock_back;
+  std::filesystem::create_directories(home.UserFolder());
+  const std::string path = home.UserFolder() + "Kelvo.Ini";
+  std::ofstream(path, std::ios::binary) << "[Allgemein]\r\nSprache=0\r\n";
+  ASSERT_EQ(xxxIni::Lesen(u"Allgemein", u"Sprache"), u"0");
+  ProblemLines problems;
+  std::string hand;
+  for (std::size_t wait = 1; wait <= 2; ++wait) {
+    const std::string sprache = std::to_string(wait);
+    const std::string before = "[Allgemein]\r\nSprache=" + std::to_string(wait - 1) + "\r\n";
+    hand += "[Hand " + sprache + "]\r\nadded=yes\r\n";
+    const std::string written = before + hand;
+    SlowWriter writer(path, written.substr(0, written.size() / 2), written.substr(written.size() / 2));
+    xxxIni::Schreiben(u"Allgemein", u"Sprache", FromUtf8(sprache));
+    now += IniClass::kSayWaitingMs;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(problems.lines.size(), wait - 1) << "wait " << wait << ": said before two seconds";
+    now += 1;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(problems.lines.size(), wait) << "wait " << wait;
+    EXPECT_TRUE(writer.Finish()) << "wait " << wait;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(ReadWholeFile(path), "[Allgemein]\r\nSprache=" + sprache + "\r\n" + hand) << "wait " << wait;
+  }
+  const std::string err = problems.Stderr();
+  for (const std::string& line : problems.lines)
+    EXPECT_NE(line.find("another program is writing " + path), std::string::npos) << line << "\n" << err;
+}
+
 }  // namespace
