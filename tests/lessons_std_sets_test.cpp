@@ -334,6 +334,7 @@ TEST_F(StdSets, OnlyAShippedLessonWordForWordUnderANumberOfItsThemeIsACopy) {
        "e Terz\n\nTaster=4|\n\n",
        1},
       {"one letter changed", "[Intervall 7]\r\nName=Terzen!\r\nTaster=3|4|\r\n", 0},
+      {"a blank at a line's end", "[Intervall 7]\r\nName=Terzen \r\nTaster=3|4|\r\n", 0},
       {"a key more", "[Intervall 7]\r\nName=Terzen\r\nTaster=3|4|\r\nLevel=1\r\n", 0},
       {"in another theme", "[Akkord 7]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
       {"under no number", "[Intervall ]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
