@@ -779,22 +779,71 @@ TEST_F(IniFiles, ASaveWaitsForAProgramStillWritingTheFile) {
   IniClass::NowMs = &IniClass::SteadyMs;
 }
 
+// Another program opens the file to write it (a copy, an editor saving in place) while a save holds
+// its lease. That open waits for the lease, so it runs in a child process; this returns once the
+// kernel has begun to break the lease, with the child's open still waiting, and the child then
+// truncates the file, writes `bytes` and ends. -1 where no lease can be had.
+pid_t StartWriterAgainstTheLease(const std::string& path, const std::string& bytes) {
+  // A lease of our own: every lease on the file breaks at once, so ours tells when the child's open
+  // has reached the save's, by the lease's state rather than by a time.
+  const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return -1;
+  if (::fcntl(probe, F_SETLEASE, F_RDLCK) != 0) {
+    ::close(probe);
+    return -1;
+  }
+  // Before the child exists: the break must send no SIGIO, which would end the test.
+  ::fcntl(probe, F_SETOWN, 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    _exit(written && ::close(fd) == 0 ? 0 : 1);
+  }
+  for (;;) {
+    siginfo_t ended{};
+    if (child < 0 || ::fcntl(probe, F_GETLEASE) != F_RDLCK) break;
+    if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        ended.si_pid != 0)
+      break;  // the child ended without waiting: its status tells why
+    ::usleep(1000);
+  }
+  ::fcntl(probe, F_SETLEASE, F_UNLCK);
+  ::close(probe);
+  return child;
+}
+
 // Between the look at the file before a change and the rename that saves it, another program saves
 // the file: the save takes the file again and makes its change on that.
 TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
   static std::string path;
+  static pid_t writer;
+  enum class How {
+    Renamed,    // a new copy renamed over it while the save's bytes go to the disk
+    Appended,   // appended to in place right after the look read it (a writer that was done before the save)
+    Rewritten,  // as appended, but to the same size: only the time of the change tells
+    Opened,     // opened for writing in place while the save's bytes go to the disk
+  };
+  const std::string both = "[A]\r\nk=1\r\nx=5\r\n[B]\r\nb=2\r\n";
   const struct {
     const char* what;
-    bool rename;  // a new copy renamed over it while the save's bytes go to the disk, else appended
-                  // in place right after the look read it (a writer that was done before the save)
-  } cases[] = {{"a new copy renamed over it", true}, {"appended to in place", false}};
+    How how;
+    std::string after;
+  } cases[] = {
+      {"a new copy renamed over it", How::Renamed, both},
+      {"appended to in place", How::Appended, both},
+      {"the same size rewritten in place", How::Rewritten, "[A]\r\nk=7\r\nx=5\r\n"},
+      {"opened for writing in place", How::Opened, both},
+  };
   for (const auto& c : cases) {
     const std::string file_path = home.path() + "/during-" + std::to_string(&c - cases) + ".ini";
     std::ofstream(file_path, std::ios::binary) << "[A]\r\nk=1\r\n";
     const Text file = FromUtf8(file_path);
     ASSERT_EQ(IniClass::Lesen(file, u"A", u"k"), u"1");
     path = file_path;
-    if (c.rename)
+    writer = 0;
+    if (c.how == How::Renamed)
       Stream::FsyncCall = [](int fd) {
         if (!path.empty()) {
           std::ofstream(path + ".new", std::ios::binary) << "[A]\r\nk=1\r\n[B]\r\nb=2\r\n";
@@ -803,7 +852,15 @@ TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
         }
         return ::fsync(fd);
       };
-    else
+    else if (c.how == How::Opened)
+      Stream::FsyncCall = [](int fd) {
+        if (!path.empty()) {
+          writer = StartWriterAgainstTheLease(path, "[A]\r\nk=1\r\n[B]\r\nb=2\r\n");
+          path.clear();
+        }
+        return ::fsync(fd);
+      };
+    else if (c.how == How::Appended)
       Stream::ReadCall = [](int fd, void* buffer, std::size_t size) {
         const ssize_t n = ::read(fd, buffer, size);
         if (n == 0 && !path.empty()) {
@@ -812,11 +869,68 @@ TEST_F(IniFiles, AFileChangedWhileTheSaveRunsIsTakenAgainBeforeTheRename) {
         }
         return n;
       };
+    else
+      Stream::ReadCall = [](int fd, void* buffer, std::size_t size) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n == 0 && !path.empty()) {
+          std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "[A]\r\nk=7\r\n";
+          // A time of its own, as a write a moment later has: the file system's time grain may give
+          // both writes the same one, and then nothing at all tells them apart.
+          const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+          ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+          path.clear();
+        }
+        return n;
+      };
     IniClass::Schreiben(file, u"A", u"x", u"5");
     Stream::FsyncCall = ::fsync;
     Stream::ReadCall = ::read;
-    EXPECT_EQ(ReadWholeFile(file_path), "[A]\r\nk=1\r\nx=5\r\n[B]\r\nb=2\r\n") << c.what;
+    if (c.how == How::Opened) {
+      ASSERT_GT(writer, 0) << c.what << ": no writer started (no lease on " << file_path << "?)";
+      int status = -1;
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer) << c.what;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": the writer failed";
+      // The save waited for it; the frame's tick saves once it is done.
+      IniClass::SaveWaiting();
+    }
+    EXPECT_EQ(ReadWholeFile(file_path), c.after) << c.what;
   }
+}
+
+// A second wait for another program to finish writing the file is said as the first was, however
+// long ago that one was said.
+TEST_F(IniFiles, EveryWaitForAProgramWritingTheFileIsSaid) {
+  static std::int64_t now = 0;
+  IniClass::NowMs = [] { return now; };
+  struct ClockBack {
+    ~ClockBack() { IniClass::NowMs = &IniClass::SteadyMs; }
+  } clock_back;
+  std::filesystem::create_directories(home.UserFolder());
+  const std::string path = home.UserFolder() + "Kelvo.Ini";
+  std::ofstream(path, std::ios::binary) << "[Allgemein]\r\nSprache=0\r\n";
+  ASSERT_EQ(xxxIni::Lesen(u"Allgemein", u"Sprache"), u"0");
+  ProblemLines problems;
+  std::string hand;
+  for (std::size_t wait = 1; wait <= 2; ++wait) {
+    const std::string sprache = std::to_string(wait);
+    const std::string before = "[Allgemein]\r\nSprache=" + std::to_string(wait - 1) + "\r\n";
+    hand += "[Hand " + sprache + "]\r\nadded=yes\r\n";
+    const std::string written = before + hand;
+    SlowWriter writer(path, written.substr(0, written.size() / 2), written.substr(written.size() / 2));
+    xxxIni::Schreiben(u"Allgemein", u"Sprache", FromUtf8(sprache));
+    now += IniClass::kSayWaitingMs;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(problems.lines.size(), wait - 1) << "wait " << wait << ": said before two seconds";
+    now += 1;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(problems.lines.size(), wait) << "wait " << wait;
+    EXPECT_TRUE(writer.Finish()) << "wait " << wait;
+    IniClass::SaveWaiting();
+    EXPECT_EQ(ReadWholeFile(path), "[Allgemein]\r\nSprache=" + sprache + "\r\n" + hand) << "wait " << wait;
+  }
+  const std::string err = problems.Stderr();
+  for (const std::string& line : problems.lines)
+    EXPECT_NE(line.find("another program is writing " + path), std::string::npos) << line << "\n" << err;
 }
 
 }  // namespace

@@ -334,6 +334,7 @@ TEST_F(StdSets, OnlyAShippedLessonWordForWordUnderANumberOfItsThemeIsACopy) {
        "e Terz\n\nTaster=4|\n\n",
        1},
       {"one letter changed", "[Intervall 7]\r\nName=Terzen!\r\nTaster=3|4|\r\n", 0},
+      {"a blank at a line's end", "[Intervall 7]\r\nName=Terzen \r\nTaster=3|4|\r\n", 0},
       {"a key more", "[Intervall 7]\r\nName=Terzen\r\nTaster=3|4|\r\nLevel=1\r\n", 0},
       {"in another theme", "[Akkord 7]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
       {"under no number", "[Intervall ]\r\nName=Terzen\r\nTaster=3|4|\r\n", 0},
@@ -372,10 +373,17 @@ TEST_F(StdSets, TheTableOfShippedLessonsHoldsEveryLessonOfEverySet) {
 // A file holding thousands of changed copies of a standard lesson (a sync tool gone wrong) moves
 // them all in one start, and says so in one line.
 TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
+  // The set's first interval lesson word for word under a number the set does not use.
+  const std::string set = FullGermanSet();
+  const std::size_t first = set.find("[Intervall 1]\r\n");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t body = first + std::string("[Intervall 1]").size();
+  const std::string shipped_copy = "[Intervall 3000]" + set.substr(body, set.find("\r\n[", body) + 2 - body);
   const struct {
     const char* what;
     int copies;
     std::string line;
+    bool shipped = false;  // a word-for-word copy of a shipped lesson beside them, removed
   } cases[] = {
       {"one", 1, "Kelvo: the changed standard lesson \"Intervall 1\" is kept as \"Intervall 23\""},
       {"three, all named: nothing left to hint at", 3,
@@ -387,10 +395,18 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
        "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
        "\"Intervall 1\" \u2192 \"Intervall 25\", \u2026); "
        "1923 of them the lesson browser does not list (only numbers 0 to 99)"},
+      {"two thousand and a copy removed", 2000,
+       "Kelvo: word-for-word copies of standard lessons under new numbers are removed: 1; "
+       "changed standard lessons kept under new numbers: 2000 ("
+       "\"Intervall 1\" \u2192 \"Intervall 23\", \"Intervall 1\" \u2192 \"Intervall 24\", "
+       "\"Intervall 1\" \u2192 \"Intervall 25\", \u2026), "
+       "1923 of them not listed by the lesson browser (only numbers 0 to 99)",
+       true},
   };
   for (const auto& c : cases) {
     IniClass::Liste.clear();
-    std::string file = FullGermanSet();
+    std::string file = set;
+    if (c.shipped) file += shipped_copy;
     for (int i = 0; i < c.copies; ++i) file += "[Intervall 1]\r\nName=Kopie " + std::to_string(i) + "\r\n";
     SetLessons(file);
     testing::internal::CaptureStderr();
