@@ -405,6 +405,57 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
   }
 }
 
+// A lesson as the wizard writes it, "Schwer" and all, into an English student's file, whose interval
+// numbers stop at 11; the German set has an "Intervall 12" of its own.
+constexpr const char* kWizardLesson =
+    "[Intervall 12]\r\nName=Meine Sexten\r\nTaster=|8|9|\r\nScala1=0|2|4|5|7|9|11\r\nScala2=0\r\n"
+    "Scala3=0\r\nSchwer=2\r\nLevel=3\r\nRichtung=1\r\nBeschreibung=Kleine und gro&szlig;e Sexte\r\n";
+constexpr const char* kWizardLessonMoved =
+    "Kelvo: your own lesson \"Intervall 12\" is kept as \"Intervall 23\", as a standard lesson uses its "
+    "number";
+
+// A lesson the student saved with the wizard while the file held the English set may have a number
+// the German set uses; it moves, and the line calls it the student's own, not a changed standard
+// lesson. A line that counts the moves calls them changed standard lessons only where all are.
+TEST_F(StdSets, ALessonOfTheStudentsOwnUnderANumberOfTheSetIsSaidToBeTheirOwn) {
+  const std::string english = Archive("Lektionen.ini.en");
+  const std::string german = FullGermanSet();
+  const std::size_t first = german.find("[Intervall 1]\r\n");
+  const std::string copy =
+      "[Intervall 40]" + german.substr(first + 13, german.find("\r\n[", first) + 2 - (first + 13));
+  std::string changed = english;
+  changed.replace(changed.find("Name=Added sixth"), 16, "Name=My sixths");
+  std::string numbers_taken = english;
+  for (int n = 23; n <= 99; ++n)
+    numbers_taken += "[Intervall " + std::to_string(n) + "]\r\nName=Eigene " + std::to_string(n) + "\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string line;
+  } cases[] = {
+      {"a lesson made with the wizard", english + kWizardLesson, kWizardLessonMoved},
+      {"the same without the wizard's key: a changed standard lesson",
+       english + "[Intervall 12]\r\nName=Meine Sexten\r\nTaster=|8|9|\r\n",
+       "Kelvo: the changed standard lesson \"Intervall 12\" is kept as \"Intervall 23\""},
+      {"after a changed standard lesson", changed + kWizardLesson,
+       "Kelvo: 2 lessons under numbers of standard lessons are kept under new numbers (\"Akkord 7\" "
+       "\u2192 \"Akkord 15\", \"Intervall 12\" \u2192 \"Intervall 23\")"},
+      {"beside a copy of a standard lesson", english + copy + kWizardLesson,
+       "Kelvo: word-for-word copies of standard lessons under new numbers are removed: 1; lessons under "
+       "numbers of standard lessons kept under new numbers: 1 (\"Intervall 12\" \u2192 \"Intervall 23\")"},
+      {"every number to 99 taken", numbers_taken + kWizardLesson,
+       "Kelvo: your own lesson \"Intervall 12\" is kept as \"Intervall 100\", as a standard lesson uses its "
+       "number; the lesson browser does not list it (only numbers 0 to 99)"},
+  };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    SetLessons(c.file);
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1});
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.line) << c.what;
+  }
+}
+
 // What the ini reader reads in the student's file is what the merge carries, over two German starts.
 TEST_F(StdSets, HandEditedLessonFileKeepsItsLessonsOverAGermanStart) {
   const struct {
