@@ -49,18 +49,47 @@ std::vector<std::string> SplitLines(const std::string& file_bytes) {
   return lines;
 }
 
+// A line cut where a header stands inside it. Earlier versions appended a section to a last line
+// that had no line end ("…stays at rest.[Intervall 12]"); the ini reader finds such a header all the
+// same and ends the section before at its "[", so the merge cuts the line there too. Only a "[" that
+// closes on its line with a name and no "[" in it cuts: the header a reader finds. A header at the
+// start of the line keeps its own name whole.
+std::vector<std::string> CutAtInlineHeaders(const std::string& line) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  std::size_t from = 1;
+  if (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos) from = line.find(']') + 1;
+  for (std::size_t open = line.find('[', from); open != std::string::npos; open = line.find('[', from)) {
+    const std::size_t close = line.find_first_of("[]", open + 1);
+    if (close == std::string::npos) break;
+    from = close;
+    if (line[close] != ']' || close == open + 1) continue;
+    pieces.push_back(line.substr(start, open - start));
+    start = open;
+    from = close + 1;
+  }
+  pieces.push_back(line.substr(start));
+  // The reader decodes the line whole: where it is no valid UTF-8, every piece is ISO-8859-1, also
+  // one that alone would pass as UTF-8; such a piece takes its ISO-8859-1 letters as UTF-8.
+  if (pieces.size() > 1 && !Stream::IsValidUtf8(line))
+    for (std::string& piece : pieces)
+      if (Stream::IsValidUtf8(piece) && ToUtf8(FromLatin1(piece)) != piece) piece = ToUtf8(FromLatin1(piece));
+  return pieces;
+}
+
 LessonFile ParseSections(const std::string& bytes) {
   LessonFile file;
-  for (std::string& line : SplitLines(bytes)) {
-    const std::size_t close = line.find(']');
-    if (!line.empty() && line[0] == '[' && close != std::string::npos) {
-      file.sections.push_back({Stream::DecodeLine(line.substr(1, close - 1)), line, {}});
-    } else if (!file.sections.empty()) {
-      file.sections.back().lines.push_back(std::move(line));
-    } else {
-      file.preamble.push_back(std::move(line));
+  for (const std::string& whole : SplitLines(bytes))
+    for (std::string& line : CutAtInlineHeaders(whole)) {
+      const std::size_t close = line.find(']');
+      if (!line.empty() && line[0] == '[' && close != std::string::npos) {
+        file.sections.push_back({Stream::DecodeLine(line.substr(1, close - 1)), line, {}});
+      } else if (!file.sections.empty()) {
+        file.sections.back().lines.push_back(std::move(line));
+      } else {
+        file.preamble.push_back(std::move(line));
+      }
     }
-  }
   for (Section& s : file.sections)
     while (!s.lines.empty() && s.lines.back().empty()) s.lines.pop_back();
   while (!file.preamble.empty() && file.preamble.back().empty()) file.preamble.pop_back();

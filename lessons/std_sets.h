@@ -8,11 +8,13 @@
 // a section whose header the fresh set lacks is appended after it, and one whose header the fresh set
 // uses but whose text no set of any version has shipped (a standard lesson the student changed, or a
 // wizard lesson saved while the file held another language's set) moves to the theme's first free
-// number. Lessons found word for word in a shipped set are standard and are not carried, so a file
-// an earlier version installed upgrades to the current set. That holds under any number of the
-// lesson's theme too: a shipped lesson under a number the fresh set lacks is a copy (earlier versions
-// kept their older sets' lessons so) and goes. Without lessons of the student's own the file is the
-// archive's set byte for byte.
+// number. Sections are taken as the ini reader finds them: a header inside a line (earlier versions
+// appended a section to a last line without a line end) starts a section of its own. Lessons found
+// word for word in a shipped set are standard and are not carried, so a file an earlier version
+// installed upgrades to the current set. That holds under any number of the lesson's theme too: a
+// shipped lesson under a number the fresh set lacks is a copy (earlier versions kept their older sets'
+// lessons so) and goes. Without lessons of the student's own the file is the archive's set byte for
+// byte.
 //
 // Called at start-up and by every language switch (the frame), on the GUI thread.
 #include <cstdint>
