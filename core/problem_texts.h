@@ -96,6 +96,32 @@ inline constexpr ProblemWording kLessonCopiesRemovedLessonsMovedUnlisted{
     "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1; changed standard "
     "lessons kept under new numbers: %2 (%3), %4 of them not listed by the lesson browser (only numbers 0 "
     "to 99)"};
+// A lesson the student made with the wizard under a number the standard set uses is kept under a
+// new number: %1 the old name, %2 the new one. Many moves with one of them among them are named by
+// what they share, a number of a standard lesson, with the values as in the lines above.
+inline constexpr ProblemWording kOwnLessonMoved{
+    u"{{ProblemOwnLessonMoved}}",
+    "Kelvo: your own lesson \"%1\" is kept as \"%2\", as a standard lesson uses its number"};
+inline constexpr ProblemWording kOwnLessonMovedUnlisted{
+    u"{{ProblemOwnLessonMovedUnlisted}}",
+    "Kelvo: your own lesson \"%1\" is kept as \"%2\", as a standard lesson uses its number; the lesson "
+    "browser does not list it (only numbers 0 to 99)"};
+inline constexpr ProblemWording kLessonsRenumbered{
+    u"{{ProblemLessonsRenumbered}}",
+    "Kelvo: %1 lessons under numbers of standard lessons are kept under new numbers (%2)"};
+inline constexpr ProblemWording kLessonsRenumberedUnlisted{
+    u"{{ProblemLessonsRenumberedUnlisted}}",
+    "Kelvo: %1 lessons under numbers of standard lessons are kept under new numbers (%2); %3 of them the "
+    "lesson browser does not list (only numbers 0 to 99)"};
+inline constexpr ProblemWording kLessonCopiesRemovedLessonsRenumbered{
+    u"{{ProblemLessonCopiesRemovedLessonsRenumbered}}",
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1; lessons under "
+    "numbers of standard lessons kept under new numbers: %2 (%3)"};
+inline constexpr ProblemWording kLessonCopiesRemovedLessonsRenumberedUnlisted{
+    u"{{ProblemLessonCopiesRemovedLessonsRenumberedUnlisted}}",
+    "Kelvo: word-for-word copies of standard lessons under new numbers are removed: %1; lessons under "
+    "numbers of standard lessons kept under new numbers: %2 (%3), %4 of them not listed by the lesson "
+    "browser (only numbers 0 to 99)"};
 inline constexpr ProblemWording kPageSourceMissing{
     u"{{ProblemPageSourceMissing}}", "Kelvo: %1 cannot be read from the program's data; %2 stays as it was"};
 inline constexpr ProblemWording kPageNotWritten{u"{{ProblemPageNotWritten}}",
@@ -156,6 +182,12 @@ inline constexpr const ProblemWording* kAll[] = {&kCannotRead,
                                                  &kLessonCopiesRemoved,
                                                  &kLessonCopiesRemovedLessonsMoved,
                                                  &kLessonCopiesRemovedLessonsMovedUnlisted,
+                                                 &kOwnLessonMoved,
+                                                 &kOwnLessonMovedUnlisted,
+                                                 &kLessonsRenumbered,
+                                                 &kLessonsRenumberedUnlisted,
+                                                 &kLessonCopiesRemovedLessonsRenumbered,
+                                                 &kLessonCopiesRemovedLessonsRenumberedUnlisted,
                                                  &kPageSourceMissing,
                                                  &kPageNotWritten,
                                                  &kNoWebEngine,

@@ -49,18 +49,47 @@ std::vector<std::string> SplitLines(const std::string& file_bytes) {
   return lines;
 }
 
+// A line cut where a header stands inside it. Earlier versions appended a section to a last line
+// that had no line end ("…stays at rest.[Intervall 12]"); the ini reader finds such a header all the
+// same and ends the section before at its "[", so the merge cuts the line there too. Only a "[" that
+// closes on its line with a name and no "[" in it cuts: the header a reader finds. A header at the
+// start of the line keeps its own name whole.
+std::vector<std::string> CutAtInlineHeaders(const std::string& line) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  std::size_t from = 1;
+  if (!line.empty() && line[0] == '[' && line.find(']') != std::string::npos) from = line.find(']') + 1;
+  for (std::size_t open = line.find('[', from); open != std::string::npos; open = line.find('[', from)) {
+    const std::size_t close = line.find_first_of("[]", open + 1);
+    if (close == std::string::npos) break;
+    from = close;
+    if (line[close] != ']' || close == open + 1) continue;
+    pieces.push_back(line.substr(start, open - start));
+    start = open;
+    from = close + 1;
+  }
+  pieces.push_back(line.substr(start));
+  // The reader decodes the line whole: where it is no valid UTF-8, every piece is ISO-8859-1, also
+  // one that alone would pass as UTF-8; such a piece takes its ISO-8859-1 letters as UTF-8.
+  if (pieces.size() > 1 && !Stream::IsValidUtf8(line))
+    for (std::string& piece : pieces)
+      if (Stream::IsValidUtf8(piece) && ToUtf8(FromLatin1(piece)) != piece) piece = ToUtf8(FromLatin1(piece));
+  return pieces;
+}
+
 LessonFile ParseSections(const std::string& bytes) {
   LessonFile file;
-  for (std::string& line : SplitLines(bytes)) {
-    const std::size_t close = line.find(']');
-    if (!line.empty() && line[0] == '[' && close != std::string::npos) {
-      file.sections.push_back({Stream::DecodeLine(line.substr(1, close - 1)), line, {}});
-    } else if (!file.sections.empty()) {
-      file.sections.back().lines.push_back(std::move(line));
-    } else {
-      file.preamble.push_back(std::move(line));
+  for (const std::string& whole : SplitLines(bytes))
+    for (std::string& line : CutAtInlineHeaders(whole)) {
+      const std::size_t close = line.find(']');
+      if (!line.empty() && line[0] == '[' && close != std::string::npos) {
+        file.sections.push_back({Stream::DecodeLine(line.substr(1, close - 1)), line, {}});
+      } else if (!file.sections.empty()) {
+        file.sections.back().lines.push_back(std::move(line));
+      } else {
+        file.preamble.push_back(std::move(line));
+      }
     }
-  }
   for (Section& s : file.sections)
     while (!s.lines.empty() && s.lines.back().empty()) s.lines.pop_back();
   while (!file.preamble.empty() && file.preamble.back().empty()) file.preamble.pop_back();
@@ -96,6 +125,15 @@ std::uint64_t LessonFingerprint(const Section& s) {
     add("\n");
   }
   return hash;
+}
+
+// A lesson the wizard made: it writes a "Schwer=" key into every lesson, and only ever under a free
+// number, while no lesson any set has shipped has that key. Such a lesson under a number the set uses
+// is the student's own, never a changed standard lesson, even where a student has edited it since.
+bool MadeByWizard(const Section& s) {
+  for (const std::string& line : s.lines)
+    if (line.compare(0, 7, "Schwer=") == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -137,19 +175,25 @@ const std::set<std::uint64_t>& StandardLessonFingerprints() {
 namespace {
 
 // One line for whatever a copy did to the student's lessons, however many: the copies of standard
-// lessons it removed, and the count and first few of the changed standard lessons it moved.
+// lessons it removed, and the count and first few of the lessons it moved. A line that counts the
+// moves calls them changed standard lessons only where every one is; with a lesson of the student's
+// own among them it says only that their numbers are the set's.
 void SayMergeReport(const MergeReport& report) {
+  namespace pt = problem_text;
   const std::vector<MovedLesson>& moved = report.moved;
   constexpr std::size_t kNamed = 3;
   constexpr int kBrowserLast = 99;  // the browser lists numbers 0 to 99
   std::size_t unlisted = 0;
+  bool own = false;
   for (const MovedLesson& m : moved) {
     Text prefix;
     if (SplitNumber(m.to, prefix) > kBrowserLast) ++unlisted;
+    own = own || m.own;
   }
   if (moved.size() == 1 && !report.copies_removed) {
-    ReportProblem(unlisted ? problem_text::kLessonMovedUnlisted : problem_text::kLessonMoved,
-                  {ToUtf8(moved[0].from), ToUtf8(moved[0].to)});
+    const ProblemWording& wording = own ? (unlisted ? pt::kOwnLessonMovedUnlisted : pt::kOwnLessonMoved)
+                                        : (unlisted ? pt::kLessonMovedUnlisted : pt::kLessonMoved);
+    ReportProblem(wording, {ToUtf8(moved[0].from), ToUtf8(moved[0].to)});
     return;
   }
   // The moves are named with an arrow, which reads the same in every interface language.
@@ -161,16 +205,19 @@ void SayMergeReport(const MergeReport& report) {
   if (report.copies_removed) {
     const std::string removed = std::to_string(report.copies_removed);
     if (moved.empty())
-      ReportProblem(problem_text::kLessonCopiesRemoved, {removed});
+      ReportProblem(pt::kLessonCopiesRemoved, {removed});
     else if (unlisted)
-      ReportProblem(problem_text::kLessonCopiesRemovedLessonsMovedUnlisted,
+      ReportProblem(own ? pt::kLessonCopiesRemovedLessonsRenumberedUnlisted
+                        : pt::kLessonCopiesRemovedLessonsMovedUnlisted,
                     {removed, count, first, std::to_string(unlisted)});
     else
-      ReportProblem(problem_text::kLessonCopiesRemovedLessonsMoved, {removed, count, first});
+      ReportProblem(own ? pt::kLessonCopiesRemovedLessonsRenumbered : pt::kLessonCopiesRemovedLessonsMoved,
+                    {removed, count, first});
   } else if (unlisted) {
-    ReportProblem(problem_text::kLessonsMovedUnlisted, {count, first, std::to_string(unlisted)});
+    ReportProblem(own ? pt::kLessonsRenumberedUnlisted : pt::kLessonsMovedUnlisted,
+                  {count, first, std::to_string(unlisted)});
   } else {
-    ReportProblem(problem_text::kLessonsMoved, {count, first});
+    ReportProblem(own ? pt::kLessonsRenumbered : pt::kLessonsMoved, {count, first});
   }
 }
 
@@ -233,7 +280,8 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
       continue;
     }
     if (standard.count(LessonFingerprint(s))) continue;
-    // A standard lesson the student changed: it keeps its text under the theme's first free number.
+    // A standard lesson the student changed, or a lesson of the student's own saved while another
+    // language's set left its number free: it keeps its text under the theme's first free number.
     Text prefix;
     if (SplitNumber(s.name, prefix) < 0) continue;
     // Numbers are only ever taken, so the search goes on from the last one found.
@@ -244,7 +292,7 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
     renamed.name = prefix + IntToText(n);
     // Whatever followed the header's "]" stays with it.
     renamed.header = "[" + ToUtf8(renamed.name) + s.header.substr(s.header.find(']'));
-    if (report) report->moved.push_back({s.name, renamed.name});
+    if (report) report->moved.push_back({s.name, renamed.name, MadeByWizard(s)});
     carried.push_back(std::move(renamed));
   }
   if (carried.empty() && old.preamble.empty()) return fresh_bytes;

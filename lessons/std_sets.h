@@ -6,12 +6,15 @@
 //
 // The lessons the student made with the wizard live in the same file. The copy carries them over:
 // a section whose header the fresh set lacks is appended after it, and one whose header the fresh set
-// uses but whose text no set of any version has shipped (a standard lesson the student changed)
-// moves to the theme's first free number. Lessons found word for word in a shipped set are standard
-// and are not carried, so a file an earlier version installed upgrades to the current set. That holds
-// under any number of the lesson's theme too: a shipped lesson under a number the fresh set lacks is a
-// copy (earlier versions kept their older sets' lessons so) and goes. Without lessons of the
-// student's own the file is the archive's set byte for byte.
+// uses but whose text no set of any version has shipped (a standard lesson the student changed, or a
+// wizard lesson saved while the file held another language's set) moves to the theme's first free
+// number. Sections are taken as the ini reader finds them: a header inside a line (earlier versions
+// appended a section to a last line without a line end) starts a section of its own. Lessons found
+// word for word in a shipped set are standard and are not carried, so a file an earlier version
+// installed upgrades to the current set. That holds under any number of the lesson's theme too: a
+// shipped lesson under a number the fresh set lacks is a copy (earlier versions kept their older sets'
+// lessons so) and goes. Without lessons of the student's own the file is the archive's set byte for
+// byte.
 //
 // Called at start-up and by every language switch (the frame), on the GUI thread.
 #include <cstdint>
@@ -30,14 +33,17 @@ void KopiereStdDateien();
 // or no suffix for the user language and any other slot.
 Text FullSetEntry(int sprache);
 
-// A standard lesson the student changed, kept under the theme's first free number.
+// A lesson under a number the fresh set uses, kept under the theme's first free number: a standard
+// lesson the student changed, or one the student made with the wizard while the file held another
+// language's set, in which that number was free.
 struct MovedLesson {
-  Text from, to;  // section names
+  Text from, to;     // section names
+  bool own = false;  // made with the wizard (it has a "Schwer" key), not a changed standard lesson
 };
 
 // What a merge did to the student's sections beyond carrying them.
 struct MergeReport {
-  std::vector<MovedLesson> moved;  // changed standard lessons, in the order of the student's file
+  std::vector<MovedLesson> moved;  // in the order of the student's file
   std::size_t copies_removed = 0;  // shipped lessons found under a number the fresh set lacks
 };
 

@@ -421,6 +421,116 @@ TEST_F(StdSets, LessonsMovedToNewNumbersAreSaidInOneLine) {
   }
 }
 
+// A lesson as the wizard writes it, "Schwer" and all, into an English student's file, whose interval
+// numbers stop at 11; the German set has an "Intervall 12" of its own.
+constexpr const char* kWizardLesson =
+    "[Intervall 12]\r\nName=Meine Sexten\r\nTaster=|8|9|\r\nScala1=0|2|4|5|7|9|11\r\nScala2=0\r\n"
+    "Scala3=0\r\nSchwer=2\r\nLevel=3\r\nRichtung=1\r\nBeschreibung=Kleine und gro&szlig;e Sexte\r\n";
+constexpr const char* kWizardLessonMoved =
+    "Kelvo: your own lesson \"Intervall 12\" is kept as \"Intervall 23\", as a standard lesson uses its "
+    "number";
+
+// An editor that ends the last line without a line end made earlier versions append the next
+// section to it: "…the chord stays at rest.[Intervall 12]". The ini reader finds that header and ends
+// the lesson before at its "["; the merge takes the file apart the same way, and adds no more than a
+// line end.
+TEST_F(StdSets, AHeaderAnEarlierVersionAppendedToTheLastLineStartsALessonOfItsOwn) {
+  auto without_last_line_end = [](std::string bytes) {
+    while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n')) bytes.pop_back();
+    return bytes;
+  };
+  const std::string wizard_moved = "[Intervall 23]" + std::string(kWizardLesson).substr(14) + "\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string kept;  // what follows the German set in the merged file
+    std::vector<std::string> said;
+  } cases[] = {
+      {"the wizard's lesson on the last line of the English set: the set's \"Added sixth\" is its "
+       "standard lesson again and goes",
+       without_last_line_end(Archive("Lektionen.ini.en")) + kWizardLesson,
+       wizard_moved,
+       {kWizardLessonMoved}},
+      {"on the last line of a lesson of the student's own, lines ended by LF",
+       "[Intervall 30]\nName=Quarten\nBeschreibung=Nur Quarten.[Intervall 12] \nName=Meine Sexten\n"
+       "Schwer=1\n",
+       "[Intervall 30]\r\nName=Quarten\r\nBeschreibung=Nur Quarten.\r\n\r\n"
+       "[Intervall 23] \r\nName=Meine Sexten\r\nSchwer=1\r\n\r\n",
+       {kWizardLessonMoved}},
+      {"an ISO-8859-1 line keeps its letters in each piece, also in one that alone reads as UTF-8",
+       "[Intervall 30]\r\nName=Quarten\r\nBeschreibung=T\xC3\xB6ne[Intervall 12] f\xFCr mich\r\n"
+       "Name=Meine Sexten\r\nSchwer=1\r\n",
+       "[Intervall 30]\r\nName=Quarten\r\nBeschreibung=T\xC3\x83\xC2\xB6ne\r\n\r\n"
+       "[Intervall 23] f\xC3\xBCr mich\r\nName=Meine Sexten\r\nSchwer=1\r\n\r\n",
+       {kWizardLessonMoved}},
+      {"a \"[\" that closes no header on its line stays where it is",
+       "[Intervall 30]\r\nName=Akkorde [Dur und Moll\r\nBeschreibung=[] und ] [ bleiben",
+       "[Intervall 30]\r\nName=Akkorde [Dur und Moll\r\nBeschreibung=[] und ] [ bleiben\r\n\r\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    SetLessons(c.file);
+    EXPECT_EQ(LinesOfCopiesIn({1, 1}), c.said) << c.what;
+    const std::string after = Lessons();
+    EXPECT_EQ(after, FullGermanSet() + c.kept) << c.what;
+    EXPECT_TRUE(LinesOfCopiesIn({1, 1}).empty()) << c.what;
+    EXPECT_EQ(Lessons(), after) << c.what << ": a restart changes nothing";
+  }
+  // Every key the wizard wrote reads back from the lesson's new number.
+  IniClass::Liste.clear();
+  SetLessons(without_last_line_end(Archive("Lektionen.ini.en")) + kWizardLesson);
+  CopyIn(1);
+  std::istringstream lines(std::string(kWizardLesson).substr(16));
+  for (std::string line; std::getline(lines, line);) {
+    line.pop_back();  // its CR
+    const std::size_t eq = line.find('=');
+    EXPECT_EQ(ToUtf8(Read(u"Intervall 23", FromUtf8(line.substr(0, eq)))), line.substr(eq + 1)) << line;
+  }
+}
+
+// A lesson the student saved with the wizard while the file held the English set may have a number
+// the German set uses; it moves, and the line calls it the student's own, not a changed standard
+// lesson. A line that counts the moves calls them changed standard lessons only where all are.
+TEST_F(StdSets, ALessonOfTheStudentsOwnUnderANumberOfTheSetIsSaidToBeTheirOwn) {
+  const std::string english = Archive("Lektionen.ini.en");
+  const std::string german = FullGermanSet();
+  const std::size_t first = german.find("[Intervall 1]\r\n");
+  const std::string copy =
+      "[Intervall 40]" + german.substr(first + 13, german.find("\r\n[", first) + 2 - (first + 13));
+  std::string changed = english;
+  changed.replace(changed.find("Name=Added sixth"), 16, "Name=My sixths");
+  std::string numbers_taken = english;
+  for (int n = 23; n <= 99; ++n)
+    numbers_taken += "[Intervall " + std::to_string(n) + "]\r\nName=Eigene " + std::to_string(n) + "\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string line;
+  } cases[] = {
+      {"a lesson made with the wizard", english + kWizardLesson, kWizardLessonMoved},
+      {"the same without the wizard's key: a changed standard lesson",
+       english + "[Intervall 12]\r\nName=Meine Sexten\r\nTaster=|8|9|\r\n",
+       "Kelvo: the changed standard lesson \"Intervall 12\" is kept as \"Intervall 23\""},
+      {"after a changed standard lesson", changed + kWizardLesson,
+       "Kelvo: 2 lessons under numbers of standard lessons are kept under new numbers (\"Akkord 7\" "
+       "\u2192 \"Akkord 15\", \"Intervall 12\" \u2192 \"Intervall 23\")"},
+      {"beside a copy of a standard lesson", english + copy + kWizardLesson,
+       "Kelvo: word-for-word copies of standard lessons under new numbers are removed: 1; lessons under "
+       "numbers of standard lessons kept under new numbers: 1 (\"Intervall 12\" \u2192 \"Intervall 23\")"},
+      {"every number to 99 taken", numbers_taken + kWizardLesson,
+       "Kelvo: your own lesson \"Intervall 12\" is kept as \"Intervall 100\", as a standard lesson uses its "
+       "number; the lesson browser does not list it (only numbers 0 to 99)"},
+  };
+  for (const auto& c : cases) {
+    IniClass::Liste.clear();
+    SetLessons(c.file);
+    const std::vector<std::string> said = LinesOfCopiesIn({1, 1});
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.line) << c.what;
+  }
+}
+
 // What the ini reader reads in the student's file is what the merge carries, over two German starts.
 TEST_F(StdSets, HandEditedLessonFileKeepsItsLessonsOverAGermanStart) {
   const struct {

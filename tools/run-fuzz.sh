@@ -37,6 +37,8 @@ for source in "$root"/tests/fuzz/*_fuzz.cpp; do
       # A student's own lesson after the standard set, and a standard lesson the student changed.
       { cat "$root/data/Lektionen.ini.de"; printf '[Intervall 61]\r\nName=Eigene\r\nTaster=|1|4|\r\nScala1=0|\r\n'; } > "$corpus/own"
       sed 's/^Scala1=.*/Scala1=7|/' "$root/data/Lektionen.ini.en" > "$corpus/changed"
+      # A wizard lesson an earlier version appended to a last line without a line end.
+      { perl -0777 -pe 's/[\r\n]+\z//' "$root/data/Lektionen.ini.en"; printf '[Intervall 12]\r\nName=Eigene\r\nSchwer=2\r\n'; } > "$corpus/glued"
       # Values at and past their limits in each theme.
       printf '%s\r\n' '[Melodie 1]' 'Taster=|1|' 'Scala1=0|' 'Scala2=0|' 'Scala3=0|' 'Anzahl=18' \
         'Schnell=2147483647' 'Shuffle=-2147483648' '[Intervall 0]' 'Taster=|4|7|13|16|' 'Scala1=' 'Scala2=0' \
