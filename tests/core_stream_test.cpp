@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -71,9 +72,41 @@ TEST(Streams, DecodesByByteOrderMarkThenValidity) {
       {"N=\xC3\x9C\r\nN=\xDC\r\n", u"N=\u00DC\r\nN=\u00DC\r\n"},
       {"N=\xDC\nN=\xC4\x8D\rN=\xE8\r", u"N=\u00DC\nN=\u010D\rN=\u00E8\r"},
       {"\xEF\xBB\xBFN=\xC3\x9C\r\nN=\xDC", u"N=\u00DC\r\nN=\u00DC"},  // after a mark as well
-      {"N=\xDC\r\n\r\nN=\xC3", u"N=\u00DC\r\n\r\nN=\u00C3"},          // a cut UTF-8 letter
+      {"N=\xDC\r\n\r\nN=\xC3", u"N=\u00DC\r\n\r\nN=\u00C3"},          // one lead byte: an ISO-8859-1 letter
+      {"N=\xDC\r\nN=\xE2\x80\x93", u"N=\u00DC\r\nN=\u2013"},          // a UTF-8 last line without its end
+      // The single-byte lines as Windows-1252, as its editors meant them.
+      {"N=\x84Terzen\x93 \x96 5\x80\r\nN=\xDC", u"N=\u201ETerzen\u201C \u2013 5\u20AC\r\nN=\u00DC"},
+      {"N=P\xF8\xEDklad \x9A\x9E\r\nN=\xDC",
+       u"N=P\u00F8\u00EDklad \u0161\u017E\r\nN=\u00DC"},  // Windows-1250
+      // UTF-8 only where it reads as what a student writes.
+      {"B=Gru\xDF\xA0"
+       "an alle\r\nN=\xDC",
+       u"B=Gru\u00DF\u00A0an alle\r\nN=\u00DC"},                // no N'Ko letter
+      {"N=\xC2\x96\r\nN=\xDC", u"N=\u00C2\u2013\r\nN=\u00DC"},  // no C1 control
+      {"N=F\xE2\x99\xAF \xE2\x88\x92 \xE2\x82\xAC\r\nN=\xDC", u"N=F\u266F \u2212 \u20AC\r\nN=\u00DC"},
+      // No reading fits: the bytes from 80 up stay as escaped bytes, ASCII as it is.
+      {"N=\x81\xE9\r\nN=\xDC", u"N=\xDC81\xDCE9\r\nN=\u00DC"},      // Windows-1252 leaves 81 undefined
+      {"N=\xDC\r\nN\0=\0\xDC\0"s, u"N=\u00DC\r\nN\0=\0\xDCDC\0"s},  // a UTF-16 line
+      {"N=\xDC\r\nN=\xE9\x01"s, u"N=\u00DC\r\nN=\xDCE9\x01"s},      // a control character
+      // A UTF-8 line cut inside a letter keeps the cut letter's bytes: at its end, and at the start of
+      // the line an editor broke it into.
+      {"N=\xDC\r\nN=Terz \xE2\x80", u"N=\u00DC\r\nN=Terz \xDCE2\xDC80"},
+      {"N=\xC3\x9C"
+       "ber \xE2\x80\r\n\x93 Sexte \xC3\xA4",
+       u"N=\u00DCber \xDCE2\xDC80\r\n\xDC93 Sexte \u00E4"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Stream::DecodeText(bytes), text) << bytes;
+}
+
+// The same bytes at every run.
+std::string RandomBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<char>(state >> 24);
+  }
+  return bytes;
 }
 
 TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
@@ -88,6 +121,9 @@ TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
       {"seven NULs in a tiny file", std::string(7, '\0'), false},
       {"a block of zeros", std::string(4096, '\0'), true},
       {"UTF-16 LE without its mark", "[\0A\0]\0\r\0\n\0b\0=\0\x31\0\r\0\n\0"s, true},
+      {"Windows-1252 bytes it leaves undefined, and a NUL", "[A]\r\nName=\x81\x8D\x8F\x90\x9D\0\r\n"s, false},
+      {"one UTF-16 line among ISO-8859-1 ones", "[A]\r\nN=\xDC\r\nN\0=\0\xDC\0\r\nM=\xC4\r\n"s, false},
+      {"random bytes", RandomBytes(4096), true},
       {"a sixteenth and more of escape characters",
        "\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m"
        "0123456789012345678901234567890123456789012345678901234567890123456789",
@@ -121,6 +157,10 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
       {"umlauts", u"Name=Gr\u00FC\u00DFe"},
       {"beyond ISO-8859-1", u"Name=\u010Cesky \u00FC"},
       {"ASCII", u"Name=plain"},
+      {"an N'Ko letter's bytes in ISO-8859-1", u"Name=Gru\u00DF\u00A0an alle\r\nName=\u00DC"},
+      {"Windows-1252 signs", u"Name=\u201ETerzen\u201C \u2013 \u0161\u017E"},
+      {"bytes no reading fits, as read", u"Name=\xDC81\xDCE9\r\nName=\u00DC"},
+      {"bytes no reading fits beside a name beyond ISO-8859-1", u"Name=\xDC81\xDCE9\r\nName=\u0158ada"},
   };
   TempFolder dir;
   for (const auto& c : cases) {
