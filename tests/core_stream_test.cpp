@@ -140,6 +140,11 @@ TEST(Streams, SaveWritesLatin1WithoutMarkAndReadsBack) {
             "[A]\r\nk=Gr\xFC\xDF"
             "e\r\n");
   EXPECT_EQ(Stream::LoadText(file), u"[A]\r\nk=Grüße\r\n");
+  // Bytes no reading fits go back as they came, and leave the file ISO-8859-1.
+  ASSERT_TRUE(Stream::SaveText(file, u"[A]\r\nk=Grüße\r\nN=\xDC81\xDCE9\r\n"));
+  EXPECT_EQ(dir.Read("a.ini"),
+            "[A]\r\nk=Gr\xFC\xDF"
+            "e\r\nN=\x81\xE9\r\n");
   // Characters beyond ISO-8859-1 would be lost: such a text is kept whole as UTF-8.
   ASSERT_TRUE(Stream::SaveText(file, u"Name=Řada ü"));
   EXPECT_EQ(Stream::LoadText(file), u"Name=Řada ü");
@@ -161,6 +166,7 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
       {"Windows-1252 signs", u"Name=\u201ETerzen\u201C \u2013 \u0161\u017E"},
       {"bytes no reading fits, as read", u"Name=\xDC81\xDCE9\r\nName=\u00DC"},
       {"bytes no reading fits beside a name beyond ISO-8859-1", u"Name=\xDC81\xDCE9\r\nName=\u0158ada"},
+      {"a letter beyond U+FFFF whose second half looks like an escaped byte", u"Name=\U0001F4DD \u0158ada"},
   };
   TempFolder dir;
   for (const auto& c : cases) {
