@@ -310,7 +310,22 @@ std::string EncodeText(const Text& text) {
   // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter), in the whole text
   // or in one of its lines, would read back as other letters: such a text goes out as UTF-8.
   if (EncodeLatin1(text, bytes) && DecodeText(bytes) == text) return bytes;
-  return EncodeUtf8(text);
+  bytes = EncodeUtf8(text);
+  if (DecodeText(bytes) == text) return bytes;
+  // Escaped bytes on a line they no longer make alone (a value the student changed around them)
+  // would read as other letters there, UTF-8 or Windows-1252, and a single-byte line would make the
+  // file's UTF-8 lines read as Windows-1252 too: there they go out as U+FFFD.
+  bytes.clear();
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+    const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+    std::string line_bytes = EncodeUtf8(line);
+    if (DecodeLine(line_bytes, true) != line) line_bytes = ToUtf8(line);
+    bytes += line_bytes;
+    if (end < text.size()) bytes.push_back(static_cast<char>(text[end]));
+    start = end + 1;
+  }
+  return bytes;
 }
 
 bool SaveText(const Text& path, const Text& text, std::string* error) {

@@ -32,9 +32,15 @@ Text OpenedName(const Text& name);
 
 // Text by byte-order mark: FE FF UTF-16 BE, FF FE UTF-16 LE; otherwise, after a UTF-8 mark or
 // without one, UTF-8 when the bytes are valid UTF-8 as a whole, and where they are not, each line as
-// DecodeLine reads it: a file that two programs wrote in two encodings keeps the letters of both.
-// The mark is not part of the text; CR, LF and CR LF stay as they are.
+// DecodeLine reads it (as a UTF-8 file where HoldsUtf8Lines): a file that two programs wrote in two
+// encodings keeps the letters of both. The mark is not part of the text; CR, LF and CR LF stay as
+// they are.
 Text DecodeText(std::string_view bytes);
+// Whether the lines of these bytes that are valid UTF-8 are UTF-8 whatever letters they hold: the
+// bytes are valid UTF-8 as a whole, or every other line is one no single-byte reading fits (kept as
+// escaped bytes, or cut inside a UTF-8 letter), as in a UTF-8 file a save wrote with such a line
+// or one cut short. Only a line that reads as Windows-1252 is a sign of a single-byte file.
+bool HoldsUtf8Lines(std::string_view bytes);
 // One line's bytes of a file that is not UTF-8 as a whole: UTF-8 where they are valid UTF-8 and
 // read as text a student writes (Latin letters, punctuation, currency, arrows, mathematical and
 // music signs; no C1 control, no N'Ko letter made of "ß" and a no-break space); a UTF-8 line cut
@@ -42,7 +48,8 @@ Text DecodeText(std::string_view bytes);
 // read ISO-8859-1. Where that reading still holds a control character other than TAB (a UTF-16
 // line, binary bytes, a byte Windows-1252 leaves undefined) no reading is sure: every byte of 80 and
 // above is kept as an escaped byte, ASCII stays.
-Text DecodeLine(std::string_view line);
+// In a file that HoldsUtf8Lines (`utf8_file`) a valid UTF-8 line is UTF-8, whatever it holds.
+Text DecodeLine(std::string_view line, bool utf8_file = false);
 // An escaped byte is U+DC00 plus the byte, a lone surrogate (one after a high surrogate is the
 // second half of a letter): no text reading gives it, it shows as U+FFFD, and a save writes the byte.
 inline bool IsEscapedByte(char16_t c) {
@@ -88,7 +95,8 @@ void ReportUnreadable(const Text& path, const std::string& why);
 // other letters (a line of them that forms UTF-8), becomes UTF-8 instead, so nothing is lost: it
 // reads back the same through DecodeText. Escaped bytes (DecodeLine) are written as the bytes they
 // stand for in either encoding, so a line no reading fits keeps its bytes while nobody changes it;
-// they never make a text UTF-8 by themselves.
+// they never make a text UTF-8 by themselves. On a line they no longer make alone (changed around
+// them), where their bytes would read as other letters, they go out as U+FFFD.
 std::string EncodeText(const Text& text);
 // The parts of EncodeText: UTF-8 with escaped bytes written as themselves; ISO-8859-1 likewise,
 // false (and `bytes` unfinished) where a character does not fit.

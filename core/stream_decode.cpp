@@ -148,8 +148,8 @@ bool LooksBinary(std::u16string_view text) {
   return controls >= 8 && controls * 16 > text.size();
 }
 
-Text DecodeLine(std::string_view line) {
-  if (IsUtf8StudentText(line)) return FromUtf8(line);
+Text DecodeLine(std::string_view line, bool utf8_file) {
+  if (utf8_file ? IsValidUtf8(line) : IsUtf8StudentText(line)) return FromUtf8(line);
   Text text;
   if (ReadCutUtf8(line, text)) return text;
   // Browsers read text labelled ISO-8859-1 so too: editors put their typographic signs at 80-9F.
@@ -173,21 +173,41 @@ namespace {
 // its own after it. Read as one, one of the two would be garbled and the next save would make it so
 // for good. CR and LF never occur inside a UTF-8 sequence, so the lines split cleanly on the bytes;
 // the line ends stay in the text as they are.
-Text DecodeLines(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
+template <typename Visit>
+void ForEachLine(std::string_view bytes, Visit visit) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
-    out += DecodeLine(bytes.substr(start, end - start));
-    if (end == bytes.size()) return out;
-    out.push_back(static_cast<char16_t>(bytes[end]));
+    visit(bytes.substr(start, end - start), end < bytes.size() ? bytes.substr(end, 1) : std::string_view());
+    if (end == bytes.size()) return;
     start = end + 1;
   }
 }
 
+Text DecodeLines(std::string_view bytes) {
+  const bool utf8 = HoldsUtf8Lines(bytes);
+  Text out;
+  out.reserve(bytes.size());
+  ForEachLine(bytes, [&out, utf8](std::string_view line, std::string_view end) {
+    out += DecodeLine(line, utf8);
+    if (!end.empty()) out.push_back(static_cast<char16_t>(end[0]));
+  });
+  return out;
+}
+
 }  // namespace
+
+bool HoldsUtf8Lines(std::string_view bytes) {
+  bool single_byte = false;
+  ForEachLine(bytes, [&single_byte](std::string_view line, std::string_view) {
+    if (single_byte || IsValidUtf8(line)) return;
+    bool escaped = false;
+    for (char16_t c : DecodeLine(line)) escaped = escaped || IsEscapedByte(c);
+    single_byte = !escaped;
+  });
+  return IsValidUtf8(bytes) || !single_byte;
+}
 
 Text DecodeText(std::string_view bytes) {
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);

@@ -272,13 +272,10 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
   bool mark = fresh_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool utf8 = mark || Stream::IsValidUtf8(fresh_bytes);
   std::string set = mark ? fresh_bytes.substr(3) : fresh_bytes;
-  // The student's lines read as their file is read: a file that is UTF-8 as a whole line by line
-  // as UTF-8, any other line by line as the ini reader takes it.
-  const bool old_utf8 = Stream::IsValidUtf8(old_bytes) || old_bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+  // The student's lines read as the ini reader reads their file.
+  const bool old_utf8 = Stream::HoldsUtf8Lines(old_bytes) || old_bytes.compare(0, 2, "\xFE\xFF") == 0 ||
                         old_bytes.compare(0, 2, "\xFF\xFE") == 0;
-  auto reading = [old_utf8](const std::string& line) {
-    return old_utf8 ? FromUtf8(line) : Stream::DecodeLine(line);
-  };
+  auto reading = [old_utf8](const std::string& line) { return Stream::DecodeLine(line, old_utf8); };
   // An ISO-8859-1 set keeps a line whose bytes read back as the same text there; a byte no reading
   // fits stays as it is in either encoding and never makes the set UTF-8 by itself.
   bool fits_latin1 = true;

@@ -88,6 +88,9 @@ TEST(Streams, DecodesByByteOrderMarkThenValidity) {
       {"N=\x81\xE9\r\nN=\xDC", u"N=\xDC81\xDCE9\r\nN=\u00DC"},      // Windows-1252 leaves 81 undefined
       {"N=\xDC\r\nN\0=\0\xDC\0"s, u"N=\u00DC\r\nN\0=\0\xDCDC\0"s},  // a UTF-16 line
       {"N=\xDC\r\nN=\xE9\x01"s, u"N=\u00DC\r\nN=\xDCE9\x01"s},      // a control character
+      // Beside lines no reading fits, and no line of a single-byte encoding, UTF-8 is what a save wrote.
+      {"N=\xCE\xB1\r\nN=\x81\xE9", u"N=\u03B1\r\nN=\xDC81\xDCE9"},
+      {"N=\xCE\xB1\r\nN=\x81\xE9\r\nN=\xDC", u"N=\u00CE\u00B1\r\nN=\xDC81\xDCE9\r\nN=\u00DC"},
       // A UTF-8 line cut inside a letter keeps the cut letter's bytes: at its end, and at the start of
       // the line an editor broke it into.
       {"N=\xDC\r\nN=Terz \xE2\x80", u"N=\u00DC\r\nN=Terz \xDCE2\xDC80"},
@@ -166,6 +169,8 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
       {"Windows-1252 signs", u"Name=\u201ETerzen\u201C \u2013 \u0161\u017E"},
       {"bytes no reading fits, as read", u"Name=\xDC81\xDCE9\r\nName=\u00DC"},
       {"bytes no reading fits beside a name beyond ISO-8859-1", u"Name=\xDC81\xDCE9\r\nName=\u0158ada"},
+      {"letters beyond the Latin scripts beside bytes no reading fits",
+       u"Name=\u03B1\u03B2 \U0001F4DD\r\nName=\xDC81\xDCE9\x01"},
       {"a letter beyond U+FFFF whose second half looks like an escaped byte", u"Name=\U0001F4DD \u0158ada"},
   };
   TempFolder dir;
@@ -173,6 +178,19 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
     ASSERT_TRUE(Stream::SaveText(dir.Path("a.ini"), c.text)) << c.what;
     EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")), c.text) << c.what;
   }
+}
+
+// A byte no reading fitted, on a line changed around it, would read as a Windows-1252 letter there,
+// and the UTF-8 lines beside it as Windows-1252 too: the byte gives way, the letters stay.
+TEST(Streams, AnEscapedByteOnALineItNoLongerMakesGoesOutAsReplacementCharacter) {
+  TempFolder dir;
+  ASSERT_TRUE(Stream::SaveText(
+      dir.Path("a.ini"), u"Name=\uFEFF\u03B1\r\nB=\xDCDF dich\r\nC=\xDC81\xDCE9\x01\r\nD=\xDCC3\xDCA4\r\n"));
+  EXPECT_EQ(
+      dir.Read("a.ini"),
+      "Name=\xEF\xBB\xBF\xCE\xB1\r\nB=\xEF\xBF\xBD dich\r\nC=\x81\xE9\x01\r\nD=\xEF\xBF\xBD\xEF\xBF\xBD\r\n");
+  EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")),
+            u"Name=\uFEFF\u03B1\r\nB=\uFFFD dich\r\nC=\xDC81\xDCE9\x01\r\nD=\uFFFD\uFFFD\r\n");
 }
 
 TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {
