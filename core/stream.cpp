@@ -281,19 +281,50 @@ void ReportUnreadable(const Text& path, const std::string& why) {
   if (said.insert({path, why}).second) ReportProblem(problem_text::kCannotRead, {ToUtf8(path), why});
 }
 
+std::string EncodeUtf8(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // After a high surrogate the unit is the second half of a letter beyond U+FFFF, not a byte.
+    if (!IsEscapedByte(text[i]) || (i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)) continue;
+    bytes += ToUtf8(text.substr(run, i - run));
+    bytes.push_back(static_cast<char>(text[i] - 0xDC00));
+    run = i + 1;
+  }
+  return bytes + ToUtf8(text.substr(run));
+}
+
+bool EncodeLatin1(std::u16string_view text, std::string& bytes) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  for (char16_t c : text) {
+    if (c > 0xFF && !IsEscapedByte(c)) return false;
+    bytes.push_back(static_cast<char>(c > 0xFF ? c - 0xDC00 : c));
+  }
+  return true;
+}
+
 std::string EncodeText(const Text& text) {
-  bool latin1 = true;
-  for (char16_t c : text)
-    if (c > 0xFF) {
-      latin1 = false;
-      break;
-    }
-  if (!latin1) return ToUtf8(text);
-  std::string bytes(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
+  std::string bytes;
   // ISO-8859-1 bytes that happen to form UTF-8 ("ß»" is DF BB, one UTF-8 letter), in the whole text
   // or in one of its lines, would read back as other letters: such a text goes out as UTF-8.
-  if (DecodeText(bytes) != text) return ToUtf8(text);
+  if (EncodeLatin1(text, bytes) && DecodeText(bytes) == text) return bytes;
+  bytes = EncodeUtf8(text);
+  if (DecodeText(bytes) == text) return bytes;
+  // Escaped bytes on a line they no longer make alone (a value the student changed around them)
+  // would read as other letters there, UTF-8 or Windows-1252, and a single-byte line would make the
+  // file's UTF-8 lines read as Windows-1252 too: there they go out as U+FFFD.
+  bytes.clear();
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+    const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+    std::string line_bytes = EncodeUtf8(line);
+    if (DecodeLine(line_bytes, true) != line) line_bytes = ToUtf8(line);
+    bytes += line_bytes;
+    if (end < text.size()) bytes.push_back(static_cast<char>(text[end]));
+    start = end + 1;
+  }
   return bytes;
 }
 

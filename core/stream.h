@@ -31,12 +31,30 @@ bool Exists(const Text& name);
 Text OpenedName(const Text& name);
 
 // Text by byte-order mark: FE FF UTF-16 BE, FF FE UTF-16 LE; otherwise, after a UTF-8 mark or
-// without one, UTF-8 when the bytes are valid UTF-8 as a whole, and where they are not, each line in
-// the encoding it is valid in (DecodeLine): a file that two programs wrote in two encodings keeps
-// the letters of both. The mark is not part of the text; CR, LF and CR LF stay as they are.
+// without one, UTF-8 when the bytes are valid UTF-8 as a whole, and where they are not, each line as
+// DecodeLine reads it (as a UTF-8 file where HoldsUtf8Lines): a file that two programs wrote in two
+// encodings keeps the letters of both. The mark is not part of the text; CR, LF and CR LF stay as
+// they are.
 Text DecodeText(std::string_view bytes);
-// One line's bytes: UTF-8 where they are valid UTF-8, otherwise ISO-8859-1, one byte per character.
-Text DecodeLine(std::string_view line);
+// Whether the lines of these bytes that are valid UTF-8 are UTF-8 whatever letters they hold: the
+// bytes are valid UTF-8 as a whole, or every other line is one no single-byte reading fits (kept as
+// escaped bytes, or cut inside a UTF-8 letter), as in a UTF-8 file a save wrote with such a line
+// or one cut short. Only a line that reads as Windows-1252 is a sign of a single-byte file.
+bool HoldsUtf8Lines(std::string_view bytes);
+// One line's bytes of a file that is not UTF-8 as a whole: UTF-8 where they are valid UTF-8 and
+// read as text a student writes (Latin letters, punctuation, currency, arrows, mathematical and
+// music signs; no C1 control, no N'Ko letter made of "ß" and a no-break space); a UTF-8 line cut
+// inside a letter as UTF-8 with the cut letter's bytes kept; otherwise Windows-1252, as browsers
+// read ISO-8859-1. Where that reading still holds a control character other than TAB (a UTF-16
+// line, binary bytes, a byte Windows-1252 leaves undefined) no reading is sure: every byte of 80 and
+// above is kept as an escaped byte, ASCII stays.
+// In a file that HoldsUtf8Lines (`utf8_file`) a valid UTF-8 line is UTF-8, whatever it holds.
+Text DecodeLine(std::string_view line, bool utf8_file = false);
+// An escaped byte is U+DC00 plus the byte, a lone surrogate (one after a high surrogate is the
+// second half of a letter): no text reading gives it, it shows as U+FFFD, and a save writes the byte.
+inline bool IsEscapedByte(char16_t c) {
+  return c >= 0xDC80 && c <= 0xDCFF;
+}
 bool IsValidUtf8(std::string_view bytes);
 // A decoded text that no text editor would have written: control characters that have no place in a
 // line (TAB, the line ends, form feed and the old end-of-file mark are fine) make up more than a
@@ -75,8 +93,15 @@ void ReportUnreadable(const Text& path, const std::string& why);
 // The bytes SaveText writes for a text: one byte per character (ISO-8859-1), without a byte-order
 // mark. A text holding characters beyond U+00FF, or one whose ISO-8859-1 bytes would read back as
 // other letters (a line of them that forms UTF-8), becomes UTF-8 instead, so nothing is lost: it
-// reads back the same through DecodeText.
+// reads back the same through DecodeText. Escaped bytes (DecodeLine) are written as the bytes they
+// stand for in either encoding, so a line no reading fits keeps its bytes while nobody changes it;
+// they never make a text UTF-8 by themselves. On a line they no longer make alone (changed around
+// them), where their bytes would read as other letters, they go out as U+FFFD.
 std::string EncodeText(const Text& text);
+// The parts of EncodeText: UTF-8 with escaped bytes written as themselves; ISO-8859-1 likewise,
+// false (and `bytes` unfinished) where a character does not fit.
+std::string EncodeUtf8(std::u16string_view text);
+bool EncodeLatin1(std::u16string_view text, std::string& bytes);
 // Writes the text whole as EncodeText gives it. The file is replaced atomically: a failed save
 // leaves the old file.
 // A symbolic link stays a link: the file it points to is replaced, beside itself. Only a regular

@@ -110,18 +110,26 @@ int SplitNumber(const Text& name, Text& prefix) {
 // end, as a fingerprint: FNV-1a over the UTF-8 of the theme (the header without its number, or the
 // whole header where it has none) and of each non-empty line, each with a LF after it. The same text
 // under another theme is another lesson: interval buttons asked as chords.
+// A line is read here as the first fingerprints were taken, UTF-8 where valid and ISO-8859-1
+// otherwise, whatever the line decoder learns later: the table of lessons earlier versions shipped
+// holds those fingerprints, and a shipped lesson must keep matching it.
+Text FingerprintReading(std::string_view bytes) {
+  return Stream::IsValidUtf8(bytes) ? FromUtf8(bytes) : FromLatin1(bytes);
+}
+
 std::uint64_t LessonFingerprint(const Section& s) {
   std::uint64_t hash = 0xCBF29CE484222325u;
   auto add = [&hash](const std::string& bytes) {
     for (unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3u;
   };
+  const Text name = FingerprintReading(std::string_view(s.header).substr(1, s.header.find(']') - 1));
   Text theme;
-  if (SplitNumber(s.name, theme) < 0) theme = s.name;
+  if (SplitNumber(name, theme) < 0) theme = name;
   add(ToUtf8(theme));
   add("\n");
   for (const std::string& line : s.lines) {
     if (line.empty()) continue;
-    add(ToUtf8(Stream::DecodeLine(line)));
+    add(ToUtf8(FingerprintReading(line)));
     add("\n");
   }
   return hash;
@@ -312,22 +320,30 @@ std::string MergeStudentLessons(const std::string& fresh_bytes, const std::strin
   bool mark = fresh_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool utf8 = mark || Stream::IsValidUtf8(fresh_bytes);
   std::string set = mark ? fresh_bytes.substr(3) : fresh_bytes;
+  // The student's lines read as the ini reader reads their file.
+  const bool old_utf8 = Stream::HoldsUtf8Lines(old_bytes) || old_bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+                        old_bytes.compare(0, 2, "\xFF\xFE") == 0;
+  auto reading = [old_utf8](const std::string& line) { return Stream::DecodeLine(line, old_utf8); };
+  // An ISO-8859-1 set keeps a line whose bytes read back as the same text there; a byte no reading
+  // fits stays as it is in either encoding and never makes the set UTF-8 by itself.
   bool fits_latin1 = true;
-  for (const std::string* line : own)
-    for (char16_t c : Stream::DecodeLine(*line)) fits_latin1 = fits_latin1 && c <= 0xFF;
+  for (const std::string* line : own) {
+    const Text text = reading(*line);
+    std::string bytes;
+    fits_latin1 = fits_latin1 && Stream::EncodeLatin1(text, bytes) && Stream::DecodeLine(bytes) == text;
+  }
   if (!utf8 && !fits_latin1) {
     // An ISO-8859-1 set and a lesson text it cannot hold: the whole file goes over to UTF-8.
-    set = ToUtf8(Stream::DecodeText(fresh_bytes));
+    set = Stream::EncodeUtf8(Stream::DecodeText(fresh_bytes));
     utf8 = mark = true;
   }
-  // A UTF-8 line keeps its bytes; an ISO-8859-1 line in a UTF-8 file, or the other way round, keeps
-  // its text.
-  auto encode = [utf8](const std::string& line) {
-    if (utf8) return Stream::IsValidUtf8(line) ? line : ToUtf8(FromLatin1(line));
-    if (!Stream::IsValidUtf8(line)) return line;
-    std::string latin1;
-    for (char16_t c : FromUtf8(line)) latin1.push_back(static_cast<char>(c));
-    return latin1;
+  // A line keeps its text in the set's encoding: a UTF-8 line in a UTF-8 set its bytes as well, a
+  // Windows-1252 dash goes over as the UTF-8 dash, and a line no reading fits keeps its bytes.
+  auto encode = [utf8, &reading](const std::string& line) {
+    const Text text = reading(line);
+    std::string bytes;
+    if (utf8 || !Stream::EncodeLatin1(text, bytes)) bytes = Stream::EncodeUtf8(text);
+    return bytes;
   };
   std::string preamble, appended;
   for (std::size_t i = 0; i < own.size(); ++i)

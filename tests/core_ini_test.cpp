@@ -614,6 +614,9 @@ TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
       "ada \xC4\x8D\r\n";
   const std::string cp1250 = "[Intervall 46]\r\nName=Terzen \xE8\r\n";  // Windows-1250's "č"
   const std::string added = "[Intervall 47]\r\nName=Terz \xE2\x80\x93 Sexte\r\n";
+  const std::string undefined = "[Intervall 46]\r\nName=\x8Duk\xE1n\xED\r\n";  // Windows-1250's "Ť"
+  const std::string utf16 = "[Intervall 46]\r\nN\0a\0m\0e\0=\0\xDC\0\x01\x26\r\n"s;
+  const std::string cut = "[Intervall 46]\r\nName=Terz \xE2\x80\r\n";
   auto cr_only = [](std::string bytes) {
     std::string out;
     for (char c : bytes)
@@ -651,6 +654,53 @@ TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
        czech + cp1250,
        {{u"Intervall 44", u"\u0158ada \u010D"}, {u"Intervall 46", u"Terzen \u00E8"}},
        czech + "[Intervall 46]\r\nName=Terzen \xC3\xA8\r\n" + added},
+      // A Windows editor's line: its dash, quotes and Windows-1250 letters at 80-9F are no C1 controls.
+      {"then a Windows-1252 line",
+       utf8 + "[Intervall 46]\r\nName=\x84Terzen\x93 \x96 Sexten\r\n",
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\u201ETerzen\u201C \u2013 Sexten"}},
+       utf8 + "[Intervall 46]\r\nName=\xE2\x80\x9ETerzen\xE2\x80\x9C \xE2\x80\x93 Sexten\r\n" + added},
+      {"then a Windows-1250 line, read as Windows-1252",
+       utf8 + "[Intervall 46]\r\nName=P\xF8\xEDklad \x9A"
+              "est\xFD \x9Elut\xFD\r\n",
+       {{u"Intervall 45", u"\u00DCbung Quinte"},
+        {u"Intervall 46",
+         u"P\u00F8\u00EDklad \u0161"
+         "est\u00FD \u017Elut\u00FD"}},
+       utf8 +
+           "[Intervall 46]\r\nName=P\xC3\xB8\xC3\xADklad \xC5\xA1"
+           "est\xC3\xBD \xC5\xBElut\xC3\xBD\r\n" +
+           added},
+      // Lines no reading fits keep their bytes; an ASCII key on them still reads.
+      {"then a Windows-1250 line with a letter Windows-1252 leaves undefined",
+       utf8 + undefined,
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\xDC8Duk\xDCE1n\xDCED"}},
+       utf8 + undefined + added},
+      {"then a UTF-16 line",
+       utf8 + utf16,
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u""}},
+       utf8 + utf16 + added},
+      {"a UTF-8 line cut inside its last letter",
+       utf8 + cut,
+       {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"Terz \xDCE2\xDC80"}},
+       utf8 + cut + added},
+      // An ISO-8859-1 "ß" and no-break space form UTF-8, an N'Ko letter no student writes.
+      {"ISO-8859-1 with a pair that forms UTF-8",
+       latin1 + "[Intervall 48]\r\nName=Gru\xDF\xA0"
+                "an alle\r\n",
+       {{u"Intervall 46", u"\u00DCbung Latin"},
+        {u"Intervall 48",
+         u"Gru\u00DF\u00A0"
+         "an alle"}},
+       "[Intervall 46]\r\nName=\xC3\x9C"
+       "bung Latin\r\n[Intervall 48]\r\nName=Gru\xC3\x9F\xC2\xA0"
+       "an alle\r\n" +
+           added},
+      {"a UTF-8 last line without its end",
+       latin1 + "[Intervall 48]\r\nName=Terz \xE2\x80\x93 Quarte",
+       {{u"Intervall 46", u"\u00DCbung Latin"}, {u"Intervall 48", u"Terz \u2013 Quarte"}},
+       "[Intervall 46]\r\nName=\xC3\x9C"
+       "bung Latin\r\n[Intervall 48]\r\nName=Terz \xE2\x80\x93 Quarte\r\n" +
+           added},
       {"CR only",
        cr_only(utf8 + latin1),
        {{u"Intervall 45", u"\u00DCbung Quinte"}, {u"Intervall 46", u"\u00DCbung Latin"}},
@@ -668,6 +718,15 @@ TEST_F(IniFiles, EveryLineOfAFileInTwoEncodingsKeepsItsTextThroughASave) {
     ASSERT_TRUE(IniClass::SchreibeSektionGanz(file, u"Intervall 47", {{u"Name", u"Terz \u2013 Sexte"}}))
         << c.what;
     EXPECT_EQ(home.Read(name), c.saved) << c.what;
+    // A C1 control in UTF-8 is a Windows-1252 sign read as ISO-8859-1 and garbled for good.
+    auto c1_controls = [](const std::string& bytes) {
+      std::size_t n = 0;
+      for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        n += bytes[i] == '\xC2' && static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
+             static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
+      return n;
+    };
+    EXPECT_LE(c1_controls(home.Read(name)), c1_controls(c.file)) << c.what;
     // And the next start reads what the student wrote.
     IniClass::UpdateIniFile(file);
     for (const auto& [section, written] : c.names)

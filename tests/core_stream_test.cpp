@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -71,9 +72,44 @@ TEST(Streams, DecodesByByteOrderMarkThenValidity) {
       {"N=\xC3\x9C\r\nN=\xDC\r\n", u"N=\u00DC\r\nN=\u00DC\r\n"},
       {"N=\xDC\nN=\xC4\x8D\rN=\xE8\r", u"N=\u00DC\nN=\u010D\rN=\u00E8\r"},
       {"\xEF\xBB\xBFN=\xC3\x9C\r\nN=\xDC", u"N=\u00DC\r\nN=\u00DC"},  // after a mark as well
-      {"N=\xDC\r\n\r\nN=\xC3", u"N=\u00DC\r\n\r\nN=\u00C3"},          // a cut UTF-8 letter
+      {"N=\xDC\r\n\r\nN=\xC3", u"N=\u00DC\r\n\r\nN=\u00C3"},          // one lead byte: an ISO-8859-1 letter
+      {"N=\xDC\r\nN=\xE2\x80\x93", u"N=\u00DC\r\nN=\u2013"},          // a UTF-8 last line without its end
+      // The single-byte lines as Windows-1252, as its editors meant them.
+      {"N=\x84Terzen\x93 \x96 5\x80\r\nN=\xDC", u"N=\u201ETerzen\u201C \u2013 5\u20AC\r\nN=\u00DC"},
+      {"N=P\xF8\xEDklad \x9A\x9E\r\nN=\xDC",
+       u"N=P\u00F8\u00EDklad \u0161\u017E\r\nN=\u00DC"},  // Windows-1250
+      // UTF-8 only where it reads as what a student writes.
+      {"B=Gru\xDF\xA0"
+       "an alle\r\nN=\xDC",
+       u"B=Gru\u00DF\u00A0an alle\r\nN=\u00DC"},                // no N'Ko letter
+      {"N=\xC2\x96\r\nN=\xDC", u"N=\u00C2\u2013\r\nN=\u00DC"},  // no C1 control
+      {"N=F\xE2\x99\xAF \xE2\x88\x92 \xE2\x82\xAC\r\nN=\xDC", u"N=F\u266F \u2212 \u20AC\r\nN=\u00DC"},
+      // No reading fits: the bytes from 80 up stay as escaped bytes, ASCII as it is.
+      {"N=\x81\xE9\r\nN=\xDC", u"N=\xDC81\xDCE9\r\nN=\u00DC"},      // Windows-1252 leaves 81 undefined
+      {"N=\xDC\r\nN\0=\0\xDC\0"s, u"N=\u00DC\r\nN\0=\0\xDCDC\0"s},  // a UTF-16 line
+      {"N=\xDC\r\nN=\xE9\x01"s, u"N=\u00DC\r\nN=\xDCE9\x01"s},      // a control character
+      // Beside lines no reading fits, and no line of a single-byte encoding, UTF-8 is what a save wrote.
+      {"N=\xCE\xB1\r\nN=\x81\xE9", u"N=\u03B1\r\nN=\xDC81\xDCE9"},
+      {"N=\xCE\xB1\r\nN=\x81\xE9\r\nN=\xDC", u"N=\u00CE\u00B1\r\nN=\xDC81\xDCE9\r\nN=\u00DC"},
+      // A UTF-8 line cut inside a letter keeps the cut letter's bytes: at its end, and at the start of
+      // the line an editor broke it into.
+      {"N=\xDC\r\nN=Terz \xE2\x80", u"N=\u00DC\r\nN=Terz \xDCE2\xDC80"},
+      {"N=\xC3\x9C"
+       "ber \xE2\x80\r\n\x93 Sexte \xC3\xA4",
+       u"N=\u00DCber \xDCE2\xDC80\r\n\xDC93 Sexte \u00E4"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Stream::DecodeText(bytes), text) << bytes;
+}
+
+// The same bytes at every run.
+std::string RandomBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<char>(state >> 24);
+  }
+  return bytes;
 }
 
 TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
@@ -88,6 +124,9 @@ TEST(Streams, BinaryDataIsToldFromTextWithAStrayControlCharacter) {
       {"seven NULs in a tiny file", std::string(7, '\0'), false},
       {"a block of zeros", std::string(4096, '\0'), true},
       {"UTF-16 LE without its mark", "[\0A\0]\0\r\0\n\0b\0=\0\x31\0\r\0\n\0"s, true},
+      {"Windows-1252 bytes it leaves undefined, and a NUL", "[A]\r\nName=\x81\x8D\x8F\x90\x9D\0\r\n"s, false},
+      {"one UTF-16 line among ISO-8859-1 ones", "[A]\r\nN=\xDC\r\nN\0=\0\xDC\0\r\nM=\xC4\r\n"s, false},
+      {"random bytes", RandomBytes(4096), true},
       {"a sixteenth and more of escape characters",
        "\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m\x1B[0m\x1B[1m"
        "0123456789012345678901234567890123456789012345678901234567890123456789",
@@ -104,6 +143,11 @@ TEST(Streams, SaveWritesLatin1WithoutMarkAndReadsBack) {
             "[A]\r\nk=Gr\xFC\xDF"
             "e\r\n");
   EXPECT_EQ(Stream::LoadText(file), u"[A]\r\nk=Grüße\r\n");
+  // Bytes no reading fits go back as they came, and leave the file ISO-8859-1.
+  ASSERT_TRUE(Stream::SaveText(file, u"[A]\r\nk=Grüße\r\nN=\xDC81\xDCE9\r\n"));
+  EXPECT_EQ(dir.Read("a.ini"),
+            "[A]\r\nk=Gr\xFC\xDF"
+            "e\r\nN=\x81\xE9\r\n");
   // Characters beyond ISO-8859-1 would be lost: such a text is kept whole as UTF-8.
   ASSERT_TRUE(Stream::SaveText(file, u"Name=Řada ü"));
   EXPECT_EQ(Stream::LoadText(file), u"Name=Řada ü");
@@ -121,12 +165,32 @@ TEST(Streams, TypedTextReadsBackUnchanged) {
       {"umlauts", u"Name=Gr\u00FC\u00DFe"},
       {"beyond ISO-8859-1", u"Name=\u010Cesky \u00FC"},
       {"ASCII", u"Name=plain"},
+      {"an N'Ko letter's bytes in ISO-8859-1", u"Name=Gru\u00DF\u00A0an alle\r\nName=\u00DC"},
+      {"Windows-1252 signs", u"Name=\u201ETerzen\u201C \u2013 \u0161\u017E"},
+      {"bytes no reading fits, as read", u"Name=\xDC81\xDCE9\r\nName=\u00DC"},
+      {"bytes no reading fits beside a name beyond ISO-8859-1", u"Name=\xDC81\xDCE9\r\nName=\u0158ada"},
+      {"letters beyond the Latin scripts beside bytes no reading fits",
+       u"Name=\u03B1\u03B2 \U0001F4DD\r\nName=\xDC81\xDCE9\x01"},
+      {"a letter beyond U+FFFF whose second half looks like an escaped byte", u"Name=\U0001F4DD \u0158ada"},
   };
   TempFolder dir;
   for (const auto& c : cases) {
     ASSERT_TRUE(Stream::SaveText(dir.Path("a.ini"), c.text)) << c.what;
     EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")), c.text) << c.what;
   }
+}
+
+// A byte no reading fitted, on a line changed around it, would read as a Windows-1252 letter there,
+// and the UTF-8 lines beside it as Windows-1252 too: the byte gives way, the letters stay.
+TEST(Streams, AnEscapedByteOnALineItNoLongerMakesGoesOutAsReplacementCharacter) {
+  TempFolder dir;
+  ASSERT_TRUE(Stream::SaveText(
+      dir.Path("a.ini"), u"Name=\uFEFF\u03B1\r\nB=\xDCDF dich\r\nC=\xDC81\xDCE9\x01\r\nD=\xDCC3\xDCA4\r\n"));
+  EXPECT_EQ(
+      dir.Read("a.ini"),
+      "Name=\xEF\xBB\xBF\xCE\xB1\r\nB=\xEF\xBF\xBD dich\r\nC=\x81\xE9\x01\r\nD=\xEF\xBF\xBD\xEF\xBF\xBD\r\n");
+  EXPECT_EQ(Stream::LoadText(dir.Path("a.ini")),
+            u"Name=\uFEFF\u03B1\r\nB=\uFFFD dich\r\nC=\xDC81\xDCE9\x01\r\nD=\uFFFD\uFFFD\r\n");
 }
 
 TEST(Streams, SaveIntoMissingFolderFailsAndNamesTheReason) {

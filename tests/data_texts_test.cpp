@@ -1000,6 +1000,25 @@ TEST_F(LessonSets, EncodingsOfTheThreeSets) {
         << key;
 }
 
+// A student's file that holds one line no reading fits is read line by line, the set's lines with
+// it: each line of a shipped text must read alone as it reads in its file.
+TEST_F(LessonSets, EveryLineOfAShippedTextReadsAloneAsInItsFile) {
+  for (const char* entry : {"LektionenVoll.ini.de", "Lektionen.ini.de", "Lektionen.ini.en", "English.ini",
+                            "deutsch.ini", "Czech.Ini"}) {
+    std::string bytes = EntryBytes(entry);
+    if (HasBom(bytes)) bytes.erase(0, 3);
+    const std::vector<Text> lines = Split(Stream::DecodeText(bytes), u"\r\n");
+    std::size_t start = 0, i = 0;
+    for (; start <= bytes.size() && i < lines.size(); ++i) {
+      std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
+      EXPECT_EQ(Stream::DecodeLine(std::string_view(bytes).substr(start, end - start)), lines[i])
+          << entry << " line " << i + 1 << ": " << ToUtf8(lines[i]);
+      start = end + 2;
+    }
+    EXPECT_EQ(i, lines.size()) << entry;
+  }
+}
+
 TEST_F(LessonSets, FullSetHasItsLessonsAndLevels) {
   const char* file = "LektionenVoll.ini.de";
   for (const Theme& theme : kThemes) {

@@ -184,6 +184,24 @@ TEST_F(StdSets, CarriedLessonsKeepTheStudentsBytesOrText) {
        "; meine Notizen\r\n\r\n# f\xFCr Klavier\r\n[Intervall 30] mein Liebling\r\nName=X\r\n",
        "\xEF\xBB\xBF; meine Notizen\r\n\r\n# f\xC3\xBCr Klavier\r\n[Intervall 1]\r\nName=A\r\n"
        "[Intervall 30] mein Liebling\r\nName=X\r\n\r\n"},
+      // A Windows editor's lesson keeps its text, a line no reading fits its bytes.
+      {"a Windows-1252 line and one no reading fits, into a UTF-8 set",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n",
+       "[Intervall 30]\r\nName=Terz \x96 Sexte\r\nBeschreibung=\x81\xE9\r\n",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n[Intervall 30]\r\nName=Terz \xE2\x80\x93 Sexte\r\n"
+       "Beschreibung=\x81\xE9\r\n\r\n"},
+      {"the same into an ISO-8859-1 set, which the dash makes UTF-8", "[Intervall 1]\r\nName=T\xF6ne\r\n",
+       "[Intervall 30]\r\nName=Terz \x96 Sexte\r\nBeschreibung=\x81\xE9\r\n",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=T\xC3\xB6ne\r\n[Intervall 30]\r\nName=Terz \xE2\x80\x93 Sexte\r\n"
+       "Beschreibung=\x81\xE9\r\n\r\n"},
+      {"a line no reading fits leaves an ISO-8859-1 set as it is", "[Intervall 1]\r\nName=T\xF6ne\r\n",
+       "[Intervall 30]\r\nName=T\xF6ne\r\nBeschreibung=\x81\xE9\r\n",
+       "[Intervall 1]\r\nName=T\xF6ne\r\n[Intervall 30]\r\nName=T\xF6ne\r\nBeschreibung=\x81\xE9\r\n\r\n"},
+      {"an ISO-8859-1 pair that forms UTF-8, into a UTF-8 set", "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n",
+       "[Intervall 30]\r\nName=Gru\xDF\xA0"
+       "an alle\r\n[Intervall 31]\r\nName=T\xF6ne\r\n",
+       "\xEF\xBB\xBF[Intervall 1]\r\nName=A\r\n[Intervall 30]\r\nName=Gru\xC3\x9F\xC2\xA0"
+       "an alle\r\n\r\n[Intervall 31]\r\nName=T\xC3\xB6ne\r\n\r\n"},
       {"a changed standard lesson moves, its header's free text with it", "[Intervall 1]\r\nName=A\r\n",
        "[Intervall 1] ; meine\r\nName=Meine\r\n",
        "[Intervall 1]\r\nName=A\r\n[Intervall 2] ; meine\r\nName=Meine\r\n\r\n"},
@@ -544,6 +562,12 @@ TEST_F(StdSets, HandEditedLessonFileKeepsItsLessonsOverAGermanStart) {
        "; mine\r\n[Intervall 30]\r\nName=\xC3\x9C"
        "bung\r\n[Akkord 31] x\r\nName=T\xF6ne\r\n",
        u"\u00DCbung", u"T\u00F6ne"},
+      {"Windows-1252 names",
+       "[Intervall 30]\r\nName=Terz \x96 Sexte\r\n[Akkord 31]\r\nName=\x84"
+       "Dur\x93\r\n",
+       u"Terz \u2013 Sexte",
+       u"\u201E"
+       "Dur\u201C"},
   };
   for (const auto& c : cases) {
     SetLessons(c.bytes);

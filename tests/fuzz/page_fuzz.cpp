@@ -82,18 +82,30 @@ bool ReadPlainText(const std::string& bytes, Text& out) {
 }
 
 // A lone surrogate is no character: neither the lesson file nor the page can hold it, and U+FFFD
-// stands in its place in both.
-Text WithoutLoneSurrogates(const Text& text) {
+// stands in its place in both. An escaped byte, a line's byte that no reading fitted, is one the file
+// holds: with `escaped` given it stays, and `escaped` says it was there; the page shows U+FFFD for it.
+Text WithoutLoneSurrogates(const Text& text, bool* escaped = nullptr) {
   Text out = text;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const bool high = out[i] >= 0xD800 && out[i] <= 0xDBFF;
     const bool low = out[i] >= 0xDC00 && out[i] <= 0xDFFF;
-    if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+    if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
       ++i;
-    else if (high || low)
+    } else if (escaped && Stream::IsEscapedByte(out[i])) {
+      *escaped = true;
+    } else if (high || low) {
       out[i] = 0xFFFD;
+    }
   }
   return out;
+}
+
+// A value with escaped bytes reads back from the file with them, or, where the save could not keep
+// them without another reading of their line, with U+FFFD in their place.
+bool ReadsBackOrKeepsItsBytes(const Text& read, const Text& saved) {
+  bool escaped = false;
+  const Text expected = WithoutLoneSurrogates(saved, &escaped);
+  return read == expected || (escaped && read == WithoutLoneSurrogates(saved));
 }
 
 std::vector<std::string> template_lines;
@@ -151,16 +163,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveLesson(name, description);
 
   // What was saved reads back whole from the cache, and from the file but for lone surrogates,
-  // which no encoding of the file can hold.
+  // which no encoding of the file can hold, and escaped bytes, which it holds as bytes.
   const Text file = LektionenDatei();
   CHECK(IniClass::Lesen(file, u"Intervall 1", u"Name") == AssiName);
   CHECK(IniClass::Lesen(file, u"Intervall 1", u"Beschreibung") == AssiBeschreibung);
   IniClass::Liste.clear();
-  CHECK(IniClass::Lesen(file, u"Intervall 1", u"Name") == WithoutLoneSurrogates(AssiName));
-  CHECK(IniClass::Lesen(file, u"Intervall 1", u"Beschreibung") == WithoutLoneSurrogates(AssiBeschreibung));
+  CHECK(ReadsBackOrKeepsItsBytes(IniClass::Lesen(file, u"Intervall 1", u"Name"), AssiName));
+  CHECK(ReadsBackOrKeepsItsBytes(IniClass::Lesen(file, u"Intervall 1", u"Beschreibung"), AssiBeschreibung));
 
+  // The page shows the texts as the file reads: a text with escaped bytes may read back longer, its
+  // UTF-8 letters read byte by byte on a line no reading fits.
   const std::string page = Page();
-  CHECK(page.size() <= empty_page.size() + kMostBytesPerUnit * (AssiName.size() + AssiBeschreibung.size()));
+  const std::size_t shown_units = IniClass::Lesen(file, u"Intervall 1", u"Name").size() +
+                                  IniClass::Lesen(file, u"Intervall 1", u"Beschreibung").size();
+  CHECK(page.size() <= empty_page.size() + kMostBytesPerUnit * shown_units);
   const std::vector<std::string> lines = Lines(page, "\r\n");
   CHECK(lines.size() == template_lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
@@ -169,6 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Text shown;
   CHECK(lines[name_line].size() >= 1 && lines[name_line][0] == ' ');
   CHECK(ReadPlainText(lines[name_line].substr(1), shown));
-  CHECK(shown == IniClass::Lesen(file, u"Intervall 1", u"Name"));
+  CHECK(shown == WithoutLoneSurrogates(IniClass::Lesen(file, u"Intervall 1", u"Name")));
   return 0;
 }

@@ -21,18 +21,19 @@ namespace {
 std::string fresh;
 
 // The student's file as a student's editor may have written it: UTF-16 with its mark, or bytes whose
-// every line is UTF-8 where it is valid UTF-8 and ISO-8859-1 where not (one file can mix them, and a
-// UTF-8 mark does not vouch for every line).
+// every line reads as the line decoder reads it in that file (one file can mix encodings, and a UTF-8
+// mark does not vouch for every line).
 Text StudentText(const std::string& bytes) {
   if (bytes.compare(0, 2, "\xFE\xFF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0)
     return Stream::DecodeText(bytes);
   const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const bool utf8 = Stream::HoldsUtf8Lines(std::string_view(bytes).substr(start));
   Text text;
   std::size_t begin = start;
   for (std::size_t i = start; i <= bytes.size(); ++i) {
     if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
     const std::string_view line(bytes.data() + begin, i - begin);
-    text += Stream::IsValidUtf8(line) ? FromUtf8(line) : FromLatin1(line);
+    text += Stream::DecodeLine(line, utf8);
     if (i < bytes.size()) text += static_cast<char16_t>(bytes[i]);
     begin = i + 1;
   }
