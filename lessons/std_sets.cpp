@@ -69,11 +69,21 @@ std::vector<std::string> CutAtInlineHeaders(const std::string& line) {
     from = close + 1;
   }
   pieces.push_back(line.substr(start));
-  // The reader decodes the line whole: where it is no valid UTF-8, every piece is ISO-8859-1, also
-  // one that alone would pass as UTF-8; such a piece takes its ISO-8859-1 letters as UTF-8.
-  if (pieces.size() > 1 && !Stream::IsValidUtf8(line))
-    for (std::string& piece : pieces)
-      if (Stream::IsValidUtf8(piece) && ToUtf8(FromLatin1(piece)) != piece) piece = ToUtf8(FromLatin1(piece));
+  // The reader decodes the line whole: where that reading takes a letter a byte, a piece that alone
+  // would read otherwise (as UTF-8, say) takes the letters the whole line gave it, as UTF-8. Bytes
+  // no reading fits stay as they are.
+  if (pieces.size() > 1 && !Stream::IsValidUtf8(line)) {
+    const Text whole = Stream::DecodeLine(line);
+    if (whole.size() != line.size()) return pieces;
+    std::size_t at = 0;
+    for (std::string& piece : pieces) {
+      const Text text = whole.substr(at, piece.size());
+      at += piece.size();
+      bool escaped = false;
+      for (char16_t c : text) escaped = escaped || Stream::IsEscapedByte(c);
+      if (!escaped && Stream::DecodeLine(piece) != text) piece = ToUtf8(text);
+    }
+  }
   return pieces;
 }
 
