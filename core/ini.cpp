@@ -191,7 +191,7 @@ void IniClass::Apply(Change& change) {
                     " is not filed twice");
       change.section.clear();
     } else {
-      change.section = FreeSection(Path, change.section);
+      change.section = FreeSection(change.section);
     }
   }
   if (change.section.empty()) return;

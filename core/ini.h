@@ -76,9 +76,9 @@ class IniClass {
   static bool SchreibeSektionGanz(const ::Text& file, const ::Text& section,
                                   const std::vector<std::pair<::Text, ::Text>>& keys, bool renumber = false);
   // Installed by the frame at start-up (the lesson wizard's rule): the first free section of the
-  // theme of a section that is taken, in the file's text as the cache holds it; "" where no number
+  // theme of a section that is taken, in the lesson file as the cache holds it; "" where no number
   // is free any more, and the change is then dropped.
-  static inline std::function<::Text(const ::Text& file, const ::Text& section)> FreeSection;
+  static inline std::function<::Text(const ::Text& section)> FreeSection;
   // Called by the frame on every tick: saves the changes that wait for another program to finish
   // writing their file, once it has. A wait of more than kSayWaitingMs is said once, in one line.
   static void SaveWaiting();

@@ -7,9 +7,7 @@
 //   key<TAB>Name<TAB>Terz – Sexte        in the order they are written
 // A TAB, CR, LF or % inside a field is written as %09, %0D, %0A or %25.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/ini.h"
@@ -19,56 +17,49 @@
 
 namespace {
 
-std::string Escape(const Text& field) {
-  std::string out;
-  for (char c : ToUtf8(field)) {
-    if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += '%';
-      out += kHex[static_cast<unsigned char>(c) >> 4];
-      out += kHex[c & 0xF];
+// The four characters that would cut a field or a line, as %XX; everything else as it is.
+Text Escape(const Text& field) {
+  Text out;
+  for (char16_t c : field) {
+    if (c == u'%' || c == u'\t' || c == u'\r' || c == u'\n')
+      out += c == u'%' ? u"%25" : c == u'\t' ? u"%09" : c == u'\r' ? u"%0D" : u"%0A";
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+Text Unescape(const Text& field) {
+  Text out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const Text code = field.substr(i, 3);
+    const char16_t c = code == u"%25"   ? u'%'
+                       : code == u"%09" ? u'\t'
+                       : code == u"%0D" ? u'\r'
+                       : code == u"%0A" ? u'\n'
+                                        : 0;
+    if (c) {
+      out.push_back(c);
+      i += 2;
     } else {
-      out += c;
+      out.push_back(field[i]);
     }
   }
   return out;
 }
 
-Text Unescape(std::string_view field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '%' && i + 2 < field.size()) {
-      const std::string hex(field.substr(i + 1, 2));
-      char* end = nullptr;
-      const long value = std::strtol(hex.c_str(), &end, 16);
-      if (hex.size() == 2 && end == hex.c_str() + 2) {
-        out += static_cast<char>(value);
-        i += 2;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return FromUtf8(out);
+// Only a name directly in the user folder is kept or taken back, so the waiting file cannot steer a
+// save anywhere else.
+bool IsNameInFolder(const Text& name) {
+  return !name.empty() && name.find(u'/') == Text::npos && name != u"." && name != u"..";
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t tab = line.find('\t');
-    fields.push_back(line.substr(0, tab));
-    if (tab == std::string_view::npos) return fields;
-    line.remove_prefix(tab + 1);
-  }
-}
-
-// A file of the user folder by its name there; "" for a path elsewhere. Only names directly in the
-// user folder are ever taken back, so the waiting file cannot steer a save anywhere else.
+// A file of the user folder by its name there; "" for a path elsewhere.
 Text NameInUserFolder(const Text& path) {
   const Text folder = ApiClass::AppPfad();
   if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return Text();
   Text name = path.substr(folder.size());
-  return name.find(u'/') == Text::npos && name != u"." && name != u".." ? name : Text();
+  return IsNameInFolder(name) ? name : Text();
 }
 
 std::string JoinedPaths(const std::vector<IniClass*>& entries) {
@@ -84,17 +75,19 @@ std::string JoinedPaths(const std::vector<IniClass*>& entries) {
 }
 
 void IniClass::UpdateWaitingFile() {
-  std::string out;
+  ::Text kept;
   for (const auto& entry : Liste) {
     if (entry->WaitingSince < 0 || entry->Unsaved.empty()) continue;
     const ::Text name = NameInUserFolder(entry->Path);
     if (name.empty()) continue;
-    out += "file\t" + Escape(name) + "\n";
+    kept += u"file\t" + Escape(name) + u"\n";
     for (const Change& change : entry->Unsaved) {
-      out += "section\t" + Escape(change.section) + (change.renumber ? "\trenumber\n" : "\n");
-      for (const auto& [key, value] : change.keys) out += "key\t" + Escape(key) + "\t" + Escape(value) + "\n";
+      kept += u"section\t" + Escape(change.section) + (change.renumber ? u"\trenumber\n" : u"\n");
+      for (const auto& [key, value] : change.keys)
+        kept += u"key\t" + Escape(key) + u"\t" + Escape(value) + u"\n";
     }
   }
+  const std::string out = ToUtf8(kept);
   const std::string path = ToUtf8(WaitingFile());
   std::string error;
   if (out.empty()) {
@@ -127,22 +120,15 @@ void IniClass::TakeWaitingChanges() {
   KeptWaiting = true;
   // Grouped by file, in the order they were kept.
   std::vector<std::pair<IniClass*, std::vector<Change>>> files;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    const auto fields = Fields(std::string_view(bytes).substr(start, end - start));
-    start = end + 1;
-    if (fields[0] == "file" && fields.size() == 2) {
+  for (const ::Text& line : Split(FromUtf8(bytes), u"\n")) {
+    const std::vector<::Text> fields = Split(line, u"\t");
+    if (fields[0] == u"file" && fields.size() == 2) {
       const ::Text name = Unescape(fields[1]);
-      if (name.empty() || name.find(u'/') != Text::npos || name == u"." || name == u"..") {
-        files.emplace_back(nullptr, std::vector<Change>());
-      } else {
-        files.emplace_back(FindOrLoad(ApiClass::AppPfad() + name), std::vector<Change>());
-      }
-    } else if (fields[0] == "section" && !files.empty() && fields.size() >= 2) {
-      files.back().second.push_back({Unescape(fields[1]), {}, fields.size() > 2 && fields[2] == "renumber"});
-    } else if (fields[0] == "key" && !files.empty() && !files.back().second.empty() && fields.size() == 3) {
+      files.emplace_back(IsNameInFolder(name) ? FindOrLoad(ApiClass::AppPfad() + name) : nullptr,
+                         std::vector<Change>());
+    } else if (fields[0] == u"section" && !files.empty() && fields.size() >= 2) {
+      files.back().second.push_back({Unescape(fields[1]), {}, fields.size() > 2 && fields[2] == u"renumber"});
+    } else if (fields[0] == u"key" && !files.empty() && !files.back().second.empty() && fields.size() == 3) {
       files.back().second.back().keys.emplace_back(Unescape(fields[1]), Unescape(fields[2]));
     }
   }

@@ -199,6 +199,7 @@ Text DecodeLines(std::string_view bytes) {
 }  // namespace
 
 bool HoldsUtf8Lines(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return true;
   bool single_byte = false;
   ForEachLine(bytes, [&single_byte](std::string_view line, std::string_view) {
     if (single_byte || IsValidUtf8(line)) return;
@@ -206,7 +207,7 @@ bool HoldsUtf8Lines(std::string_view bytes) {
     for (char16_t c : DecodeLine(line)) escaped = escaped || IsEscapedByte(c);
     single_byte = !escaped;
   });
-  return IsValidUtf8(bytes) || !single_byte;
+  return !single_byte;
 }
 
 Text DecodeText(std::string_view bytes) {

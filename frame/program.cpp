@@ -96,7 +96,7 @@ void ProgrammStart() {
   AppTitle = u"Kelvo";
   // A wizard lesson whose number another program took while its save waited goes to the next free
   // number of its theme, in this run or, kept at the end, in the next.
-  IniClass::FreeSection = [](const Text&, const Text& section) { return FreeLessonSection(section); };
+  IniClass::FreeSection = FreeLessonSection;
   ErmittleProgrammDatei();
   SetzePfade();
   DatenPfad = kDatenArchivPfad;

@@ -816,7 +816,7 @@ TEST_F(IniFiles, ASaveWaitsForAProgramStillWritingTheFile) {
         return u"Intervall " + IntToText(n);
       };
       ASSERT_TRUE(IniClass::Refresh(file)) << c.what;
-      IniClass::FreeSection = [&](const Text&, const Text&) { return first_free(); };
+      IniClass::FreeSection = [&](const Text&) { return first_free(); };
       EXPECT_TRUE(IniClass::SchreibeSektionGanz(file, first_free(), {{u"Name", u"Terz \u2013 Sexte"}}, true))
           << c.what;
     } else {
@@ -1075,7 +1075,7 @@ TEST_F(IniFiles, AChangeWaitingAtTheEndIsMadeAtTheNextStart) {
       while (!IniClass::Lesen(file, u"Intervall " + IntToText(n), u"Name").empty()) ++n;
       return u"Intervall " + IntToText(n);
     };
-    IniClass::FreeSection = [&](const Text&, const Text&) { return first_free(); };
+    IniClass::FreeSection = [&](const Text&) { return first_free(); };
     ASSERT_EQ(
         IniClass::Lesen(file, c.lesson ? u"Intervall 1" : u"Allgemein", c.lesson ? u"Name" : u"Sprache"),
         c.lesson ? u"Lektion 1" : u"1")
